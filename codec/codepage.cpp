@@ -1,0 +1,172 @@
+#include "codepage.h"
+
+#include "codec_error.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <memory>
+#include <mutex>
+
+namespace pictavo::codec {
+
+namespace {
+
+std::mutex& pageMutex() {
+    static std::mutex m;
+    return m;
+}
+std::string& currentPage() {
+    static std::string page = "GBK";
+    return page;
+}
+
+/// One iconv descriptor per direction and page, reopened when the page changes.
+class Converter {
+public:
+    Converter(std::string from, std::string to) : from_(std::move(from)), to_(std::move(to)) {
+        cd_ = iconv_open(to_.c_str(), from_.c_str());
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw CodecError(1, "codepage: iconv cannot convert from " + from_ + " to " + to_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    ~Converter() { iconv_close(cd_); }
+
+    bool matches(const std::string& from, const std::string& to) const {
+        return from == from_ && to == to_;
+    }
+
+    /// Converts `in`; each unconvertible unit of `unitSize` input bytes becomes `replacement`.
+    std::string convert(std::string_view in, size_t unitSize, std::string_view replacement) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::string out;
+        out.resize(in.size() * 2 + 16);
+        char* inPtr = const_cast<char*>(in.data());
+        size_t inLeft = in.size();
+        size_t written = 0;
+        while (inLeft > 0) {
+            char* outPtr = out.data() + written;
+            size_t outLeft = out.size() - written;
+            size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+            written = out.size() - outLeft;
+            if (rc != static_cast<size_t>(-1))
+                break;
+            if (errno == E2BIG) {
+                out.resize(out.size() * 2);
+                continue;
+            }
+            // EILSEQ or EINVAL: replace one unit and go on after it.
+            size_t skip = std::min(unitSize, inLeft);
+            inPtr += skip;
+            inLeft -= skip;
+            if (out.size() - written < replacement.size())
+                out.resize(out.size() * 2 + replacement.size());
+            out.replace(written, replacement.size(), replacement);
+            written += replacement.size();
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
+        out.resize(written);
+        return out;
+    }
+
+private:
+    std::string from_;
+    std::string to_;
+    iconv_t cd_;
+};
+
+std::string convertWith(const std::string& from, const std::string& to, std::string_view in,
+                        size_t unitSize, std::string_view replacement) {
+    thread_local std::unique_ptr<Converter> converters[4];
+    for (auto& c : converters)
+        if (c && c->matches(from, to))
+            return c->convert(in, unitSize, replacement);
+    // Replace the least recently opened slot.
+    thread_local size_t next = 0;
+    auto& slot = converters[next++ % 4];
+    slot = std::make_unique<Converter>(from, to);
+    return slot->convert(in, unitSize, replacement);
+}
+
+std::string u16Bytes(std::u16string_view text) {
+    std::string bytes(text.size() * 2, '\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    }
+    return bytes;
+}
+
+std::u16string fromU16Bytes(const std::string& bytes) {
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return text;
+}
+
+/// Lone surrogates cannot pass iconv; they become U+FFFD first.
+std::u16string withoutLoneSurrogates(std::u16string_view text) {
+    std::u16string out(text);
+    for (size_t i = 0; i < out.size(); ++i) {
+        char16_t c = out[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF)
+                ++i;
+            else
+                out[i] = 0xFFFD;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            out[i] = 0xFFFD;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void setAnsiCodePage(const std::string& iconvName) {
+    // Fail early on a name iconv does not know.
+    Converter probe("UTF-16LE", iconvName);
+    std::lock_guard lock(pageMutex());
+    currentPage() = iconvName;
+}
+
+std::string ansiCodePage() {
+    std::lock_guard lock(pageMutex());
+    return currentPage();
+}
+
+std::string toAnsi(std::u16string_view text) {
+    bool ascii = true;
+    for (char16_t c : text)
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return std::string(text.begin(), text.end());
+    return convertWith("UTF-16LE", ansiCodePage(), u16Bytes(withoutLoneSurrogates(text)), 2, "?");
+}
+
+std::u16string fromAnsi(std::string_view bytes) {
+    bool ascii = true;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return std::u16string(bytes.begin(), bytes.end());
+    return fromU16Bytes(convertWith(ansiCodePage(), "UTF-16LE", bytes, 1, std::string("?\0", 2)));
+}
+
+std::u16string fromUtf8(std::string_view utf8) {
+    return fromU16Bytes(convertWith("UTF-8", "UTF-16LE", utf8, 1, std::string("\xFD\xFF", 2)));
+}
+
+std::string toUtf8(std::u16string_view text) {
+    return convertWith("UTF-16LE", "UTF-8", u16Bytes(withoutLoneSurrogates(text)), 2,
+                       "\xEF\xBF\xBD");
+}
+
+} // namespace pictavo::codec

@@ -1,0 +1,137 @@
+#include "canvas.h"
+
+#include "fonts.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTransform>
+#include <cmath>
+
+namespace pictavo {
+
+namespace {
+
+constexpr int kDotsPerMeter96Dpi = 3780; // 96 dpi
+
+QImage blankCanvasPicture() {
+    QImage image(kCanvasWidthPx, kCanvasHeightPx, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// The canvas picture is always 450 x 800 RGB32 at 96 dpi, whatever the template was.
+QImage normalisedTemplate(QImage picture) {
+    if (picture.isNull())
+        return blankCanvasPicture();
+    if (picture.size() != QSize(kCanvasWidthPx, kCanvasHeightPx))
+        picture = picture.scaled(kCanvasWidthPx, kCanvasHeightPx, Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation);
+    if (picture.format() != QImage::Format_RGB32)
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+    picture.setDotsPerMeterX(kDotsPerMeter96Dpi);
+    picture.setDotsPerMeterY(kDotsPerMeter96Dpi);
+    return picture;
+}
+
+bool isFinite(double v) { return std::isfinite(v); }
+
+} // namespace
+
+Canvas::Canvas(QImage templatePicture)
+    : template_(normalisedTemplate(std::move(templatePicture))), image_(template_) {}
+
+void Canvas::Cls() {
+    image_ = template_;
+    CurrentX = 0;
+    CurrentY = 0;
+}
+
+QFont Canvas::currentFont() const {
+    QFont font(resolveFontFamily(FontName));
+    // Sizes are points on the 96 dpi canvas; a non-positive or absurd size draws nothing useful,
+    // so it is kept inside what the font engine handles.
+    double size = isFinite(FontSize) ? FontSize : 9.0;
+    font.setPointSizeF(std::clamp(size, 1.0, 1000.0));
+    font.setBold(FontBold);
+    // The same pixels whatever platform plug-in or desktop settings the process runs under.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::PreferAntialias));
+    font.setKerning(true);
+    return font;
+}
+
+double Canvas::TextWidth(const QString& text) const {
+    QFontMetricsF metrics(currentFont(), &image_);
+    return metrics.horizontalAdvance(text) * kTwipsPerPixel;
+}
+
+double Canvas::TextHeight() const {
+    QFontMetricsF metrics(currentFont(), &image_);
+    return metrics.height() * kTwipsPerPixel;
+}
+
+void Canvas::Print(const QString& text, bool stayOnLine) {
+    const QFont font = currentFont();
+    const QFontMetricsF metrics(font, &image_);
+    const double widthPx = metrics.horizontalAdvance(text);
+    const double xPx = CurrentX / kTwipsPerPixel;
+    const double yPx = CurrentY / kTwipsPerPixel;
+
+    // Only draw what can reach the picture; far-off positions would overflow the rasteriser.
+    const bool visible = isFinite(xPx) && isFinite(yPx) && xPx < image_.width() &&
+                         xPx + widthPx > 0 && yPx < image_.height() &&
+                         yPx + metrics.height() > 0;
+    if (visible && !text.isEmpty()) {
+        QPainter painter(&image_);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.setFont(font);
+        painter.setPen(ForeColor);
+        painter.drawText(QPointF(xPx, yPx + metrics.ascent()), text);
+    }
+
+    if (stayOnLine) {
+        CurrentX += widthPx * kTwipsPerPixel;
+    } else {
+        CurrentX = 0;
+        CurrentY += metrics.height() * kTwipsPerPixel;
+    }
+}
+
+void Canvas::PaintPicture(const QImage& picture, double x, double y, double width,
+                          double height) {
+    if (picture.isNull() || !isFinite(x) || !isFinite(y) || !isFinite(width) ||
+        !isFinite(height) || width == 0 || height == 0)
+        return;
+
+    // A negative size mirrors the picture about its starting edge.
+    QImage source = picture;
+    if (width < 0 || height < 0) {
+        source = picture.mirrored(width < 0, height < 0);
+        if (width < 0) {
+            x += width;
+            width = -width;
+        }
+        if (height < 0) {
+            y += height;
+            height = -height;
+        }
+    }
+
+    const QRectF target(x / kTwipsPerPixel, y / kTwipsPerPixel, width / kTwipsPerPixel,
+                        height / kTwipsPerPixel);
+    const QRectF visible = target.intersected(QRectF(image_.rect()));
+    if (visible.isEmpty())
+        return;
+
+    // Draw only the part of the source that lands on the picture, so huge boxes stay cheap.
+    const double sx = source.width() / target.width();
+    const double sy = source.height() / target.height();
+    const QRectF sourceRect((visible.x() - target.x()) * sx, (visible.y() - target.y()) * sy,
+                            visible.width() * sx, visible.height() * sy);
+
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(visible, source, sourceRect);
+}
+
+} // namespace pictavo

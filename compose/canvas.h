@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+namespace pictavo {
+
+/// Twips per pixel on the 96 dpi canvas.
+inline constexpr double kTwipsPerPixel = 15.0;
+/// Canvas picture size in pixels.
+inline constexpr int kCanvasWidthPx = 450;
+inline constexpr int kCanvasHeightPx = 800;
+/// Outer width in twips that composers centre their texts on (drawing area plus a 1 px border).
+inline constexpr double kCanvasOuterWidthTwips = 6780.0;
+
+/// A drawing surface holding one screen's template, addressed in twips.
+///
+/// It keeps its drawing state (position, font, colour) between runs the way a persistent
+/// picture box does: Cls() restores only the picture and the position.
+class Canvas {
+public:
+    explicit Canvas(QImage templatePicture = {});
+
+    /// Back to the template picture; position to (0, 0). Font and colour stay.
+    void Cls();
+
+    double CurrentX = 0;
+    double CurrentY = 0;
+    QColor ForeColor = Qt::black;
+    double FontSize = 9;
+    bool FontBold = false;
+    /// Face name as the composers know it; mapped to an installed face when drawing.
+    QString FontName = QStringLiteral("微软雅黑");
+
+    /// Width in twips of `text` in the current font.
+    double TextWidth(const QString& text) const;
+    /// Height in twips of one line in the current font.
+    double TextHeight() const;
+
+    /// Draws `text` with its line's top-left corner at the drawing position. Afterwards the
+    /// position moves to the start of the next line, or, with `stayOnLine`, to the text's end.
+    void Print(const QString& text, bool stayOnLine = false);
+
+    /// Draws `picture` stretched to the given box (twips). The drawing position stays.
+    void PaintPicture(const QImage& picture, double x, double y, double width, double height);
+
+    /// The current canvas picture.
+    const QImage& Image() const { return image_; }
+
+    /// The font that the current state draws with, at 96 dpi.
+    QFont currentFont() const;
+
+private:
+    QImage template_;
+    QImage image_;
+};
+
+} // namespace pictavo

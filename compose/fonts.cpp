@@ -1,0 +1,52 @@
+#include "fonts.h"
+
+#include <QFontDatabase>
+#include <QHash>
+#include <QStringList>
+
+namespace pictavo {
+
+namespace {
+
+QString firstInstalled(const QStringList& candidates) {
+    for (const QString& family : candidates)
+        if (QFontDatabase::hasFamily(family))
+            return family;
+    return {};
+}
+
+} // namespace
+
+QString fallbackCjkFamily() {
+    static const QString family = [] {
+        QString found = firstInstalled({QStringLiteral("WenQuanYi Micro Hei"),
+                                        QStringLiteral("Noto Sans CJK SC"),
+                                        QStringLiteral("Source Han Sans SC")});
+        return found.isEmpty() ? QStringLiteral("WenQuanYi Micro Hei") : found;
+    }();
+    return family;
+}
+
+QString resolveFontFamily(const QString& faceName) {
+    static QHash<QString, QString> cache;
+    auto it = cache.constFind(faceName);
+    if (it != cache.constEnd())
+        return *it;
+
+    QString family;
+    if (faceName == QStringLiteral("微软雅黑") || faceName == QStringLiteral("Microsoft YaHei")) {
+        family = firstInstalled({QStringLiteral("Microsoft YaHei"), QStringLiteral("微软雅黑")});
+    } else if (faceName == QStringLiteral("方正正纤黑简体")) {
+        family = firstInstalled({QStringLiteral("方正正纤黑简体"), QStringLiteral("FZZhengHeiS-EL-GB"),
+                                 QStringLiteral("Noto Sans CJK SC Light"),
+                                 QStringLiteral("Source Han Sans SC Light")});
+    } else if (QFontDatabase::hasFamily(faceName)) {
+        family = faceName;
+    }
+    if (family.isEmpty())
+        family = fallbackCjkFamily();
+    cache.insert(faceName, family);
+    return family;
+}
+
+} // namespace pictavo
