@@ -1,0 +1,13 @@
+#pragma once
+
+namespace pictavo::cli {
+
+/// `render SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o OUT` and
+/// `render --batch FILE.jsonl`. Exit status 0, 1 when a check fails or a file cannot be written,
+/// 2 on a usage error. Needs a QGuiApplication.
+int runRenderCommand(int argc, char** argv);
+
+/// `screens`: each screen with its field names and defaults.
+int runScreensCommand(int argc, char** argv);
+
+} // namespace pictavo::cli

@@ -1,0 +1,125 @@
+#include "saving.h"
+
+#include "canvas.h"
+#include "version.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace pictavo {
+
+namespace {
+
+QByteArray softwareText() { return QStringLiteral("Pictavo %1").arg(VersionText()).toLatin1(); }
+
+void appendLe16(QByteArray& out, quint16 v) {
+    out.append(static_cast<char>(v & 0xFF));
+    out.append(static_cast<char>(v >> 8));
+}
+void appendLe32(QByteArray& out, quint32 v) {
+    for (int i = 0; i < 4; ++i)
+        out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+/// An Exif APP1 segment holding only the Software tag (0x0131).
+QByteArray exifSoftwareSegment(const QByteArray& software) {
+    QByteArray value = software;
+    value.append('\0');
+    QByteArray tiff("II*\0", 4);
+    appendLe32(tiff, 8); // first IFD right after the header
+    appendLe16(tiff, 1); // one entry
+    appendLe16(tiff, 0x0131);
+    appendLe16(tiff, 2); // ASCII
+    appendLe32(tiff, static_cast<quint32>(value.size()));
+    const quint32 valueOffset = 8 + 2 + 12 + 4;
+    if (value.size() <= 4) {
+        QByteArray inlineValue = value.leftJustified(4, '\0');
+        tiff.append(inlineValue);
+        appendLe32(tiff, 0);
+    } else {
+        appendLe32(tiff, valueOffset);
+        appendLe32(tiff, 0); // no next IFD
+        tiff.append(value);
+    }
+    QByteArray payload("Exif\0\0", 6);
+    payload.append(tiff);
+    QByteArray segment;
+    segment.append('\xFF');
+    segment.append('\xE1');
+    const int length = static_cast<int>(payload.size()) + 2;
+    segment.append(static_cast<char>((length >> 8) & 0xFF));
+    segment.append(static_cast<char>(length & 0xFF));
+    segment.append(payload);
+    return segment;
+}
+
+/// Puts the Exif segment after SOI and, where present, after the JFIF APP0 segment.
+QByteArray withExifSoftware(QByteArray jpeg) {
+    if (jpeg.size() < 4 || static_cast<uchar>(jpeg[0]) != 0xFF || static_cast<uchar>(jpeg[1]) != 0xD8)
+        return jpeg;
+    qsizetype insertAt = 2;
+    if (static_cast<uchar>(jpeg[2]) == 0xFF && static_cast<uchar>(jpeg[3]) == 0xE0 && jpeg.size() >= 6) {
+        const int app0Length = (static_cast<uchar>(jpeg[4]) << 8) | static_cast<uchar>(jpeg[5]);
+        insertAt = 4 + app0Length;
+    }
+    jpeg.insert(insertAt, exifSoftwareSegment(softwareText()));
+    return jpeg;
+}
+
+} // namespace
+
+PictureFormat pictureFormatForName(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return PictureFormat::Png;
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return PictureFormat::Jpeg;
+    return PictureFormat::Bmp;
+}
+
+QByteArray encodePicture(const QImage& source, PictureFormat format) {
+    QImage picture = source;
+    if (picture.size() != QSize(kCanvasWidthPx, kCanvasHeightPx))
+        picture = picture.scaled(kCanvasWidthPx, kCanvasHeightPx, Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format == PictureFormat::Png    ? "png"
+                                 : format == PictureFormat::Jpeg ? "jpeg"
+                                                                 : "bmp");
+    if (format == PictureFormat::Png)
+        writer.setText(QStringLiteral("Software"), QString::fromLatin1(softwareText()));
+    if (format == PictureFormat::Jpeg)
+        writer.setQuality(kJpegQuality);
+    if (!writer.write(picture))
+        return {};
+    buffer.close();
+    return format == PictureFormat::Jpeg ? withExifSoftware(bytes) : bytes;
+}
+
+SaveOutcome savePicture(const QImage& picture, const QString& fileName) {
+    if (picture.isNull())
+        return {false, QStringLiteral("没有可保存的图片")};
+    const QByteArray bytes = encodePicture(picture, pictureFormatForName(fileName));
+    if (bytes.isEmpty())
+        return {false, QStringLiteral("图片编码失败")};
+
+    QSaveFile file(fileName);
+    // A save through a symlink or onto a read-only name fails rather than writes elsewhere.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, file.errorString()};
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return {false, reason};
+    }
+    if (!file.commit())
+        return {false, file.errorString()};
+    return {true, {}};
+}
+
+} // namespace pictavo

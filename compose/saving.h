@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace pictavo {
+
+/// The file format that a picture is written in, chosen by the name's extension.
+enum class PictureFormat { Png, Jpeg, Bmp };
+PictureFormat pictureFormatForName(const QString& fileName);
+
+/// JPEG quality of saved pictures.
+inline constexpr int kJpegQuality = 96;
+
+struct SaveOutcome {
+    bool ok = false;
+    QString error; ///< why it failed, for the user
+};
+
+/// Writes `picture` to `fileName` in the format its extension names (.png PNG, .jpg/.jpeg JPEG,
+/// anything else BMP). It is written beside the target first and renamed over it, so a failed
+/// save leaves no broken file and keeps an existing one. PNG and JPEG carry a "Software" field.
+SaveOutcome savePicture(const QImage& picture, const QString& fileName);
+
+/// The encoded bytes of `picture` in `format`, as savePicture writes them.
+QByteArray encodePicture(const QImage& picture, PictureFormat format);
+
+} // namespace pictavo

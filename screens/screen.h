@@ -1,0 +1,92 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace pictavo {
+
+/// What a field holds; pictures are file paths.
+enum class FieldKind { Text, Picture, Number };
+
+struct FieldDef {
+    QString name;         ///< name on the command line and in JSON, e.g. "amount"
+    QString defaultValue; ///< the window's start-up text
+    FieldKind kind = FieldKind::Text;
+    QString description;  ///< short help for `pictavo-cli screens`
+};
+
+/// The fields of one generate run, as texts, plus pictures that live only in the window
+/// (avatar boxes that record no path).
+class ScreenInput {
+public:
+    ScreenInput() = default;
+    ScreenInput(QHash<QString, QString> fields, QHash<QString, QImage> pictures = {})
+        : fields_(std::move(fields)), pictures_(std::move(pictures)) {}
+
+    /// The text of a field; empty when it was not given.
+    QString text(const QString& name) const { return fields_.value(name); }
+    bool has(const QString& name) const { return fields_.contains(name); }
+    void set(const QString& name, const QString& value) { fields_.insert(name, value); }
+
+    /// A picture given directly (window avatar boxes without a path), if any.
+    const QImage* directPicture(const QString& name) const {
+        auto it = pictures_.constFind(name);
+        return it == pictures_.constEnd() ? nullptr : &*it;
+    }
+    void setPicture(const QString& name, const QImage& picture) { pictures_.insert(name, picture); }
+
+    const QHash<QString, QString>& fields() const { return fields_; }
+
+private:
+    QHash<QString, QString> fields_;
+    QHash<QString, QImage> pictures_;
+};
+
+/// What a composer run produced.
+struct ComposeResult {
+    /// Non-empty when a check failed: the status-line prompt. Nothing was drawn then.
+    QString prompt;
+    /// Picture files that could not be read at generate time; the run still drew the rest.
+    QStringList unreadableFiles;
+
+    bool ok() const { return prompt.isEmpty(); }
+    static ComposeResult rejected(const QString& prompt) { return {prompt, {}}; }
+};
+
+/// Loads a picture field for a composer: a picture given directly wins, else the file named by
+/// the field is read. A file that cannot be read is recorded in `result` and gives a null image.
+QImage loadPictureField(const ScreenInput& input, const QString& field, ComposeResult& result);
+
+/// Reads a coordinate or size field as a decimal number the way the window reads it:
+/// leading number of the text, blanks skipped, empty prefix counts as 0.
+double numberField(const ScreenInput& input, const QString& field);
+
+using Composer = std::function<ComposeResult(const ScreenInput& input, Canvas& canvas)>;
+
+/// One screen of the tool: its template, its fields with the window's defaults, its composer.
+struct ScreenDef {
+    QString id;           ///< command-line name, e.g. "wallet"
+    QString title;        ///< tab caption
+    QString templateName; ///< artwork name in resources, e.g. "wallet"
+    QList<FieldDef> fields;
+    Composer compose;     ///< empty while a screen has no composer: saves its bare template
+
+    /// The window's default fields with `given` laid over them.
+    ScreenInput withDefaults(const ScreenInput& given) const;
+};
+
+/// All seven screens in a fixed order.
+const QList<ScreenDef>& allScreens();
+const ScreenDef* findScreen(const QString& id);
+
+/// Clears `canvas` to its template and runs the screen's composer on it (only the clearing when
+/// the screen has no composer yet). The window and the command line both render through this.
+ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Canvas& canvas);
+
+} // namespace pictavo

@@ -1,0 +1,63 @@
+#include "wallet.h"
+
+#include "numbers.h"
+#include "screens.h"
+
+namespace pictavo {
+
+namespace wallet {
+
+namespace {
+constexpr double kAmountY = 4280;
+const QColor kAmountColor(37, 37, 37);
+constexpr double kAmountPointSize = 35;
+} // namespace
+
+bool acceptsAmountText(const QString& text) { return parseLocaleNumber(text).has_value(); }
+
+QString checkAmount(const QString& fieldText) {
+    // A text that the field would not hold counts as an empty field.
+    if (fieldText.isEmpty() || !acceptsAmountText(fieldText))
+        return QStringLiteral("请输入钱包金额");
+    if (leadingNumber(fieldText) < 0.01)
+        return QStringLiteral("金额不得小于0.01");
+    if (fieldText.size() >= 13)
+        return QStringLiteral("位数不得超过12位");
+    return {};
+}
+
+QString amountText(const QString& fieldText) {
+    const double value = parseLocaleNumber(fieldText).value_or(0);
+    const QString amount = value > 0.99 ? formatGroupedTwoDecimals(value) : fieldText;
+    return QStringLiteral("￥") + amount;
+}
+
+ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
+    const QString fieldText = input.text(QStringLiteral("amount"));
+    if (QString prompt = checkAmount(fieldText); !prompt.isEmpty())
+        return ComposeResult::rejected(prompt);
+
+    canvas.Cls();
+    canvas.ForeColor = kAmountColor;
+    canvas.FontSize = kAmountPointSize;
+    canvas.FontName = QStringLiteral("微软雅黑");
+    const QString text = amountText(fieldText);
+    const double width = canvas.TextWidth(text);
+    canvas.CurrentX = (kCanvasOuterWidthTwips - width) / 2;
+    canvas.CurrentY = kAmountY;
+    canvas.Print(text);
+    return {};
+}
+
+} // namespace wallet
+
+ScreenDef walletScreen() {
+    return {QStringLiteral("wallet"),
+            QStringLiteral("畅聊钱包"),
+            QStringLiteral("wallet"),
+            {{QStringLiteral("amount"), QStringLiteral("1000"), FieldKind::Number,
+              QStringLiteral("钱包金额")}},
+            wallet::compose};
+}
+
+} // namespace pictavo

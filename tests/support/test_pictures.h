@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace pictavo::test {
+
+/// A picture of one colour, for checking where a composer paints it.
+QImage solidPicture(QColor color, int width = 60, int height = 60);
+
+/// Writes `picture` into `dir` as `name` (format from the extension) and returns the path.
+QString writePicture(const QTemporaryDir& dir, const QString& name, const QImage& picture);
+
+/// Writes raw bytes into `dir` as `name` and returns the path.
+QString writeBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
+
+/// The bounding box of the pixels in which `after` differs from `before` (same size);
+/// an empty rectangle when none differ.
+QRect changedBox(const QImage& before, const QImage& after);
+
+/// The bounding box of pixels close to `color` (each channel within `tolerance`).
+QRect colorBox(const QImage& image, QColor color, int tolerance = 8, QRect within = {});
+
+} // namespace pictavo::test
