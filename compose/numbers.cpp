@@ -109,10 +109,13 @@ QString formatGroupedTwoDecimals(double value) {
     QString plain = QString::number(std::fabs(value), 'f', 2);
     const qsizetype point = plain.indexOf(u'.');
     QString integer = plain.left(point);
+    // The pattern writes no leading zeros, so a whole part of 0 is not written at all.
+    if (integer == QLatin1String("0"))
+        integer.clear();
     for (qsizetype pos = integer.size() - 3; pos > 0; pos -= 3)
         integer.insert(pos, u',');
     QString result = integer + plain.mid(point);
-    if (value < 0 && result != QStringLiteral("0.00"))
+    if (value < 0 && result != QStringLiteral(".00"))
         result.prepend(u'-');
     return result;
 }

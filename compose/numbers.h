@@ -15,7 +15,8 @@ double leadingNumber(const QString& text);
 /// Nothing when the text is not a number ("1a", "1.2.3", "-", ".", "") or does not fit a double.
 std::optional<double> parseLocaleNumber(const QString& text);
 
-/// Formats with digit groups of three and exactly two decimals, rounded: 1234.5 -> "1,234.50".
+/// Formats with the pattern "####,##.00": digit groups of three, exactly two decimals, rounded,
+/// no leading zeros: 1234.5 -> "1,234.50", 0.991 -> ".99".
 QString formatGroupedTwoDecimals(double value);
 
 /// Formats a number the way the general number format writes it, then cuts it at its first

@@ -39,6 +39,8 @@ TEST(WalletAmountText, FormatsAsThePageShowsIt) {
         {"1", "￥1.00"},         {"1,000", "￥1,000.00"}, {"0.5", "￥0.5"},
         {"0.50", "￥0.50"},      {"0.99", "￥0.99"},
         {"999999999999", "￥999,999,999,999.00"}, {" 7 ", "￥7.00"},
+        // Just above 0.99 the pattern drops the zero whole part.
+        {"0.991", "￥.99"},
     };
     for (const auto& [field, drawn] : cases)
         EXPECT_EQ(wallet::amountText(QString::fromUtf8(field)), QString::fromUtf8(drawn)) << field;
