@@ -1,10 +1,215 @@
+#include "moments_detail.h"
+
 #include "screens.h"
 
 namespace pictavo {
 
-// No composer yet: the screen saves its bare template.
+namespace moments_detail {
+
+namespace {
+
+using moments::moveTo;
+using moments::numberText;
+
+const QString kFont = QStringLiteral("微软雅黑");
+
+constexpr double kAvatarX = 260, kAvatarY = 1560, kAvatarSize = 740;
+constexpr double kTimeX = 1150, kTimeY = 5220;
+constexpr double kDeleteX = 2600, kDeleteY = 5260;
+
+// Liker avatars close up from the first place: each drawn one after the first moves on 715.
+constexpr double kLikerX = 850, kLikerY = 6300, kLikerSize = 600, kLikerStep = 715;
+
+// Comments stack from the first place; the avatar moves 970 per drawn comment, the texts 1000.
+constexpr double kCommentAvatarX = 820, kCommentAvatarY = 7180, kCommentAvatarSize = 630;
+constexpr double kCommentAvatarStep = 970;
+constexpr double kCommentNameX = 1600, kCommentNameY = 7110;
+constexpr double kCommentTimeX = 4890;
+constexpr double kCommentTextX = 1600, kCommentTextY = 7420;
+constexpr double kCommentTextStep = 1000;
+
+const QColor kNameColor(99, 110, 133);
+const QColor kTextColor(65, 65, 65);
+const QColor kTimeColor(180, 180, 180);
+const QColor kDeleteColor(141, 145, 179);
+const QColor kCommentNameColor(119, 128, 135);
+const QColor kCommentTimeColor(177, 177, 177);
+const QColor kCommentTextColor(90, 90, 90);
+
+QString field(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+/// Sets the drawing state before a text: position, colour, size, face, weight. A size that does
+/// not read as a number keeps the last one.
+void prepareText(Canvas& canvas, std::optional<double> x, std::optional<double> y,
+                 const QColor& color, std::optional<double> pointSize, bool bold = false) {
+    moveTo(canvas, x, y);
+    canvas.ForeColor = color;
+    if (pointSize)
+        canvas.FontSize = *pointSize;
+    canvas.FontName = kFont;
+    canvas.FontBold = bold;
+}
+
+void drawComment(Canvas& canvas, const ScreenInput& input, int index, const QImage& avatar,
+                 double avatarY, double nameY, double textY) {
+    canvas.PaintPicture(avatar, kCommentAvatarX, avatarY, kCommentAvatarSize, kCommentAvatarSize);
+    prepareText(canvas, kCommentNameX, nameY, kCommentNameColor, 10.5, true);
+    canvas.Print(input.text(commentNameField(index)));
+    prepareText(canvas, kCommentTimeX, nameY, kCommentTimeColor, 11);
+    canvas.Print(input.text(commentTimeField(index)));
+    prepareText(canvas, kCommentTextX, textY, kCommentTextColor, 11);
+    canvas.Print(input.text(commentTextField(index)));
+}
+
+} // namespace
+
+QString likerField(int index) {
+    return QStringLiteral("liker%1").arg(index);
+}
+QString commentAvatarField(int index) {
+    return QStringLiteral("comment%1_avatar").arg(index);
+}
+QString commentNameField(int index) {
+    return QStringLiteral("comment%1_name").arg(index);
+}
+QString commentTimeField(int index) {
+    return QStringLiteral("comment%1_time").arg(index);
+}
+QString commentTextField(int index) {
+    return QStringLiteral("comment%1_text").arg(index);
+}
+
+QString checkFields(const ScreenInput& input) {
+    // Only an entirely empty text fails; blanks pass. Likers and comments are optional.
+    if (!moments::pictureGiven(input, field("avatar")))
+        return QStringLiteral("请选择头像");
+    if (input.text(field("name")).isEmpty())
+        return QStringLiteral("请输入畅聊名");
+    if (input.text(field("name_size")).isEmpty())
+        return QStringLiteral("请输入畅聊名的字号");
+    if (moments::pictureGiven(input, field("attachment")) &&
+        (input.text(field("attachment_width")).isEmpty() ||
+         input.text(field("attachment_height")).isEmpty()))
+        return QStringLiteral("您已选择图片附件但未填写宽度或高度");
+    if (input.text(field("text")).isEmpty())
+        return QStringLiteral("请输入内容");
+    if (input.text(field("time")).isEmpty())
+        return QStringLiteral("请输入时间");
+    return {};
+}
+
+ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
+    if (QString prompt = checkFields(input); !prompt.isEmpty())
+        return ComposeResult::rejected(prompt);
+
+    ComposeResult result;
+    canvas.Cls();
+
+    canvas.PaintPicture(loadPictureField(input, field("avatar"), result), kAvatarX, kAvatarY,
+                        kAvatarSize, kAvatarSize);
+
+    prepareText(canvas, numberText(input, field("name_x")), numberText(input, field("name_y")),
+                kNameColor, numberText(input, field("name_size")));
+    canvas.Print(input.text(field("name")));
+
+    const std::optional<double> textX = numberText(input, field("text_x"));
+    prepareText(canvas, textX, numberText(input, field("text_y")), kTextColor, 11);
+    moments::printPostText(canvas, input.text(field("text")), textX);
+
+    // Drawn after the text, so it covers the lines that run into its box; without an attachment
+    // nothing is drawn here.
+    if (moments::pictureGiven(input, field("attachment")))
+        moments::paintPictureInBox(canvas, loadPictureField(input, field("attachment"), result),
+                                   numberText(input, field("attachment_x")),
+                                   numberText(input, field("attachment_y")),
+                                   numberText(input, field("attachment_width")),
+                                   numberText(input, field("attachment_height")));
+
+    prepareText(canvas, kTimeX, kTimeY, kTimeColor, 10.8);
+    canvas.Print(input.text(field("time")));
+    prepareText(canvas, kDeleteX, kDeleteY, kDeleteColor, 9);
+    canvas.Print(QStringLiteral("删除"));
+
+    // The first place is always the first box's, drawn or blank; the others close up after it.
+    canvas.PaintPicture(loadPictureField(input, likerField(0), result), kLikerX, kLikerY,
+                        kLikerSize, kLikerSize);
+    double likerX = kLikerX;
+    for (int k = 1; k < kLikerCount; ++k) {
+        const QImage liker = loadPictureField(input, likerField(k), result);
+        if (liker.isNull())
+            continue;
+        likerX += kLikerStep;
+        canvas.PaintPicture(liker, likerX, kLikerY, kLikerSize, kLikerSize);
+    }
+
+    // The first comment is always drawn; a later one only when its box holds an avatar.
+    double avatarY = kCommentAvatarY, nameY = kCommentNameY, textY = kCommentTextY;
+    drawComment(canvas, input, 0, loadPictureField(input, commentAvatarField(0), result), avatarY,
+                nameY, textY);
+    for (int k = 1; k < kCommentCount; ++k) {
+        const QImage avatar = loadPictureField(input, commentAvatarField(k), result);
+        if (avatar.isNull())
+            continue;
+        avatarY += kCommentAvatarStep;
+        nameY += kCommentTextStep;
+        textY += kCommentTextStep;
+        drawComment(canvas, input, k, avatar, avatarY, nameY, textY);
+    }
+    return result;
+}
+
+} // namespace moments_detail
+
 ScreenDef momentsDetailScreen() {
-    return {QStringLiteral("moments-detail"), QStringLiteral("单条朋友圈"), QStringLiteral("moments_detail"), {}, {}};
+    using moments_detail::commentAvatarField;
+    using moments_detail::commentNameField;
+    using moments_detail::commentTextField;
+    using moments_detail::commentTimeField;
+    using moments_detail::likerField;
+
+    const auto def = [](const QString& name, const char* defaultValue, FieldKind kind,
+                        const QString& description) {
+        return FieldDef{name, QString::fromUtf8(defaultValue), kind, description};
+    };
+    const auto str = [](const char* text) { return QString::fromUtf8(text); };
+
+    // Descriptions name the tab's control (and the path slot a picker stores into).
+    QList<FieldDef> fields = {
+        def(str("avatar"), "", FieldKind::Picture, str("头像 (Image7, slot 5)")),
+        def(str("name"), "L", FieldKind::Text, str("畅聊名 (Text25)")),
+        def(str("name_size"), "14", FieldKind::Number, str("畅聊名字号, points (Text29)")),
+        def(str("text"), "", FieldKind::Text, str("内容 (Text24, several lines)")),
+        def(str("attachment"), "", FieldKind::Picture, str("图片附件 (Command11, slot 7)")),
+        def(str("attachment_width"), "", FieldKind::Number, str("附件宽度, twips (Text21)")),
+        def(str("attachment_height"), "", FieldKind::Number, str("附件高度, twips (Text19)")),
+        def(str("time"), "9月3日 15:59", FieldKind::Text, str("时间 (Text22)")),
+    };
+    for (int k = 0; k < moments_detail::kLikerCount; ++k)
+        fields << def(likerField(k), "", FieldKind::Picture,
+                      QStringLiteral("点赞人头像 (dz(%1), box picture)").arg(k));
+    for (int k = 0; k < moments_detail::kCommentCount; ++k)
+        fields << def(commentAvatarField(k), "", FieldKind::Picture,
+                      QStringLiteral("评论人头像 (pl(%1), box picture)").arg(k));
+    for (int k = 0; k < moments_detail::kCommentCount; ++k)
+        fields << def(commentNameField(k), k == 0 ? "畅聊名" : "", FieldKind::Text,
+                      QStringLiteral("评论人 (plname(%1))").arg(k));
+    for (int k = 0; k < moments_detail::kCommentCount; ++k)
+        fields << def(commentTimeField(k), k == 0 ? "9月3日 15:59" : "", FieldKind::Text,
+                      QStringLiteral("评论时间 (plsj(%1))").arg(k));
+    for (int k = 0; k < moments_detail::kCommentCount; ++k)
+        fields << def(commentTextField(k), k == 0 ? "评论内容" : "", FieldKind::Text,
+                      QStringLiteral("评论内容 (plnr(%1))").arg(k));
+    fields << def(str("name_x"), "1140", FieldKind::Number, str("畅聊名 x (Text30)"))
+           << def(str("name_y"), "1450", FieldKind::Number, str("畅聊名 y (Text33)"))
+           << def(str("text_x"), "1150", FieldKind::Number, str("内容 x (Text31)"))
+           << def(str("text_y"), "1880", FieldKind::Number, str("内容 y (Text34)"))
+           << def(str("attachment_x"), "1150", FieldKind::Number, str("附件 x (Text27)"))
+           << def(str("attachment_y"), "2400", FieldKind::Number, str("附件 y (Text26)"));
+
+    return {QStringLiteral("moments-detail"), QStringLiteral("单条朋友圈"),
+            QStringLiteral("moments_detail"), fields, moments_detail::compose};
 }
 
 } // namespace pictavo

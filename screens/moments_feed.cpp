@@ -1,10 +1,186 @@
+#include "moments_feed.h"
+
+#include "artwork.h"
 #include "screens.h"
 
 namespace pictavo {
 
-// No composer yet: the screen saves its bare template.
+namespace moments_feed {
+
+namespace {
+
+using moments::moveTo;
+using moments::numberText;
+
+const QString kFont = QStringLiteral("微软雅黑");
+
+// Cover under the title bar, 452 x 181 px from x 5 twips.
+constexpr double kCoverX = 5, kCoverY = 1280, kCoverWidth = 6780, kCoverHeight = 2715;
+// Avatar frame on the cover's lower edge and the large avatar inside it.
+constexpr double kFrameX = 4940, kFrameY = 3000, kFrameSize = 1600;
+constexpr double kLargeAvatarX = 5000, kLargeAvatarY = 3040, kLargeAvatarSize = 1500;
+// Small avatar beside the post and the post's copy of the name.
+constexpr double kSmallAvatarX = 220, kSmallAvatarY = 4880, kSmallAvatarSize = 800;
+constexpr double kPostNameX = 1150, kPostNameY = 4810;
+constexpr double kTimeX = 1150, kTimeY = 10300;
+
+const QColor kCoverNameColor(255, 255, 255);
+const QColor kPostNameColor(99, 110, 133);
+const QColor kTextColor(65, 65, 65);
+const QColor kTimeColor(186, 186, 186);
+const QColor kLikersColor(99, 110, 133);
+
+constexpr double kTextPointSize = 11;
+constexpr double kTimePointSize = 10;
+constexpr double kLikersPointSize = 10;
+
+QString field(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+/// Sets the drawing state before a text, in the order the page always sets it: position,
+/// colour, size, face. A size that does not read as a number keeps the last one.
+void prepareText(Canvas& canvas, std::optional<double> x, std::optional<double> y,
+                 const QColor& color, std::optional<double> pointSize) {
+    moveTo(canvas, x, y);
+    canvas.ForeColor = color;
+    if (pointSize)
+        canvas.FontSize = *pointSize;
+    canvas.FontName = kFont;
+    canvas.FontBold = false;
+}
+
+const QImage& builtInCover() {
+    static const QImage cover = renderArtwork(QStringLiteral("moments_cover"), QSize(450, 180));
+    return cover;
+}
+
+const QImage& avatarFrame() {
+    static const QImage frame = renderArtwork(QStringLiteral("avatar_frame"), QSize(106, 107));
+    return frame;
+}
+
+} // namespace
+
+Cover coverFor(const ScreenInput& input) {
+    return moments::pictureGiven(input, field("cover")) ? Cover::Picked : Cover::BuiltIn;
+}
+
+QString checkFields(const ScreenInput& input, Cover cover) {
+    // Only an entirely empty text fails; blanks pass.
+    if (!moments::pictureGiven(input, field("avatar")))
+        return QStringLiteral("请选择您的头像");
+    if (cover == Cover::Picked && !moments::pictureGiven(input, field("cover")))
+        return QStringLiteral("请选择朋友圈背景图");
+    if (input.text(field("name")).isEmpty())
+        return QStringLiteral("请输入畅聊名");
+    if (!moments::pictureGiven(input, field("attachment")))
+        return QStringLiteral("请选择图片附件");
+    if (input.text(field("attachment_width")).isEmpty())
+        return QStringLiteral("请输入图片附件宽度");
+    if (input.text(field("attachment_height")).isEmpty())
+        return QStringLiteral("请输入图片附件高度");
+    if (input.text(field("text")).isEmpty())
+        return QStringLiteral("请输入朋友圈内容");
+    if (input.text(field("time")).isEmpty())
+        return QStringLiteral("请输入发表时间");
+    if (input.text(field("likers")).isEmpty())
+        return QStringLiteral("请输入点赞人");
+    return {};
+}
+
+ComposeResult compose(const ScreenInput& input, Canvas& canvas, Cover cover) {
+    if (QString prompt = checkFields(input, cover); !prompt.isEmpty())
+        return ComposeResult::rejected(prompt);
+
+    ComposeResult result;
+    canvas.Cls();
+
+    const QImage coverPicture =
+        cover == Cover::BuiltIn ? builtInCover() : loadPictureField(input, field("cover"), result);
+    canvas.PaintPicture(coverPicture, kCoverX, kCoverY, kCoverWidth, kCoverHeight);
+    canvas.PaintPicture(avatarFrame(), kFrameX, kFrameY, kFrameSize, kFrameSize);
+
+    // One file read for both avatars, so an unreadable one is reported once.
+    const QImage avatar = loadPictureField(input, field("avatar"), result);
+    canvas.PaintPicture(avatar, kLargeAvatarX, kLargeAvatarY, kLargeAvatarSize, kLargeAvatarSize);
+    canvas.PaintPicture(avatar, kSmallAvatarX, kSmallAvatarY, kSmallAvatarSize, kSmallAvatarSize);
+
+    const QString name = input.text(field("name"));
+    const std::optional<double> nameSize = numberText(input, field("name_size"));
+
+    prepareText(canvas, numberText(input, field("name_x")), numberText(input, field("name_y")),
+                kCoverNameColor, nameSize);
+    canvas.Print(name);
+
+    prepareText(canvas, kPostNameX, kPostNameY, kPostNameColor, nameSize);
+    canvas.Print(name);
+
+    const std::optional<double> textX = numberText(input, field("text_x"));
+    prepareText(canvas, textX, numberText(input, field("text_y")), kTextColor, kTextPointSize);
+    moments::printPostText(canvas, input.text(field("text")), textX);
+
+    // Drawn after the text, so it covers the lines that run into its box.
+    const QImage attachment = loadPictureField(input, field("attachment"), result);
+    moments::paintPictureInBox(canvas, attachment, numberText(input, field("attachment_x")),
+                               numberText(input, field("attachment_y")),
+                               numberText(input, field("attachment_width")),
+                               numberText(input, field("attachment_height")));
+
+    prepareText(canvas, kTimeX, kTimeY, kTimeColor, kTimePointSize);
+    canvas.Print(input.text(field("time")));
+
+    // The likers as typed, on one line.
+    prepareText(canvas, numberText(input, field("likers_x")), numberText(input, field("likers_y")),
+                kLikersColor, kLikersPointSize);
+    canvas.Print(input.text(field("likers")));
+
+    return result;
+}
+
+ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
+    return compose(input, canvas, coverFor(input));
+}
+
+} // namespace moments_feed
+
 ScreenDef momentsFeedScreen() {
-    return {QStringLiteral("moments-feed"), QStringLiteral("朋友圈首页"), QStringLiteral("moments_feed"), {}, {}};
+    const auto text = [](const char* name, const char* defaultValue, FieldKind kind,
+                         const char* description) {
+        return FieldDef{QString::fromLatin1(name), QString::fromUtf8(defaultValue), kind,
+                        QString::fromUtf8(description)};
+    };
+    constexpr FieldKind Picture = FieldKind::Picture, Text = FieldKind::Text,
+                        Number = FieldKind::Number;
+    // Descriptions name the tab's control (and the path slot a picker stores into).
+    return {
+        QStringLiteral("moments-feed"),
+        QStringLiteral("朋友圈首页"),
+        QStringLiteral("moments_feed"),
+        {
+            text("avatar", "", Picture, "您的头像 (Image1, slot 20)"),
+            text("cover", "", Picture,
+                 "朋友圈背景图, empty: built-in cover (Command5, slot 2; Check2 ticked = empty)"),
+            text("name", "", Text, "畅聊名 (Text1)"),
+            text("name_size", "14", Number, "畅聊名字号, points (Text28)"),
+            text("attachment", "", Picture, "图片附件 (Command3, slot 1)"),
+            text("attachment_width", "", Number, "附件宽度, twips (Text14)"),
+            text("attachment_height", "", Number, "附件高度, twips (Text17)"),
+            text("text", "", Text, "朋友圈内容 (Text2, several lines)"),
+            text("time", "1分钟前", Text, "发表时间 (Text11)"),
+            text("likers", "李雷, 韩梅梅, 张伟, 王芳, 刘洋, 陈静", Text, "点赞人 (Text3)"),
+            text("name_x", "2000", Number, "畅聊名 x (Text4)"),
+            text("name_y", "3250", Number, "畅聊名 y (Text7)"),
+            text("text_x", "1150", Number, "内容 x (Text5)"),
+            text("text_y", "5200", Number, "内容 y (Text8)"),
+            text("attachment_x", "1150", Number, "附件 x (Text15)"),
+            text("attachment_y", "5560", Number, "附件 y (Text16)"),
+            text("likers_x", "1650", Number, "点赞人 x (Text6)"),
+            text("likers_y", "10980", Number, "点赞人 y (Text9)"),
+        },
+        [](const ScreenInput& input, Canvas& canvas) {
+            return moments_feed::compose(input, canvas);
+        }};
 }
 
 } // namespace pictavo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "moments_text.h"
+#include "screen.h"
+
+namespace pictavo::moments_detail {
+
+/// Liker boxes ("liker0" … "liker7") and comments ("comment0_…" … "comment3_…") on the page.
+inline constexpr int kLikerCount = 8;
+inline constexpr int kCommentCount = 4;
+
+/// Field names of liker box `index` and of the parts of comment `index`.
+QString likerField(int index);
+QString commentAvatarField(int index);
+QString commentNameField(int index);
+QString commentTimeField(int index);
+QString commentTextField(int index);
+
+/// The checks in order; empty when the page can be drawn, else the status-line prompt.
+QString checkFields(const ScreenInput& input);
+
+/// Checks the fields and draws the page. Liker and commenter boxes may come as pictures given
+/// directly (the tab's boxes record no path) or as files.
+ComposeResult compose(const ScreenInput& input, Canvas& canvas);
+
+} // namespace pictavo::moments_detail
