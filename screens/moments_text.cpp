@@ -2,7 +2,9 @@
 
 #include "numbers.h"
 
+#include <QFontMetricsF>
 #include <QHash>
+#include <utility>
 
 namespace pictavo::moments {
 
@@ -26,9 +28,34 @@ qsizetype characterLength(const QString& text, qsizetype i) {
 } // namespace
 
 QStringList wrapPostText(const QString& text, const Canvas& canvas) {
+    // Measured as Canvas::TextWidth measures, with one metrics object for the whole text.
+    const QFontMetricsF metrics(canvas.currentFont(), &canvas.Image());
+    const auto widthOf = [&](const QString& s) {
+        return metrics.horizontalAdvance(s) * kTwipsPerPixel;
+    };
     QHash<QString, double> advances;
+    const auto advanceOf = [&](const QString& character) {
+        auto it = advances.constFind(character);
+        if (it == advances.constEnd())
+            it = advances.insert(character, widthOf(character));
+        return *it;
+    };
+    // How much a character widens a line after `previous` (empty at the start of a line): its
+    // advance together with the kerning between the two, measured once per pair.
+    QHash<std::pair<QString, QString>, double> widening;
+    const auto widenedBy = [&](const QString& previous, const QString& character) {
+        if (previous.isEmpty())
+            return advanceOf(character);
+        const std::pair<QString, QString> key(previous, character);
+        auto it = widening.constFind(key);
+        if (it == widening.constEnd())
+            it = widening.insert(key, widthOf(previous + character) - advanceOf(previous));
+        return *it;
+    };
+
     QStringList lines;
     QString pending;
+    QString previous; // the last character of the pending line
     double width = 0;
     bool endedByWidth = false; // the pending line was started by a full line, not a break
 
@@ -38,6 +65,7 @@ QStringList wrapPostText(const QString& text, const Canvas& canvas) {
             if (!endedByWidth)
                 lines << pending;
             pending.clear();
+            previous.clear();
             width = 0;
             endedByWidth = false;
             i += breakLen;
@@ -46,17 +74,16 @@ QStringList wrapPostText(const QString& text, const Canvas& canvas) {
 
         const qsizetype len = characterLength(text, i);
         const QString character = text.mid(i, len);
-        auto it = advances.constFind(character);
-        if (it == advances.constEnd())
-            it = advances.insert(character, canvas.TextWidth(character));
+        width += widenedBy(previous, character);
         pending += character;
-        width += *it;
+        previous = character;
         endedByWidth = false;
         i += len;
 
         if (width >= kPostLineWidthTwips) {
             lines << pending;
             pending.clear();
+            previous.clear();
             width = 0;
             endedByWidth = true;
         }

@@ -23,8 +23,9 @@ inline constexpr double kPostLineWidthTwips = kCanvasOuterWidthTwips - 2000;
 /// typed where the line was full anyway adds no blank line. The last element is what remains
 /// after the last character, possibly empty; an empty text gives one empty line.
 ///
-/// Widths are the sums of the characters' advances, measured once per distinct character, so the
-/// cost grows linearly with the text however long its lines are.
+/// A line's width is built up as it grows: each character adds its advance and its kerning with
+/// the character before, measured once per distinct pair, so the cost grows linearly with the
+/// text however long its lines are.
 QStringList wrapPostText(const QString& text, const Canvas& canvas);
 
 /// Draws the lines of wrapPostText() in the canvas's current font and colour, the first with its
