@@ -1,10 +1,112 @@
+#include "redpacket_detail.h"
+
+#include "composer_fields.h"
 #include "screens.h"
 
 namespace pictavo {
 
-// No composer yet: the screen saves its bare template.
+namespace redpacket_detail {
+
+namespace {
+
+const QString kNickname = QStringLiteral("nickname");
+const QString kGreeting = QStringLiteral("greeting");
+const QString kAmount = QStringLiteral("amount");
+const QString kNameX = QStringLiteral("name_x");
+const QString kNameY = QStringLiteral("name_y");
+const QString kGreetingX = QStringLiteral("greeting_x");
+const QString kGreetingY = QStringLiteral("greeting_y");
+const QString kAmountX = QStringLiteral("amount_x");
+const QString kAmountY = QStringLiteral("amount_y");
+
+const QString kFace = QStringLiteral("微软雅黑");
+const QString kAmountFace = QStringLiteral("方正正纤黑简体");
+const QColor kAmountColor(37, 37, 37);
+
+/// Moves to the coordinate fields' position; a text that does not read as a number keeps
+/// that coordinate where the last text left it.
+void moveTo(Canvas& canvas, const ScreenInput& input, const QString& xField,
+            const QString& yField) {
+    canvas.CurrentX = coordinateOr(input, xField, canvas.CurrentX);
+    canvas.CurrentY = coordinateOr(input, yField, canvas.CurrentY);
+}
+
+} // namespace
+
+QString checkFields(const ScreenInput& input) {
+    if (input.text(kNickname).isEmpty())
+        return QStringLiteral("请输入畅聊名");
+    // The greeting may be empty: it then draws nothing.
+    return checkAmountField(input.text(kAmount), QStringLiteral("请输入钱包金额"), 12);
+}
+
+QString amountText(const QString& fieldText) {
+    return cardAmountText(fieldText, 1);
+}
+
+ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
+    if (QString prompt = checkFields(input); !prompt.isEmpty())
+        return ComposeResult::rejected(prompt);
+
+    canvas.Cls();
+    // The sender's avatar is part of the template.
+    moveTo(canvas, input, kNameX, kNameY);
+    canvas.ForeColor = QColor(48, 48, 48);
+    canvas.FontBold = false;
+    canvas.FontSize = 13;
+    canvas.FontName = kFace;
+    canvas.Print(input.text(kNickname) + QStringLiteral("的红包"));
+
+    moveTo(canvas, input, kGreetingX, kGreetingY);
+    canvas.ForeColor = QColor(182, 182, 182);
+    canvas.FontBold = false;
+    canvas.FontSize = 11;
+    canvas.FontName = kFace;
+    canvas.Print(input.text(kGreeting));
+
+    // Large bold digits, then a small "元" right after them, lowered towards their foot.
+    moveTo(canvas, input, kAmountX, kAmountY);
+    canvas.ForeColor = kAmountColor;
+    canvas.FontBold = true;
+    canvas.FontSize = 50;
+    canvas.FontName = kAmountFace;
+    canvas.Print(amountText(input.text(kAmount)), true);
+    canvas.CurrentY = 5850;
+    canvas.FontBold = false;
+    canvas.FontSize = 13;
+    canvas.FontName = kFace;
+    canvas.Print(QStringLiteral("元"));
+    return {};
+}
+
+} // namespace redpacket_detail
+
 ScreenDef redPacketDetailScreen() {
-    return {QStringLiteral("redpacket-detail"), QStringLiteral("打开红包"), QStringLiteral("redpacket_detail"), {}, {}};
+    using F = FieldDef;
+    return {QStringLiteral("redpacket-detail"),
+            QStringLiteral("打开红包"),
+            QStringLiteral("redpacket_detail"),
+            {
+                F{QStringLiteral("nickname"), QStringLiteral("老婆"), FieldKind::Text,
+                  QStringLiteral("畅聊昵称 (Text32)")},
+                F{QStringLiteral("greeting"), QStringLiteral("恭喜发财，大吉大利！"),
+                  FieldKind::Text, QStringLiteral("红包内容 (Text35)，可为空")},
+                F{QStringLiteral("amount"), QStringLiteral("10000"), FieldKind::Number,
+                  QStringLiteral("红包金额 (Text36)")},
+                F{QStringLiteral("name_x"), QStringLiteral("2450"), FieldKind::Number,
+                  QStringLiteral("畅聊名横坐标 (Text40)")},
+                F{QStringLiteral("name_y"), QStringLiteral("4040"), FieldKind::Number,
+                  QStringLiteral("畅聊名纵坐标 (Text38)")},
+                F{QStringLiteral("greeting_x"), QStringLiteral("2240"), FieldKind::Number,
+                  QStringLiteral("内容横坐标 (Text39)")},
+                F{QStringLiteral("greeting_y"), QStringLiteral("4450"), FieldKind::Number,
+                  QStringLiteral("内容纵坐标 (Text37)")},
+                F{QStringLiteral("amount_x"), QStringLiteral("900"), FieldKind::Number,
+                  QStringLiteral("金额横坐标 (Text41)")},
+                F{QStringLiteral("amount_y"), QStringLiteral("5200"), FieldKind::Number,
+                  QStringLiteral("金额纵坐标 (Text42)")},
+            },
+            redpacket_detail::compose};
 }
 
 } // namespace pictavo

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "screen.h"
+
+namespace pictavo::redpacket_card {
+
+/// The checks in order; empty when the fields can be drawn, else the status-line prompt.
+QString checkFields(const ScreenInput& input);
+
+ComposeResult compose(const ScreenInput& input, Canvas& canvas);
+
+} // namespace pictavo::redpacket_card
