@@ -1,6 +1,40 @@
+#include "form1.h"
+#include "services.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+/// The skin: a style sheet "1.she" beside the program. Missing or unreadable, the window
+/// keeps the platform's look.
+void applySkin(QApplication& app) {
+    QFile skin(QCoreApplication::applicationDirPath() + QStringLiteral("/1.she"));
+    if (skin.open(QIODevice::ReadOnly))
+        app.setStyleSheet(QString::fromUtf8(skin.readAll()));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Pictavo"));
+    applySkin(app);
+
+    pictavo::QtDialogs dialogs;
+    pictavo::DesktopBrowser browser;
+    QNetworkAccessManager network;
+    pictavo::Form1 window(dialogs, browser, network);
+    QObject::connect(&window, &pictavo::Form1::endProgram, &app, [] { QApplication::exit(0); },
+                     Qt::QueuedConnection);
+    // First shown in the middle of the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.show();
+    // The check starts once the window is on screen; it keeps the window responsive.
+    QTimer::singleShot(0, &window, [&window] { window.runVersionCheck(); });
+    return app.exec();
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "services.h"
+
+#include <QFont>
+#include <QString>
+#include <functional>
+
+namespace pictavo {
+
+/// Message-box titles.
+inline constexpr char16_t kMessageTitle[] = u"Korvane软件";
+inline constexpr char16_t kVersionCheckTitle[] = u"Korvane系列软件";
+
+/// What every tab gets from the window: the dialogs, the status line and the save dialog's
+/// memory, which all save buttons share.
+struct AppContext {
+    Dialogs* dialogs = nullptr;
+    std::function<void(const QString&)> setStatus;
+    /// The full name chosen in the last save dialog, whichever button opened it.
+    QString lastSaveName;
+
+    QString messageTitle() const { return QString::fromUtf16(kMessageTitle); }
+};
+
+/// The form font: "微软雅黑" at `points` (10.5 for most controls, 9 for some).
+QFont formFont(double points = 10.5);
+
+} // namespace pictavo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+
+namespace pictavo {
+
+/// The version token that this copy confirms.
+inline constexpr char16_t kCurrentVersionToken[] = u"V1.1";
+/// Longest token shown in the newer-version box.
+inline constexpr int kMaxShownTokenLength = 64;
+/// How long the check waits for the version file.
+inline constexpr int kVersionCheckTimeoutMs = 10000;
+
+/// Where the version file is fetched from: PICTAVO_UPDATE_URL, else the maker's address.
+QUrl versionFileAddress();
+
+/// The outcome of the start-up version check.
+struct VersionVerdict {
+    enum class Kind { NoAnswer, Current, Newer } kind = Kind::NoAnswer;
+    QString token; ///< the announced version (Newer), cut for display
+};
+
+/// Decides from a fetched reply. `answered` is false when nothing came back; `httpStatus` is
+/// the reply's status code. A non-2xx status or a text without the marker counts as no answer.
+VersionVerdict decideVersion(bool answered, int httpStatus, const QString& text);
+
+/// A fetched reply.
+struct FetchedText {
+    bool answered = false;
+    int httpStatus = 0;
+    QString text;
+    bool interrupted = false; ///< the program was asked to quit while waiting
+};
+
+/// GET of `address` with "If-Modified-Since: 0", waiting in Qt's event loop (the window stays
+/// responsive) for at most `timeoutMs`.
+FetchedText HttpGetText(QNetworkAccessManager& network, const QUrl& address,
+                        int timeoutMs = kVersionCheckTimeoutMs);
+
+} // namespace pictavo

@@ -1,0 +1,41 @@
+#include "wallet_page.h"
+
+#include "wallet.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace pictavo {
+
+WalletPage::WalletPage(AppContext& context, QWidget* parent)
+    : ScreenPage(QStringLiteral("wallet"), context, parent) {
+    auto* frame = new QGroupBox(QStringLiteral("请输入畅聊钱包金额"), this);
+    frame->setObjectName(QStringLiteral("Frame3"));
+    frame->setFont(formFont());
+    frame->setGeometry(tabRect(240, 480, 6255, 1335));
+
+    amount_ = new QLineEdit(frame);
+    amount_->setObjectName(QStringLiteral("Text10"));
+    amount_->setFont(formFont());
+    amount_->setGeometry(twipsRect(360, 480, 5655, 345));
+    connect(amount_, &QLineEdit::textChanged, this, &WalletPage::keepNumeric);
+
+    placeButtons(QStringLiteral("Command2"), tabRect(240, 2040, 2055, 615),
+                 QStringLiteral("Command9"), tabRect(2400, 2040, 2175, 615));
+    makePreview(QStringLiteral("Image4"));
+    resetFields();
+}
+
+void WalletPage::keepNumeric() {
+    // Anything that is not a whole number empties the field; an empty field stays as it is.
+    if (!amount_->text().isEmpty() && !wallet::acceptsAmountText(amount_->text()))
+        amount_->clear();
+}
+
+ScreenInput WalletPage::readInput() const {
+    return ScreenInput({{QStringLiteral("amount"), amount_->text()}});
+}
+
+void WalletPage::resetFields() { amount_->setText(screen().withDefaults({}).text(QStringLiteral("amount"))); }
+
+} // namespace pictavo
