@@ -83,10 +83,12 @@ std::string readWholeFile(const std::filesystem::path& path) {
 
 ReplacementFile::ReplacementFile(const std::filesystem::path& target) : target_(target) {
     std::error_code ec;
-    if (std::filesystem::is_symlink(target_, ec))
+    if (std::filesystem::symlink_status(target_, ec).type() ==
+        std::filesystem::file_type::symlink) {
         target_ = std::filesystem::weakly_canonical(target_, ec);
-    if (ec)
-        raiseOpenError(target.string(), ec.value());
+        if (ec)
+            raiseOpenError(target.string(), ec.value());
+    }
 
     mode_t mode = 0666; // narrowed by the umask, as for any new file
     struct stat st {};

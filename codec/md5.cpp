@@ -264,8 +264,8 @@ std::string CMD5Encrypt::DigestStrToHexStr(std::string_view utf8Text) {
 std::u16string CMD5Encrypt::DigestFileToHexStr(const std::filesystem::path& fileName) {
     io::InputFile in(fileName);
     MD5Init();
-    // 1 MiB pieces: few system calls, and the memory use stays small for any file size.
-    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    // 256 KiB pieces: few system calls, and the memory use stays small for any file size.
+    constexpr std::size_t kPiece = std::size_t{1} << 18;
     std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kPiece]);
     while (std::size_t n = in.read(buffer.get(), kPiece))
         feed(buffer.get(), n);
