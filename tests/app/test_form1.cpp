@@ -1,0 +1,96 @@
+#include "version.h"
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+using namespace pictavo;
+using pictavo::test::WindowTest;
+
+namespace {
+
+QStringList tabCaptions(const QTabWidget* tabs) {
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i)
+        captions << tabs->tabText(i);
+    return captions;
+}
+
+TEST(Form1Start, StartsDisabledWithVersionAndCheckingStatus) {
+    test::ScriptedDialogs dialogs;
+    test::RecordingBrowser browser;
+    QNetworkAccessManager network;
+    Form1 window(dialogs, browser, network);
+
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Pictavo"));
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_FALSE(window.tabs()->isEnabled());
+    EXPECT_EQ(window.tabs()->objectName(), QStringLiteral("SSTab1"));
+    EXPECT_EQ(window.tabs()->currentIndex(), 0);
+    EXPECT_EQ(tabCaptions(window.tabs()),
+              QStringList({"朋友圈首页", "单条朋友圈", "畅聊钱包", "畅聊转账", "畅聊红包", "蓝鲸付转账"}));
+    auto* inner = window.findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(tabCaptions(inner), QStringList({"对话框", "打开红包"}));
+    EXPECT_EQ(window.tabs()->tabBar()->cursor().shape(), Qt::PointingHandCursor);
+
+    const QStringList panels = {window.statusPanel(1)->text(), window.statusPanel(2)->text(),
+                                window.statusPanel(3)->text(), window.statusPanel(4)->text()};
+    EXPECT_EQ(panels, QStringList({"运行提示：", "正在检测是否有最新版本..", "V1.1.0", "Korvane出品"}));
+    EXPECT_EQ(VersionText(), QStringLiteral("V1.1.0"));
+}
+
+TEST_F(WindowTest, MenusCarryTheirCaptionsInOrder) {
+    const auto captionsOf = [this](const QString& menuName) {
+        QStringList captions;
+        for (QAction* action : find<QMenu>(menuName)->actions())
+            captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return captions;
+    };
+    EXPECT_EQ(find<QMenu>("menu")->title(), QStringLiteral("程序菜单"));
+    EXPECT_EQ(captionsOf("menu"), QStringList({"清空内容", "-", "软件说明", "-", "坐标说明", "-", "退出软件"}));
+    EXPECT_EQ(find<QMenu>("rm")->title(), QStringLiteral("热门推荐"));
+    const QStringList recommended = captionsOf("rm");
+    ASSERT_EQ(recommended.size(), 5);
+    EXPECT_EQ(recommended[1], QStringLiteral("-"));
+    EXPECT_EQ(recommended.mid(3), QStringList({"官方论坛", "客服中心"}));
+}
+
+TEST_F(WindowTest, HelpBoxesShowTheirExactTexts) {
+    find<QAction>("sm")->trigger();
+    find<QAction>("zbsm")->trigger();
+    ASSERT_EQ(dialogs.boxes.size(), 2);
+    EXPECT_EQ(dialogs.boxes[0].kind, QStringLiteral("information"));
+    EXPECT_EQ(dialogs.boxes[0].title, QStringLiteral("Korvane软件"));
+    EXPECT_EQ(dialogs.boxes[0].text,
+              QStringLiteral("本软件可帮助您快速生成各类畅聊界面截图\r\n\r\n请合理使用本软件，切勿用于非法用途，否则后果自负。"));
+    const QStringList lines = dialogs.boxes[1].text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines, QStringList({"只需输入对应的栏目，点击生成即可", "", "坐标说明：",
+                                  "横坐标即X轴，数值越大越靠右", "纵坐标即Y轴，数值越大越靠下"}));
+}
+
+TEST_F(WindowTest, RecommendedEntriesOpenTheMakersPages) {
+    for (QAction* action : find<QMenu>("rm")->actions())
+        if (!action->isSeparator())
+            action->trigger();
+    ASSERT_EQ(browser.opened.size(), 4);
+    for (const QUrl& url : browser.opened) {
+        EXPECT_EQ(url.scheme(), QStringLiteral("https"));
+        EXPECT_EQ(url.host(), QStringLiteral("korvane.example"));
+    }
+    EXPECT_EQ(browser.opened[2], MakerPages::forum());
+    EXPECT_EQ(browser.opened[3], MakerPages::customerService());
+}
+
+TEST_F(WindowTest, ExitClosesWithoutAnyMessage) {
+    window->show();
+    find<QAction>("tuichu")->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+}
+
+} // namespace

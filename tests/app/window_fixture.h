@@ -1,0 +1,41 @@
+#pragma once
+
+#include "form1.h"
+#include "scripted_dialogs.h"
+#include "screen_page.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace pictavo::test {
+
+/// A main window with scripted dialogs and browser, its tabs enabled as after a good check.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<Form1>(dialogs, browser, network);
+        window->tabs()->setEnabled(true);
+    }
+
+    template <typename T> T* find(const QString& name) const {
+        return window->findChild<T*>(name);
+    }
+    void click(const QString& buttonName) const {
+        auto* button = find<QAbstractButton>(buttonName);
+        ASSERT_NE(button, nullptr) << buttonName.toStdString();
+        button->click();
+    }
+    QString status() const;
+
+    ScriptedDialogs dialogs;
+    RecordingBrowser browser;
+    QNetworkAccessManager network;
+    std::unique_ptr<Form1> window;
+};
+
+inline QString WindowTest::status() const { return window->statusPanel(2)->text(); }
+
+} // namespace pictavo::test
