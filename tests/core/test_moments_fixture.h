@@ -82,9 +82,26 @@ inline QRect changedBoxWithin(const QImage& before, const QImage& after, const Q
     return box.isEmpty() ? QRect() : box.translated(area.topLeft());
 }
 
-/// The pixel at (x, y) has `color`, give or take a little.
-inline bool pixelIs(const QImage& image, int x, int y, const QColor& color, int tolerance = 6) {
-    const QColor p = image.pixelColor(x, y);
+/// The colour of the pixel in `area` that changed most between two pictures: where a solid
+/// glyph is drawn, the text colour itself.
+inline QColor strongestInk(const QImage& before, const QImage& after, const QRect& area) {
+    QColor strongest;
+    int most = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor a = before.pixelColor(x, y), b = after.pixelColor(x, y);
+            const int change = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                               std::abs(a.blue() - b.blue());
+            if (change > most) {
+                most = change;
+                strongest = b;
+            }
+        }
+    return strongest;
+}
+
+/// Two colours are the same, give or take a little.
+inline bool near(const QColor& p, const QColor& color, int tolerance = 6) {
     return std::abs(p.red() - color.red()) <= tolerance &&
            std::abs(p.green() - color.green()) <= tolerance &&
            std::abs(p.blue() - color.blue()) <= tolerance;
