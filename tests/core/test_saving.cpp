@@ -1,0 +1,124 @@
+#include "artwork.h"
+#include "canvas.h"
+#include "saving.h"
+#include "test_pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pictavo;
+
+namespace {
+
+QImage samplePicture() {
+    Canvas canvas(templatePicture(QStringLiteral("wallet")));
+    canvas.FontSize = 20;
+    canvas.CurrentX = 1500;
+    canvas.CurrentY = 3000;
+    canvas.Print(QStringLiteral("保存 ￥12.30"));
+    return canvas.Image();
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+struct FormatCase {
+    const char* name;
+    const char* magic;
+    const char* format;
+};
+
+TEST(SavePicture, FormatFollowsTheNamesExtension) {
+    QTemporaryDir dir;
+    const QImage picture = samplePicture();
+    const FormatCase cases[] = {
+        {"a.png", "\x89PNG", "png"}, {"b.jpg", "\xFF\xD8\xFF", "jpeg"},
+        {"c.JPEG", "\xFF\xD8\xFF", "jpeg"}, {"d.bmp", "BM", "bmp"},
+        {"e", "BM", "bmp"}, {"f.gif", "BM", "bmp"},
+    };
+    for (const FormatCase& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(savePicture(picture, path).ok) << c.name;
+        EXPECT_TRUE(readAll(path).startsWith(c.magic)) << c.name;
+        QImageReader reader(path);
+        EXPECT_EQ(reader.format(), QByteArray(c.format)) << c.name;
+        EXPECT_EQ(reader.size(), QSize(450, 800)) << c.name;
+    }
+    // Exactly the given name, no extension added.
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("e")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("e.jpg")));
+}
+
+TEST(SavePicture, LosslessFormatsKeepEveryPixelAndJpegStaysClose) {
+    QTemporaryDir dir;
+    const QImage picture = samplePicture();
+    for (const char* name : {"x.png", "x.bmp"}) {
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(savePicture(picture, path).ok);
+        EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), picture) << name;
+    }
+    const QString jpeg = dir.filePath("x.jpg");
+    ASSERT_TRUE(savePicture(picture, jpeg).ok);
+    const QImage back = QImage(jpeg).convertToFormat(QImage::Format_RGB32);
+    long long error = 0;
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 450; ++x) {
+            const QRgb a = picture.pixel(x, y), b = back.pixel(x, y);
+            error += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                     std::abs(qBlue(a) - qBlue(b));
+        }
+    // High quality: on average well under one level per channel.
+    EXPECT_LT(static_cast<double>(error) / (450.0 * 800 * 3), 1.0);
+}
+
+TEST(SavePicture, PngAndJpegCarryTheSoftwareField) {
+    QTemporaryDir dir;
+    const QImage picture = samplePicture();
+    const QString png = dir.filePath("s.png");
+    const QString jpg = dir.filePath("s.jpg");
+    ASSERT_TRUE(savePicture(picture, png).ok);
+    ASSERT_TRUE(savePicture(picture, jpg).ok);
+    EXPECT_EQ(QImage(png).text(QStringLiteral("Software")), QStringLiteral("Pictavo V1.1.0"));
+    const QByteArray jpegBytes = readAll(jpg);
+    const qsizetype exif = jpegBytes.indexOf(QByteArray("Exif\0\0II*\0", 10));
+    ASSERT_GT(exif, 0);
+    EXPECT_GT(jpegBytes.indexOf("Pictavo V1.1.0", exif), exif);
+    // Still a valid JPEG with the Exif segment in it.
+    EXPECT_FALSE(QImage(jpg).isNull());
+}
+
+TEST(SavePicture, FailureKeepsTheExistingFileAndSaysWhy) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("keep.png");
+    ASSERT_TRUE(savePicture(samplePicture(), target).ok);
+    const QByteArray before = readAll(target);
+
+    // A folder that does not exist.
+    SaveOutcome missing = savePicture(samplePicture(), dir.filePath("no/such/folder/x.png"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.error.isEmpty());
+
+    // A folder without write access: the old file stays as it was, no temporary is left.
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const bool writable = QFileInfo(dir.path()).isWritable(); // root ignores permissions
+    const SaveOutcome denied = savePicture(test::solidPicture(Qt::red, 450, 800), target);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!writable) {
+        EXPECT_FALSE(denied.ok);
+        EXPECT_EQ(readAll(target), before);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"keep.png"}));
+
+    // A null picture is refused rather than written as an empty file.
+    EXPECT_FALSE(savePicture(QImage(), dir.filePath("empty.png")).ok);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("empty.png")));
+}
+
+} // namespace
