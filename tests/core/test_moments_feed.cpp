@@ -16,6 +16,10 @@ struct CheckCase {
     const char* prompt; // empty: the page is drawn
 };
 
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << "emptied: " << c.emptied;
+}
+
 class MomentsFeedChecks : public ::testing::TestWithParam<CheckCase> {};
 
 // Each row empties its own field and every later one, so the row's prompt must win over theirs.
