@@ -1,0 +1,181 @@
+#include "canvas.h"
+#include "fonts.h"
+#include "picture_loader.h"
+#include "test_pictures.h"
+
+#include <QBuffer>
+#include <QFontInfo>
+#include <QRawFont>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace pictavo;
+
+namespace {
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+quint32 crc32(const char* data, int length) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (int i = 0; i < length; ++i) {
+        crc ^= static_cast<uchar>(data[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+/// A well-formed PNG header (valid CRC) claiming `width` x `height`, with a tiny image's data.
+QByteArray pngClaiming(quint32 width, quint32 height) {
+    QByteArray png = encoded(test::solidPicture(Qt::blue, 4, 4), "PNG");
+    qToBigEndian(width, png.data() + 16);
+    qToBigEndian(height, png.data() + 20);
+    // The IHDR chunk's CRC covers its type and its 13 data bytes.
+    qToBigEndian(crc32(png.constData() + 12, 17), png.data() + 29);
+    return png;
+}
+
+/// A 1 x 1 GIF; Qt reads GIF but does not write it.
+const QByteArray kTinyGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                          ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                          35);
+
+TEST(LoadPictureFile, ReadsByContentWhateverTheName) {
+    QTemporaryDir dir;
+    const QImage red = test::solidPicture(Qt::red, 30, 20);
+    for (const char* format : {"PNG", "BMP", "JPG", "ICO"}) {
+        const QString path = test::writeBytes(dir, QStringLiteral("picture-%1.jpg").arg(format),
+                                              encoded(red, format));
+        const QImage loaded = LoadPictureFile(path);
+        ASSERT_FALSE(loaded.isNull()) << format;
+        EXPECT_EQ(loaded.size(), QSize(30, 20)) << format;
+    }
+    EXPECT_EQ(LoadPictureFile(test::writeBytes(dir, "gif.jpg", kTinyGif)).size(), QSize(1, 1));
+}
+
+TEST(LoadPictureFile, UnreadableFilesGiveAnEmptyPicture) {
+    QTemporaryDir dir;
+    const QByteArray png = encoded(test::solidPicture(Qt::red, 64, 64), "PNG");
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"empty.jpg", QByteArray()},
+        {"text.jpg", QByteArray("this is not a picture\n")},
+        {"truncated.png", png.left(png.size() / 3)},
+        {"huge-header.png", pngClaiming(100000, 100000)},
+        {"wide-header.png", pngClaiming(0x7fffffff, 1)},
+        {"garbage.bmp", QByteArray("BM") + QByteArray(100, '\xff')},
+    };
+    for (const auto& [name, bytes] : cases)
+        EXPECT_TRUE(LoadPictureFile(test::writeBytes(dir, name, bytes)).isNull()) << name;
+    EXPECT_TRUE(LoadPictureFile(dir.filePath("does-not-exist.png")).isNull());
+    EXPECT_TRUE(LoadPictureFile(QString()).isNull());
+    EXPECT_TRUE(LoadPictureFile(dir.path()).isNull()); // a folder
+}
+
+TEST(CanvasFonts, CjkFaceRendersChineseAndYenWithoutBoxes) {
+    const QString family = resolveFontFamily(QStringLiteral("微软雅黑"));
+    EXPECT_TRUE(family == QStringLiteral("Microsoft YaHei") ||
+                family == QStringLiteral("WenQuanYi Micro Hei"))
+        << family.toStdString();
+    EXPECT_FALSE(resolveFontFamily(QStringLiteral("方正正纤黑简体")).isEmpty());
+
+    Canvas canvas;
+    canvas.FontName = QStringLiteral("微软雅黑");
+    canvas.FontSize = 20;
+    const QRawFont raw = QRawFont::fromFont(canvas.currentFont());
+    for (QChar c : QStringLiteral("￥零钱转账红包朋友圈"))
+        EXPECT_TRUE(raw.supportsCharacter(c)) << static_cast<int>(c.unicode());
+}
+
+TEST(Canvas, PointSizesAndTwipsMeanWhatTheyDoAt96Dpi) {
+    Canvas canvas;
+    canvas.FontSize = 72; // one inch: 96 px, 1440 twips
+    EXPECT_NEAR(canvas.currentFont().pointSizeF(), 72.0, 1e-9);
+    EXPECT_EQ(QFontInfo(canvas.currentFont()).pixelSize(), 96);
+
+    // A picture painted at (1500, 3000) twips, 750 x 450 twips lands on (100, 200), 50 x 30 px.
+    const QImage before = canvas.Image();
+    canvas.PaintPicture(test::solidPicture(Qt::green, 7, 3), 1500, 3000, 750, 450);
+    EXPECT_EQ(test::changedBox(before, canvas.Image()), QRect(100, 200, 50, 30));
+}
+
+TEST(Canvas, PrintMovesToNextLineOrStaysOnLine) {
+    Canvas canvas;
+    canvas.FontSize = 12;
+    canvas.CurrentX = 300;
+    canvas.CurrentY = 600;
+    const double width = canvas.TextWidth(QStringLiteral("朋友圈"));
+    canvas.Print(QStringLiteral("朋友圈"), /*stayOnLine=*/true);
+    EXPECT_DOUBLE_EQ(canvas.CurrentX, 300 + width);
+    EXPECT_DOUBLE_EQ(canvas.CurrentY, 600);
+    canvas.Print(QStringLiteral("x"));
+    EXPECT_DOUBLE_EQ(canvas.CurrentX, 0);
+    EXPECT_DOUBLE_EQ(canvas.CurrentY, 600 + canvas.TextHeight());
+
+    // Cls restores the picture and the position, not the font or colour.
+    canvas.ForeColor = Qt::red;
+    canvas.Cls();
+    EXPECT_EQ(canvas.CurrentX, 0);
+    EXPECT_EQ(canvas.CurrentY, 0);
+    EXPECT_EQ(canvas.ForeColor, QColor(Qt::red));
+    EXPECT_EQ(canvas.FontSize, 12);
+    EXPECT_EQ(test::changedBox(Canvas().Image(), canvas.Image()), QRect());
+}
+
+TEST(Canvas, TextTopLeftSitsAtTheDrawingPosition) {
+    Canvas canvas;
+    canvas.ForeColor = Qt::black;
+    canvas.FontSize = 30;
+    canvas.CurrentX = 1500;
+    canvas.CurrentY = 1500;
+    canvas.Print(QStringLiteral("国"));
+    const QRect box = test::changedBox(Canvas().Image(), canvas.Image());
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_GE(box.left(), 100);
+    EXPECT_LE(box.left(), 106);
+    EXPECT_GE(box.top(), 100);
+    EXPECT_LE(box.bottom(), 100 + canvas.TextHeight() / 15);
+}
+
+TEST(Canvas, AbsurdPositionsSizesAndTextsDoNotCrash) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {1e300, -1e300, inf, -inf, nan, -5, 0, 1e9};
+    const QImage picture = test::solidPicture(Qt::magenta, 8, 8);
+    const QString texts[] = {QString(10000, u'字'), QStringLiteral("\x01\x02\t\r\n"),
+                             QStringLiteral("😀👍🏽"), QString(QChar(0xD800)), QString()};
+    Canvas canvas;
+    for (double v : values) {
+        canvas.PaintPicture(picture, v, v, v, v);
+        canvas.PaintPicture(picture, 0, 0, v, 100);
+        canvas.FontSize = v;
+        for (const QString& text : texts) {
+            canvas.CurrentX = v;
+            canvas.CurrentY = 0;
+            canvas.Print(text);
+            (void)canvas.TextWidth(text);
+        }
+    }
+    EXPECT_EQ(canvas.Image().size(), QSize(450, 800));
+}
+
+TEST(Canvas, NegativeSizeMirrorsAboutTheStartingEdge) {
+    Canvas canvas;
+    QImage halves(2, 1, QImage::Format_RGB32);
+    halves.setPixel(0, 0, qRgb(255, 0, 0));
+    halves.setPixel(1, 0, qRgb(0, 0, 255));
+    // Width -600 twips from x 1500: the box spans 900..1500 twips (60..100 px), mirrored.
+    canvas.PaintPicture(halves, 1500, 0, -600, 150);
+    EXPECT_EQ(QColor(canvas.Image().pixel(62, 5)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(canvas.Image().pixel(97, 5)), QColor(Qt::red));
+}
+
+} // namespace
