@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picking.h"
 #include "services.h"
 
 #include <QFont>
@@ -12,13 +13,15 @@ namespace pictavo {
 inline constexpr char16_t kMessageTitle[] = u"Korvane软件";
 inline constexpr char16_t kVersionCheckTitle[] = u"Korvane系列软件";
 
-/// What every tab gets from the window: the dialogs, the status line and the save dialog's
-/// memory, which all save buttons share.
+/// What every tab gets from the window: the dialogs, the status line, the save dialog's
+/// memory, which all save buttons share, and the picked pictures.
 struct AppContext {
     Dialogs* dialogs = nullptr;
     std::function<void(const QString&)> setStatus;
     /// The full name chosen in the last save dialog, whichever button opened it.
     QString lastSaveName;
+    /// The picked pictures' paths and the open dialogs' memories, for the whole run.
+    PictureTable pictures;
 
     QString messageTitle() const { return QString::fromUtf16(kMessageTitle); }
 };

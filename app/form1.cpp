@@ -1,8 +1,13 @@
 #include "form1.h"
 
 #include "artwork.h"
-#include "bare_page.h"
+#include "chat_transfer_page.h"
 #include "fonts.h"
+#include "moments_detail_page.h"
+#include "moments_feed_page.h"
+#include "pay_transfer_page.h"
+#include "redpacket_card_page.h"
+#include "redpacket_detail_page.h"
 #include "version.h"
 #include "wallet_page.h"
 
@@ -142,19 +147,16 @@ void Form1::buildTabs() {
         }
     };
 
-    auto* feed = new BarePage(QStringLiteral("moments-feed"), QStringLiteral("Command1"),
-                              QStringLiteral("Command4"), QStringLiteral("Image3"), context_);
+    auto* feed = new MomentsFeedPage(context_);
     addTab(feed, QStringLiteral("朋友圈首页"), {feed});
 
-    auto* detail = new BarePage(QStringLiteral("moments-detail"), QStringLiteral("Command10"),
-                                QStringLiteral("Command12"), QStringLiteral("Image6"), context_);
+    auto* detail = new MomentsDetailPage(context_);
     addTab(detail, QStringLiteral("单条朋友圈"), {detail});
 
     auto* wallet = new WalletPage(context_);
     addTab(wallet, QStringLiteral("畅聊钱包"), {wallet});
 
-    auto* transfer = new BarePage(QStringLiteral("chat-transfer"), QStringLiteral("Command7"),
-                                  QStringLiteral("Command8"), QStringLiteral("Image5"), context_);
+    auto* transfer = new ChatTransferPage(context_);
     addTab(transfer, QStringLiteral("畅聊转账"), {transfer});
 
     // "畅聊红包" holds two screens on an inner tab control and one preview that both share.
@@ -166,16 +168,13 @@ void Form1::buildTabs() {
     auto* shared = new PreviewBox(redPacket);
     shared->setObjectName(QStringLiteral("Image9"));
     shared->setGeometry(tabRect(6720, 480, 4575, 8160));
-    auto* card = new BarePage(QStringLiteral("redpacket-card"), QStringLiteral("Command16"),
-                              QStringLiteral("Command15"), {}, context_, nullptr, shared);
-    auto* opened = new BarePage(QStringLiteral("redpacket-detail"), QStringLiteral("Command13"),
-                                QStringLiteral("Command14"), {}, context_, nullptr, shared);
+    auto* card = new RedPacketCardPage(context_, shared);
+    auto* opened = new RedPacketDetailPage(context_, shared);
     inner->addTab(card, QStringLiteral("对话框"));
     inner->addTab(opened, QStringLiteral("打开红包"));
     addTab(redPacket, QStringLiteral("畅聊红包"), {card, opened});
 
-    auto* pay = new BarePage(QStringLiteral("pay-transfer"), QStringLiteral("Command17"),
-                             QStringLiteral("Command18"), QStringLiteral("Image12"), context_);
+    auto* pay = new PayTransferPage(context_);
     addTab(pay, QStringLiteral("蓝鲸付转账"), {pay});
 
     tabs_->setCurrentIndex(0);

@@ -1,0 +1,58 @@
+#include "chat_transfer_page.h"
+
+#include "avatar_box.h"
+
+#include <QGroupBox>
+
+namespace pictavo {
+
+ChatTransferPage::ChatTransferPage(AppContext& context, QWidget* parent)
+    : ScreenPage(QStringLiteral("chat-transfer"), context, parent) {
+    QGroupBox* info =
+        form::frame(this, QStringLiteral("Frame4"), form::infoCaption(), QRect(16, 8, 417, 205));
+
+    selfAvatar_ = form::avatarBox(info, QStringLiteral("Image2"), twipsRect(240, 420, 735, 735));
+    form::hint(info, form::avatarHint(), QRect(76, 28, 325, 49));
+    connect(selfAvatar_, &AvatarBox::clicked, this, [this] {
+        pickAvatar(context_, *selfAvatar_, slot::TransferSelf, DefaultRestore::After);
+    });
+
+    fields_.bind(QStringLiteral("partner"),
+                 form::labelledEdit(info, QStringLiteral("转   给："), QStringLiteral("Text23"), 16,
+                                    96, 200));
+    partnerAvatar_ = form::avatarBox(info, QStringLiteral("Image14"), QRect(304, 87, 41, 41));
+    connect(partnerAvatar_, &AvatarBox::clicked, this, [this] {
+        pickAvatar(context_, *partnerAvatar_, slot::TransferPartner, DefaultRestore::After);
+    });
+    fields_.bind(QStringLiteral("amount"),
+                 form::labelledEdit(info, QStringLiteral("金   额："), QStringLiteral("Text18"), 16,
+                                    138, 200));
+    fields_.bind(QStringLiteral("time"),
+                 form::labelledEdit(info, QStringLiteral("时   间："), QStringLiteral("Text20"), 16,
+                                    168, 200));
+
+    placeButtons(QStringLiteral("Command7"), QRect(16, 229, 137, form::kButtonHeight),
+                 QStringLiteral("Command8"), QRect(160, 229, 145, form::kButtonHeight));
+    makePreview(QStringLiteral("Image5"));
+    resetFields();
+}
+
+ScreenInput ChatTransferPage::readInput() const {
+    ScreenInput input;
+    fields_.readInto(input);
+    // The avatars are the picked files, not the boxes' pictures: the start-up avatar is a
+    // placeholder and never drawn.
+    input.set(QStringLiteral("self_avatar"), context_.pictures.path(slot::TransferSelf));
+    input.set(QStringLiteral("partner_avatar"), context_.pictures.path(slot::TransferPartner));
+    return input;
+}
+
+void ChatTransferPage::resetFields() {
+    fields_.resetTo(screen());
+    context_.pictures.setPath(slot::TransferSelf, {});
+    context_.pictures.setPath(slot::TransferPartner, {});
+    selfAvatar_->setPicture(defaultAvatar());
+    partnerAvatar_->setPicture(defaultAvatar());
+}
+
+} // namespace pictavo

@@ -1,0 +1,146 @@
+#include "moments_detail_page.h"
+
+#include "avatar_box.h"
+#include "moments_detail.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace pictavo {
+
+static_assert(MomentsDetailPage::kLikerBoxes == moments_detail::kLikerCount);
+static_assert(MomentsDetailPage::kCommentRows == moments_detail::kCommentCount);
+
+namespace {
+
+constexpr int kSmallBox = 33; // 495 twips: liker and commenter boxes
+constexpr int kLikersY = 206;
+constexpr int kCommentsY = 246;
+constexpr int kCommentPitch = 36;
+
+} // namespace
+
+MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
+    : ScreenPage(QStringLiteral("moments-detail"), context, parent) {
+    constexpr int kInfoHeight = kCommentsY + (kCommentRows - 1) * kCommentPitch + kSmallBox + 10;
+    QGroupBox* info = form::frame(this, QStringLiteral("Frame5"), form::infoCaption(),
+                                  QRect(16, 8, 417, kInfoHeight));
+
+    // The author: avatar under its hint, the name and its size beside it.
+    form::hint(info, form::avatarHint(), QRect(16, 22, 385, 18));
+    avatar_ = form::avatarBox(info, QStringLiteral("Image7"), QRect(16, 44, 41, 41));
+    avatar_->setCursor(Qt::PointingHandCursor);
+    connect(avatar_, &AvatarBox::clicked, this,
+            [this] { pickAvatar(context_, *avatar_, slot::DetailAvatar, DefaultRestore::Before); });
+    fields_.bind(QStringLiteral("name"),
+                 form::labelledEdit(info, QStringLiteral("畅聊名："), QStringLiteral("Text25"), 68,
+                                    53, 130, 60));
+    fields_.bind(QStringLiteral("name_size"),
+                 form::labelledEdit(info, QStringLiteral("字号："), QStringLiteral("Text29"), 272,
+                                    53, 81, 48));
+
+    form::label(info, QStringLiteral("内   容："),
+                QRect(16, 92, form::kLabelWidth, form::kEditHeight));
+    fields_.bind(QStringLiteral("text"),
+                 form::multiLineEdit(info, QStringLiteral("Text24"), QRect(92, 92, 309, 46)));
+
+    const form::AttachmentRow attachment = form::attachmentRow(
+        info, 146, {"Command11", "Text21", "Text19", "Check3"}, QStringLiteral("建议高度:2600"));
+    fields_.bind(QStringLiteral("attachment_width"), attachment.width);
+    fields_.bind(QStringLiteral("attachment_height"), attachment.height);
+    size_ = new SizeFields(attachment.width, attachment.height, attachment.lock, this);
+    connect(attachment.pick, &QPushButton::clicked, this,
+            [this] { pickAttachment(context_, window(), slot::DetailAttachment, *size_); });
+
+    // The time shares its line with the height hint, which sits under the height box.
+    fields_.bind(QStringLiteral("time"),
+                 form::labelledEdit(info, QStringLiteral("时   间："), QStringLiteral("Text22"), 16,
+                                    176, 130));
+
+    form::label(info, QStringLiteral("点赞人："),
+                QRect(16, kLikersY + (kSmallBox - form::kEditHeight) / 2, form::kLabelWidth,
+                      form::kEditHeight));
+    for (int k = 0; k < kLikerBoxes; ++k) {
+        AvatarBox* box = form::avatarBox(info, QStringLiteral("dz%1").arg(k),
+                                         QRect(92 + k * 39, kLikersY, kSmallBox, kSmallBox));
+        box->setCursor(Qt::PointingHandCursor);
+        connect(box, &AvatarBox::clicked, this,
+                [this, box] { pickAvatar(context_, *box, -1, DefaultRestore::Before); });
+        likers_[static_cast<size_t>(k)] = box;
+    }
+
+    // One line per comment: the commenter's avatar, name, time and text.
+    for (int k = 0; k < kCommentRows; ++k) {
+        const int y = kCommentsY + k * kCommentPitch;
+        const int textY = y + (kSmallBox - form::kEditHeight) / 2;
+        AvatarBox* box = form::avatarBox(info, QStringLiteral("pl%1").arg(k),
+                                         QRect(16, y, kSmallBox, kSmallBox));
+        box->setCursor(Qt::PointingHandCursor);
+        connect(box, &AvatarBox::clicked, this,
+                [this, box] { pickAvatar(context_, *box, -1, DefaultRestore::Before); });
+        commenters_[static_cast<size_t>(k)] = box;
+
+        QLineEdit* name = form::edit(info, QStringLiteral("plname%1").arg(k),
+                                     QRect(56, textY, 80, form::kEditHeight));
+        name->setPlaceholderText(QStringLiteral("畅聊名"));
+        QLineEdit* time = form::edit(info, QStringLiteral("plsj%1").arg(k),
+                                     QRect(142, textY, 110, form::kEditHeight));
+        time->setPlaceholderText(QStringLiteral("时间"));
+        QLineEdit* text = form::edit(info, QStringLiteral("plnr%1").arg(k),
+                                     QRect(258, textY, 143, form::kEditHeight));
+        text->setPlaceholderText(QStringLiteral("评论内容"));
+        fields_.bind(moments_detail::commentNameField(k), name);
+        fields_.bind(moments_detail::commentTimeField(k), time);
+        fields_.bind(moments_detail::commentTextField(k), text);
+    }
+
+    const int coordinateY = 8 + kInfoHeight + 8;
+    coordinateFrame(
+        this, QStringLiteral("Frame6"), QRect(16, coordinateY, 280, coordinateFrameHeight(3)),
+        {{QStringLiteral("畅聊名："), QStringLiteral("Text30"), QStringLiteral("name_x"),
+          QStringLiteral("Text33"), QStringLiteral("name_y")},
+         {QStringLiteral("内   容："), QStringLiteral("Text31"), QStringLiteral("text_x"),
+          QStringLiteral("Text34"), QStringLiteral("text_y")},
+         {QStringLiteral("附   件："), QStringLiteral("Text27"), QStringLiteral("attachment_x"),
+          QStringLiteral("Text26"), QStringLiteral("attachment_y")}},
+        fields_);
+
+    placeButtons(QStringLiteral("Command10"),
+                 QRect(312, coordinateY + 6, form::kButtonWidth, form::kButtonHeight),
+                 QStringLiteral("Command12"),
+                 QRect(312, coordinateY + 6 + form::kButtonHeight + 8, form::kButtonWidth,
+                       form::kButtonHeight));
+    makePreview(QStringLiteral("Image6"));
+    resetFields();
+}
+
+ScreenInput MomentsDetailPage::readInput() const {
+    ScreenInput input;
+    fields_.readInto(input);
+    input.set(QStringLiteral("avatar"), context_.pictures.path(slot::DetailAvatar));
+    input.set(QStringLiteral("attachment"), context_.pictures.path(slot::DetailAttachment));
+    // Liker and commenter boxes record no path: their pictures go to the page as they are.
+    for (int k = 0; k < kLikerBoxes; ++k)
+        if (const AvatarBox* box = likers_[static_cast<size_t>(k)]; !box->isEmpty())
+            input.setPicture(moments_detail::likerField(k), box->picture());
+    for (int k = 0; k < kCommentRows; ++k)
+        if (const AvatarBox* box = commenters_[static_cast<size_t>(k)]; !box->isEmpty())
+            input.setPicture(moments_detail::commentAvatarField(k), box->picture());
+    return input;
+}
+
+void MomentsDetailPage::resetFields() {
+    fields_.resetTo(screen());
+    context_.pictures.setPath(slot::DetailAvatar, {});
+    context_.pictures.setPath(slot::DetailAttachment, {});
+    avatar_->setPicture(defaultAvatar());
+    for (AvatarBox* box : likers_)
+        box->clear();
+    for (AvatarBox* box : commenters_)
+        box->clear();
+    size_->reset();
+}
+
+} // namespace pictavo

@@ -1,0 +1,130 @@
+#include "moments_feed_page.h"
+
+#include "avatar_box.h"
+#include "moments_feed.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace pictavo {
+
+MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
+    : ScreenPage(QStringLiteral("moments-feed"), context, parent) {
+    constexpr int kInfoHeight = 331;
+    QGroupBox* info = form::frame(this, QStringLiteral("Frame1"), form::infoCaption(),
+                                  QRect(16, 8, 417, kInfoHeight));
+
+    // Avatar with its hint, and the cover choice beside it.
+    avatar_ = form::avatarBox(info, QStringLiteral("Image1"), twipsRect(240, 420, 975, 975));
+    avatar_->setCursor(Qt::PointingHandCursor);
+    connect(avatar_, &AvatarBox::clicked, this, [this] {
+        pickAvatar(context_, *avatar_, slot::FeedAvatar, DefaultRestore::BeforeAndAfter);
+    });
+    form::hint(info, form::avatarHint(), QRect(92, 24, 309, 36));
+    pickCover_ = form::button(info, QStringLiteral("Command5"), QStringLiteral("选择朋友圈背景图"),
+                              QRect(92, 64, 150, 27));
+    useDefaultCover_ = form::checkBox(info, QStringLiteral("Check2"),
+                                      QStringLiteral("使用默认背景图"), QRect(254, 66, 147, 23));
+    connect(useDefaultCover_, &QCheckBox::toggled, pickCover_, &QPushButton::setDisabled);
+    connect(pickCover_, &QPushButton::clicked, this,
+            [this] { pickCover(context_, window(), useDefaultCover_); });
+
+    fields_.bind(QStringLiteral("name"), form::labelledEdit(info, QStringLiteral("畅聊名："),
+                                                            QStringLiteral("Text1"), 16, 104, 160));
+    fields_.bind(QStringLiteral("name_size"),
+                 form::labelledEdit(info, QStringLiteral("字号："), QStringLiteral("Text28"), 268,
+                                    104, 85, 48));
+
+    const form::AttachmentRow attachment = form::attachmentRow(
+        info, 136, {"Command3", "Text14", "Text17", "Check1"}, QStringLiteral("建议高度:4500"));
+    fields_.bind(QStringLiteral("attachment_width"), attachment.width);
+    fields_.bind(QStringLiteral("attachment_height"), attachment.height);
+    size_ = new SizeFields(attachment.width, attachment.height, attachment.lock, this);
+    connect(attachment.pick, &QPushButton::clicked, this,
+            [this] { pickAttachment(context_, window(), slot::FeedAttachment, *size_); });
+
+    form::label(info, QStringLiteral("内   容："),
+                QRect(16, 196, form::kLabelWidth, form::kEditHeight));
+    fields_.bind(QStringLiteral("text"),
+                 form::multiLineEdit(info, QStringLiteral("Text2"), QRect(92, 196, 309, 60)));
+    fields_.bind(QStringLiteral("time"),
+                 form::labelledEdit(info, QStringLiteral("时   间："), QStringLiteral("Text11"), 16,
+                                    264, 200));
+    fields_.bind(QStringLiteral("likers"),
+                 form::labelledEdit(info, QStringLiteral("点赞人："), QStringLiteral("Text3"), 16,
+                                    294, 270));
+    auto* likersHelp = form::button(info, QStringLiteral("Command6"), QStringLiteral("?"),
+                                    QRect(370, 294, 31, form::kEditHeight));
+    connect(likersHelp, &QPushButton::clicked, this, [this] {
+        context_.dialogs->information(window(), context_.messageTitle(),
+                                      QStringLiteral("点赞人填写格式：人名+“,”+“空格”"));
+    });
+
+    const int coordinateY = 8 + kInfoHeight + 8;
+    coordinateFrame(
+        this, QStringLiteral("Frame2"), QRect(16, coordinateY, 280, coordinateFrameHeight(4)),
+        {{QStringLiteral("畅聊名："), QStringLiteral("Text4"), QStringLiteral("name_x"),
+          QStringLiteral("Text7"), QStringLiteral("name_y")},
+         {QStringLiteral("内   容："), QStringLiteral("Text5"), QStringLiteral("text_x"),
+          QStringLiteral("Text8"), QStringLiteral("text_y")},
+         {QStringLiteral("附   件："), QStringLiteral("Text15"), QStringLiteral("attachment_x"),
+          QStringLiteral("Text16"), QStringLiteral("attachment_y")},
+         {QStringLiteral("点赞人："), QStringLiteral("Text6"), QStringLiteral("likers_x"),
+          QStringLiteral("Text9"), QStringLiteral("likers_y")}},
+        fields_);
+
+    placeButtons(QStringLiteral("Command1"),
+                 QRect(312, coordinateY + 6, form::kButtonWidth, form::kButtonHeight),
+                 QStringLiteral("Command4"),
+                 QRect(312, coordinateY + 6 + form::kButtonHeight + 8, form::kButtonWidth,
+                       form::kButtonHeight));
+    // The generate button first asks for a cover when the default one is switched off.
+    auto* generateButton = findChild<QPushButton*>(QStringLiteral("Command1"));
+    generateButton->disconnect(this);
+    connect(generateButton, &QPushButton::clicked, this, &MomentsFeedPage::generateFeed);
+
+    makePreview(QStringLiteral("Image3"));
+    resetFields();
+}
+
+ScreenInput MomentsFeedPage::readInput() const {
+    ScreenInput input;
+    fields_.readInto(input);
+    const PictureTable& pictures = context_.pictures;
+    input.set(QStringLiteral("avatar"), pictures.path(slot::FeedAvatar));
+    input.set(QStringLiteral("attachment"), pictures.path(slot::FeedAttachment));
+    // An empty cover is the built-in one.
+    input.set(QStringLiteral("cover"),
+              useDefaultCover_->isChecked() ? QString() : pictures.path(slot::FeedCover));
+    return input;
+}
+
+void MomentsFeedPage::generateFeed() {
+    // With the default cover switched off, an empty cover slot is a missing field, not the
+    // built-in cover; the checks then run in the page's order with that in mind.
+    if (!useDefaultCover_->isChecked()) {
+        const QString prompt = moments_feed::checkFields(readInput(), moments_feed::Cover::Picked);
+        if (!prompt.isEmpty()) {
+            context_.setStatus(prompt);
+            return;
+        }
+    }
+    generate();
+}
+
+void MomentsFeedPage::resetFields() {
+    fields_.resetTo(screen());
+    PictureTable& pictures = context_.pictures;
+    for (int slotNumber : {slot::FeedAvatar, slot::FeedCover, slot::FeedAttachment})
+        pictures.setPath(slotNumber, {});
+    pictures.lastCover = QImage();
+    avatar_->setPicture(defaultAvatar());
+    useDefaultCover_->setChecked(true);
+    pickCover_->setEnabled(false);
+    size_->reset();
+}
+
+} // namespace pictavo

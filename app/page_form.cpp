@@ -1,0 +1,174 @@
+#include "page_form.h"
+
+#include "app_context.h"
+#include "avatar_box.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace pictavo {
+
+namespace form {
+
+QString infoCaption() {
+    return QStringLiteral("信息设置");
+}
+
+QString coordinateCaption() {
+    return QStringLiteral("坐标调整 ( 请在原有基础上进行微调 )");
+}
+
+QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, QRect rect) {
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(name);
+    box->setFont(formFont());
+    box->setGeometry(rect);
+    return box;
+}
+
+QLabel* label(QWidget* parent, const QString& text, QRect rect) {
+    auto* item = new QLabel(text, parent);
+    item->setFont(formFont());
+    item->setGeometry(rect);
+    return item;
+}
+
+QLabel* hint(QWidget* parent, const QString& text, QRect rect) {
+    auto* item = new QLabel(text, parent);
+    item->setFont(formFont(9));
+    item->setWordWrap(true);
+    item->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    item->setGeometry(rect);
+    return item;
+}
+
+QLineEdit* edit(QWidget* parent, const QString& name, QRect rect) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setFont(formFont());
+    box->setGeometry(rect);
+    return box;
+}
+
+QLineEdit* labelledEdit(QWidget* parent, const QString& labelText, const QString& name, int x,
+                        int y, int editWidth, int labelWidth) {
+    label(parent, labelText, QRect(x, y, labelWidth, kEditHeight));
+    return edit(parent, name, QRect(x + labelWidth, y, editWidth, kEditHeight));
+}
+
+QPlainTextEdit* multiLineEdit(QWidget* parent, const QString& name, QRect rect) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setFont(formFont());
+    box->setTabChangesFocus(true);
+    box->setGeometry(rect);
+    return box;
+}
+
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, QRect rect) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    box->setFont(formFont());
+    box->setCursor(Qt::PointingHandCursor);
+    box->setGeometry(rect);
+    return box;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& text, QRect rect) {
+    auto* item = new QPushButton(text, parent);
+    item->setObjectName(name);
+    item->setGeometry(rect);
+    return item;
+}
+
+AvatarBox* avatarBox(QWidget* parent, const QString& name, QRect rect) {
+    auto* box = new AvatarBox(parent);
+    box->setObjectName(name);
+    box->setGeometry(rect);
+    return box;
+}
+
+QString avatarHint() {
+    return QStringLiteral("请上传您的头像，并保证头像比例为：1：1。即：正方形");
+}
+
+AttachmentRow attachmentRow(QWidget* parent, int y, const AttachmentNames& names,
+                            const QString& hintText) {
+    AttachmentRow row{};
+    row.pick = button(parent, QString::fromLatin1(names.pick), QStringLiteral("选择图片附件"),
+                      QRect(16, y - 2, 104, kEditHeight + 4));
+    label(parent, QStringLiteral("宽度："), QRect(128, y, 44, kEditHeight));
+    row.width = edit(parent, QString::fromLatin1(names.width), QRect(172, y, 54, kEditHeight));
+    label(parent, QStringLiteral("高度："), QRect(234, y, 44, kEditHeight));
+    row.height = edit(parent, QString::fromLatin1(names.height), QRect(278, y, 54, kEditHeight));
+    row.lock = checkBox(parent, QString::fromLatin1(names.lock), QStringLiteral("锁定比例"),
+                        QRect(340, y, 76, kEditHeight));
+    row.hint = hint(parent, hintText, QRect(234, y + kRowPitch, 110, kEditHeight));
+    return row;
+}
+
+} // namespace form
+
+void FieldBinding::readInto(ScreenInput& input) const {
+    for (const Binding& binding : bindings_) {
+        if (auto* const* line = std::get_if<QLineEdit*>(&binding.box))
+            input.set(binding.field, (*line)->text());
+        else
+            input.set(binding.field, std::get<QPlainTextEdit*>(binding.box)->toPlainText());
+    }
+}
+
+void FieldBinding::resetTo(const ScreenDef& screen) const {
+    const ScreenInput defaults = screen.withDefaults({});
+    for (const Binding& binding : bindings_) {
+        const QString text = defaults.text(binding.field);
+        if (auto* const* line = std::get_if<QLineEdit*>(&binding.box))
+            (*line)->setText(text);
+        else
+            std::get<QPlainTextEdit*>(binding.box)->setPlainText(text);
+    }
+}
+
+namespace {
+
+constexpr int kCoordinateHeaderY = 22;
+constexpr int kCoordinateFirstRowY = 42;
+constexpr int kCoordinateBoxWidth = 76;
+constexpr int kCoordinateGap = 8;
+
+} // namespace
+
+int coordinateFrameHeight(int rowCount) {
+    return kCoordinateFirstRowY + (rowCount - 1) * form::kRowPitch + form::kEditHeight + 12;
+}
+
+QGroupBox* coordinateFrame(QWidget* parent, const QString& name, QRect rect,
+                           const QList<CoordinateRow>& rows, FieldBinding& binding) {
+    QGroupBox* box = form::frame(parent, name, form::coordinateCaption(), rect);
+    const int xColumn = 16 + form::kLabelWidth;
+    const int yColumn = xColumn + kCoordinateBoxWidth + kCoordinateGap;
+    for (const auto& [caption, column] : {std::pair{QStringLiteral("横坐标"), xColumn},
+                                          std::pair{QStringLiteral("纵坐标"), yColumn}}) {
+        QLabel* header =
+            form::label(box, caption, QRect(column, kCoordinateHeaderY, kCoordinateBoxWidth, 18));
+        header->setAlignment(Qt::AlignCenter);
+    }
+    int y = kCoordinateFirstRowY;
+    for (const CoordinateRow& row : rows) {
+        form::label(box, row.label, QRect(16, y, form::kLabelWidth, form::kEditHeight));
+        binding.bind(
+            row.xField,
+            form::edit(box, row.xName, QRect(xColumn, y, kCoordinateBoxWidth, form::kEditHeight)));
+        binding.bind(
+            row.yField,
+            form::edit(box, row.yName, QRect(yColumn, y, kCoordinateBoxWidth, form::kEditHeight)));
+        y += form::kRowPitch;
+    }
+    return box;
+}
+
+} // namespace pictavo

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "screen.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <variant>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace pictavo {
+
+class AvatarBox;
+
+// Building blocks of the screen pages' forms. Positions are pixels of the parent widget.
+namespace form {
+
+inline constexpr int kEditHeight = 23; ///< a text box, 345 twips
+inline constexpr int kRowPitch = 30;   ///< from one field row to the next
+inline constexpr int kLabelWidth = 76; ///< room for "转账用户：" at 10.5 points
+inline constexpr int kButtonWidth = 121;
+inline constexpr int kButtonHeight = 41; ///< 615 twips, as on the wallet tab
+
+/// The captions of the two kinds of frame on every page.
+QString infoCaption();
+QString coordinateCaption();
+
+QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, QRect rect);
+QLabel* label(QWidget* parent, const QString& text, QRect rect);
+/// A smaller, wrapping label that tells the user what a control expects.
+QLabel* hint(QWidget* parent, const QString& text, QRect rect);
+QLineEdit* edit(QWidget* parent, const QString& name, QRect rect);
+/// A label of `labelWidth` at (x, y) and a text box of `editWidth` after it.
+QLineEdit* labelledEdit(QWidget* parent, const QString& labelText, const QString& name, int x,
+                        int y, int editWidth, int labelWidth = kLabelWidth);
+QPlainTextEdit* multiLineEdit(QWidget* parent, const QString& name, QRect rect);
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, QRect rect);
+QPushButton* button(QWidget* parent, const QString& name, const QString& text, QRect rect);
+AvatarBox* avatarBox(QWidget* parent, const QString& name, QRect rect);
+
+/// The hint beside or above an avatar box that the user picks.
+QString avatarHint();
+
+/// The attachment line of a Moments page: the pick button, the width and height boxes, the
+/// lock-ratio box, and under the height the hint with the suggested height.
+struct AttachmentRow {
+    QPushButton* pick;
+    QLineEdit* width;
+    QLineEdit* height;
+    QCheckBox* lock;
+    QLabel* hint;
+};
+struct AttachmentNames {
+    const char* pick;
+    const char* width;
+    const char* height;
+    const char* lock;
+};
+AttachmentRow attachmentRow(QWidget* parent, int y, const AttachmentNames& names,
+                            const QString& hintText);
+
+} // namespace form
+
+/// The text boxes of a page bound to the composer's field names: read into a run's input and
+/// set back to the screen's start-up texts.
+class FieldBinding {
+public:
+    void bind(const QString& field, QLineEdit* edit) { bindings_.append({field, edit}); }
+    void bind(const QString& field, QPlainTextEdit* edit) { bindings_.append({field, edit}); }
+
+    void readInto(ScreenInput& input) const;
+    void resetTo(const ScreenDef& screen) const;
+
+private:
+    struct Binding {
+        QString field;
+        std::variant<QLineEdit*, QPlainTextEdit*> box;
+    };
+    QList<Binding> bindings_;
+};
+
+/// One row of a coordinate frame: its label and the x and y boxes with their field names.
+struct CoordinateRow {
+    QString label;
+    QString xName;
+    QString xField;
+    QString yName;
+    QString yField;
+};
+
+/// The frame "坐标调整 ( 请在原有基础上进行微调 )": the column labels "横坐标" and "纵坐标" over
+/// one row per coordinate pair. Its boxes are bound in `binding`. Height: coordinateFrameHeight.
+QGroupBox* coordinateFrame(QWidget* parent, const QString& name, QRect rect,
+                           const QList<CoordinateRow>& rows, FieldBinding& binding);
+int coordinateFrameHeight(int rowCount);
+
+} // namespace pictavo

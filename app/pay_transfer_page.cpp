@@ -1,0 +1,66 @@
+#include "pay_transfer_page.h"
+
+#include "avatar_box.h"
+
+#include <QGroupBox>
+
+namespace pictavo {
+
+PayTransferPage::PayTransferPage(AppContext& context, QWidget* parent)
+    : ScreenPage(QStringLiteral("pay-transfer"), context, parent) {
+    constexpr int kInfoHeight = 219;
+    QGroupBox* info = form::frame(this, QStringLiteral("Frame12"), form::infoCaption(),
+                                  QRect(16, 8, 417, kInfoHeight));
+
+    avatar_ = form::avatarBox(info, QStringLiteral("Image13"), twipsRect(240, 420, 735, 735));
+    form::hint(info, form::avatarHint(), QRect(76, 28, 325, 49));
+    connect(avatar_, &AvatarBox::clicked, this,
+            [this] { pickAvatar(context_, *avatar_, slot::PayAvatar, DefaultRestore::After); });
+
+    const struct {
+        const char16_t* label;
+        const char* name;
+        const char* field;
+    } rows[] = {{u"转账用户：", "Text57", "partner"},
+                {u"转账金额：", "Text58", "amount"},
+                {u"转账时间：", "Text59", "transfer_time"},
+                {u"时     间：", "Text56", "clock"}};
+    int y = 92;
+    for (const auto& row : rows) {
+        fields_.bind(QString::fromLatin1(row.field),
+                     form::labelledEdit(info, QString::fromUtf16(row.label),
+                                        QString::fromLatin1(row.name), 16, y, 225));
+        y += form::kRowPitch;
+    }
+
+    // Only the transfer time moves; the name and the card texts have fixed places.
+    const int coordinateY = 8 + kInfoHeight + 8;
+    coordinateFrame(
+        this, QStringLiteral("Frame11"), QRect(16, coordinateY, 280, coordinateFrameHeight(1)),
+        {{QStringLiteral("转账时间："), QStringLiteral("Text54"), QStringLiteral("time_x"),
+          QStringLiteral("Text46"), QStringLiteral("time_y")}},
+        fields_);
+
+    placeButtons(QStringLiteral("Command17"),
+                 QRect(312, coordinateY + 6, form::kButtonWidth, form::kButtonHeight),
+                 QStringLiteral("Command18"),
+                 QRect(312, coordinateY + 6 + form::kButtonHeight + 8, form::kButtonWidth,
+                       form::kButtonHeight));
+    makePreview(QStringLiteral("Image12"));
+    resetFields();
+}
+
+ScreenInput PayTransferPage::readInput() const {
+    ScreenInput input;
+    fields_.readInto(input);
+    input.set(QStringLiteral("avatar"), context_.pictures.path(slot::PayAvatar));
+    return input;
+}
+
+void PayTransferPage::resetFields() {
+    fields_.resetTo(screen());
+    context_.pictures.setPath(slot::PayAvatar, {});
+    avatar_->setPicture(defaultAvatar());
+}
+
+} // namespace pictavo

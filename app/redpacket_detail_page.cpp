@@ -1,0 +1,65 @@
+#include "redpacket_detail_page.h"
+
+#include "avatar_box.h"
+
+#include <QGroupBox>
+
+namespace pictavo {
+
+RedPacketDetailPage::RedPacketDetailPage(AppContext& context, PreviewBox* sharedPreview,
+                                         QWidget* parent)
+    : ScreenPage(QStringLiteral("redpacket-detail"), context, parent) {
+    constexpr int kInfoHeight = 125;
+    QGroupBox* info = form::frame(this, QStringLiteral("Frame7"), form::infoCaption(),
+                                  QRect(8, 8, 410, kInfoHeight));
+
+    const struct {
+        const char16_t* label;
+        const char* name;
+        const char* field;
+    } rows[] = {{u"畅聊昵称：", "Text32", "nickname"},
+                {u"红包内容：", "Text35", "greeting"},
+                {u"红包金额：", "Text36", "amount"}};
+    int y = 28;
+    for (const auto& row : rows) {
+        fields_.bind(QString::fromLatin1(row.field),
+                     form::labelledEdit(info, QString::fromUtf16(row.label),
+                                        QString::fromLatin1(row.name), 16, y, 220));
+        y += form::kRowPitch;
+    }
+
+    AvatarBox* avatar = form::avatarBox(info, QStringLiteral("Image10"), QRect(336, 32, 49, 49));
+    avatar->setPicture(defaultAvatar());
+    connect(avatar, &AvatarBox::clicked, this, [this] { refuseAvatarChange(context_, window()); });
+
+    const int coordinateY = 8 + kInfoHeight + 8;
+    coordinateFrame(
+        this, QStringLiteral("Frame8"), QRect(8, coordinateY, 272, coordinateFrameHeight(3)),
+        {{QStringLiteral("畅聊名："), QStringLiteral("Text40"), QStringLiteral("name_x"),
+          QStringLiteral("Text38"), QStringLiteral("name_y")},
+         {QStringLiteral("内   容："), QStringLiteral("Text39"), QStringLiteral("greeting_x"),
+          QStringLiteral("Text37"), QStringLiteral("greeting_y")},
+         {QStringLiteral("金   额："), QStringLiteral("Text41"), QStringLiteral("amount_x"),
+          QStringLiteral("Text42"), QStringLiteral("amount_y")}},
+        fields_);
+
+    placeButtons(QStringLiteral("Command13"),
+                 QRect(292, coordinateY + 6, form::kButtonWidth, form::kButtonHeight),
+                 QStringLiteral("Command14"),
+                 QRect(292, coordinateY + 6 + form::kButtonHeight + 8, form::kButtonWidth,
+                       form::kButtonHeight));
+    usePreview(sharedPreview);
+    resetFields();
+}
+
+ScreenInput RedPacketDetailPage::readInput() const {
+    ScreenInput input;
+    fields_.readInto(input);
+    return input;
+}
+
+void RedPacketDetailPage::resetFields() {
+    fields_.resetTo(screen());
+}
+
+} // namespace pictavo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "page_form.h"
+#include "screen_page.h"
+
+namespace pictavo {
+
+/// Inner tab "打开红包" of "畅聊红包": the opened red packet. Its sender's avatar is part of the
+/// template and cannot be changed. Shows its pictures in the preview it shares with the card.
+class RedPacketDetailPage : public ScreenPage {
+    Q_OBJECT
+public:
+    RedPacketDetailPage(AppContext& context, PreviewBox* sharedPreview, QWidget* parent = nullptr);
+    ScreenInput readInput() const override;
+
+protected:
+    void resetFields() override;
+
+private:
+    FieldBinding fields_;
+};
+
+} // namespace pictavo
