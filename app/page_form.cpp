@@ -100,14 +100,14 @@ AttachmentRow attachmentRow(QWidget* parent, int y, const AttachmentNames& names
                             const QString& hintText) {
     AttachmentRow row{};
     row.pick = button(parent, QString::fromLatin1(names.pick), QStringLiteral("选择图片附件"),
-                      QRect(16, y - 2, 104, kEditHeight + 4));
-    label(parent, QStringLiteral("宽度："), QRect(128, y, 44, kEditHeight));
-    row.width = edit(parent, QString::fromLatin1(names.width), QRect(172, y, 54, kEditHeight));
-    label(parent, QStringLiteral("高度："), QRect(234, y, 44, kEditHeight));
-    row.height = edit(parent, QString::fromLatin1(names.height), QRect(278, y, 54, kEditHeight));
+                      QRect(16, y - 2, 100, kEditHeight + 4));
+    label(parent, QStringLiteral("宽度："), QRect(124, y, 44, kEditHeight));
+    row.width = edit(parent, QString::fromLatin1(names.width), QRect(168, y, 52, kEditHeight));
+    label(parent, QStringLiteral("高度："), QRect(228, y, 44, kEditHeight));
+    row.height = edit(parent, QString::fromLatin1(names.height), QRect(272, y, 52, kEditHeight));
     row.lock = checkBox(parent, QString::fromLatin1(names.lock), QStringLiteral("锁定比例"),
-                        QRect(340, y, 76, kEditHeight));
-    row.hint = hint(parent, hintText, QRect(234, y + kRowPitch, 110, kEditHeight));
+                        QRect(332, y, 76, kEditHeight));
+    row.hint = hint(parent, hintText, QRect(228, y + kRowPitch, 110, kEditHeight));
     return row;
 }
 

@@ -41,11 +41,10 @@ PayTransferPage::PayTransferPage(AppContext& context, QWidget* parent)
           QStringLiteral("Text46"), QStringLiteral("time_y")}},
         fields_);
 
-    placeButtons(QStringLiteral("Command17"),
-                 QRect(312, coordinateY + 6, form::kButtonWidth, form::kButtonHeight),
-                 QStringLiteral("Command18"),
-                 QRect(312, coordinateY + 6 + form::kButtonHeight + 8, form::kButtonWidth,
-                       form::kButtonHeight));
+    // One coordinate row leaves no height for the buttons beside the frame: they go below it.
+    const int buttonsY = coordinateY + coordinateFrameHeight(1) + 16;
+    placeButtons(QStringLiteral("Command17"), QRect(16, buttonsY, 137, form::kButtonHeight),
+                 QStringLiteral("Command18"), QRect(160, buttonsY, 145, form::kButtonHeight));
     makePreview(QStringLiteral("Image12"));
     resetFields();
 }
