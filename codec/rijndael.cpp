@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,11 +121,29 @@ private:
 };
 
 /// Output written to a new file beside the target and renamed over it on commit(), so that
-/// the target is replaced whole and a failing operation leaves it as it was.
+/// the target is replaced whole and a failing operation leaves it as it was. A symbolic link
+/// is followed; a device or pipe (say /dev/null) is written directly.
 class OutputFile {
 public:
     OutputFile(const char* operation, std::string path)
         : operation_(operation), path_(std::move(path)) {
+        struct stat st {};
+        if (::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            // Replace the file that the link names, not the link.
+            std::error_code ec;
+            auto target = std::filesystem::canonical(path_, ec);
+            if (!ec)
+                path_ = target.string();
+        }
+        const bool exists = ::stat(path_.c_str(), &st) == 0;
+        if (exists && !S_ISREG(st.st_mode)) {
+            // A device or pipe cannot be replaced: write into it directly.
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd_ < 0)
+                raiseFileError(operation_, "cannot open", path_, errno);
+            direct_ = true;
+            return;
+        }
         static std::atomic<unsigned> counter{0};
         const auto stamp = static_cast<unsigned long long>(
             std::chrono::steady_clock::now().time_since_epoch().count());
@@ -138,8 +157,7 @@ public:
         if (fd_ < 0)
             raiseFileError(operation_, "cannot create", path_, errno);
         // A file that is replaced keeps its permissions.
-        struct stat st {};
-        if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        if (exists)
             ::fchmod(fd_, st.st_mode & 07777);
     }
     OutputFile(const OutputFile&) = delete;
@@ -147,7 +165,8 @@ public:
     ~OutputFile() {
         if (fd_ >= 0) {
             ::close(fd_);
-            ::unlink(tempPath_.c_str());
+            if (!direct_)
+                ::unlink(tempPath_.c_str());
         }
     }
 
@@ -168,9 +187,12 @@ public:
         fd_ = -1;
         if (::close(fd) != 0) {
             const int err = errno;
-            ::unlink(tempPath_.c_str());
+            if (!direct_)
+                ::unlink(tempPath_.c_str());
             raiseFileError(operation_, "cannot write", path_, err);
         }
+        if (direct_)
+            return;
         if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
             const int err = errno;
             ::unlink(tempPath_.c_str());
@@ -183,6 +205,7 @@ private:
     std::string path_;
     std::string tempPath_;
     int fd_ = -1;
+    bool direct_ = false;
 };
 
 /// An uninitialised byte buffer; the file loops fill every byte they use.
@@ -460,7 +483,8 @@ std::int32_t cRijndael::ArrayEncrypt(const ByteArray& plaintext, ByteArray& ciph
     encryptBlocks(plaintext.data(), out.data(), whole);
     if (size > 16 * whole) {
         std::uint8_t* last = out.data() + size - 16;
-        std::memcpy(last, plaintext.data() + 16 * whole, n % 16);
+        if (n % 16 != 0)
+            std::memcpy(last, plaintext.data() + 16 * whole, n % 16);
         if (lengthByte != 0)
             last[15] = static_cast<std::uint8_t>(n % 16);
         encryptBlocks(last, last, 1);

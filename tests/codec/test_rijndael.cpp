@@ -435,8 +435,11 @@ protected:
                    static_cast<std::streamsize>(data.size()));
     }
     static Bytes read(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        Bytes data(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        return data;
     }
     std::vector<std::string> leftovers() const {
         std::vector<std::string> names;
@@ -454,9 +457,10 @@ protected:
 // including at the 4,000,000-byte chunk boundary.
 TEST_F(RijndaelFileTest, FileEncryptEqualsArrayEncryptAndDecryptsBack) {
     std::mt19937 rng(4);
+    const Bytes data = randomBytes(rng, 4'000'017);
     for (std::size_t n : {0u, 15u, 16u, 17u, 3'999'984u, 4'000'000u, 4'000'017u}) {
         SCOPED_TRACE(n);
-        const Bytes plain = randomBytes(rng, n);
+        const Bytes plain(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(n));
         write(path("plain"), plain);
         EXPECT_EQ(cipher.FileEncrypt(path("plain"), path("cipher")), 0);
         Bytes expected;
@@ -485,6 +489,19 @@ TEST_F(RijndaelFileTest, OutputReplacesALongerFileWhole) {
     cipher.FileEncrypt(path("plain"), path("plain"));
     cipher.FileDecrypt(path("plain"), path("plain"));
     EXPECT_EQ(read(path("plain")), sequence(5));
+}
+
+TEST_F(RijndaelFileTest, OutputFollowsLinksAndWritesIntoDevices) {
+    write(path("plain"), sequence(5));
+    write(path("target"), Bytes(100, 0xEE));
+    fs::create_symlink(path("target"), path("link"));
+    cipher.FileEncrypt(path("plain"), path("link"));
+    EXPECT_TRUE(fs::is_symlink(path("link")));
+    EXPECT_EQ(read(path("target")).size(), 16u);
+
+    cipher.FileEncrypt(path("plain"), "/dev/null");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(leftovers(), (std::vector<std::string>{"link", "plain", "target"}));
 }
 
 TEST_F(RijndaelFileTest, FileDecryptRefusesWrongSizesWithoutWriting) {
