@@ -219,23 +219,22 @@ std::string CBase64EnDeCode::Base64StringDecode(std::string_view utf8Base64Text)
 }
 
 namespace {
-// Input pieces: a multiple of 3 bytes for encoding, of 4 characters for decoding.
-constexpr std::size_t kEncodePiece = 3 * (std::size_t{1} << 20);
-constexpr std::size_t kDecodePiece = 4 * (std::size_t{1} << 20);
+// Input pieces: a multiple of 3 bytes for encoding, of 4 characters for decoding. They are
+// read ahead and written behind on other threads, so that the system calls overlap the work.
+constexpr std::size_t kEncodePiece = 3 * (std::size_t{1} << 16);
+constexpr std::size_t kDecodePiece = 4 * (std::size_t{1} << 16);
 } // namespace
 
 bool CBase64EnDeCode::Base64FileEncode(const std::filesystem::path& plainFile,
                                        const std::filesystem::path& encodedFile) const {
     try {
-        io::InputFile in(plainFile);
-        io::ReplacementFile out(encodedFile);
-        std::unique_ptr<unsigned char[]> plain(new unsigned char[kEncodePiece]);
-        std::unique_ptr<char[]> encoded(new char[base64::encodedLength(kEncodePiece)]);
-        // InputFile::read fills the whole piece except at the end of the file, so only the
-        // last piece can end in a partial group.
-        while (std::size_t n = in.read(plain.get(), kEncodePiece)) {
-            base64::encode(plain.get(), n, encoded.get());
-            out.write(encoded.get(), base64::encodedLength(n));
+        io::ReadAhead in(plainFile, kEncodePiece);
+        io::WriteBehind out(encodedFile, base64::encodedLength(kEncodePiece));
+        // Every piece but the last is whole, so only the last can end in a partial group.
+        for (std::string_view piece = in.next(); !piece.empty(); piece = in.next()) {
+            base64::encode(reinterpret_cast<const unsigned char*>(piece.data()), piece.size(),
+                           out.buffer());
+            out.submit(base64::encodedLength(piece.size()));
         }
         out.commit();
         return true;
@@ -247,29 +246,40 @@ bool CBase64EnDeCode::Base64FileEncode(const std::filesystem::path& plainFile,
 bool CBase64EnDeCode::Base64FileDecode(const std::filesystem::path& plainFile,
                                        const std::filesystem::path& encodedFile) const {
     try {
-        io::InputFile in(encodedFile);
-        io::ReplacementFile out(plainFile);
-        std::unique_ptr<char[]> encoded(new char[kDecodePiece]);
-        std::unique_ptr<char[]> plain(new char[kDecodePiece / 4 * 3]);
-        // The last group of a piece is held back until it is known whether more follows, since
-        // only the final group can carry padding and the length rule applies to the whole.
-        std::size_t carry = 0;
-        for (;;) {
-            std::size_t want = kDecodePiece - carry;
-            std::size_t n = in.read(encoded.get() + carry, want);
-            std::size_t have = carry + n;
-            if (n < want) {
-                auto bytes = decodeFinal(encoded.get(), have, plain.get());
+        io::ReadAhead in(encodedFile, kDecodePiece);
+        io::WriteBehind out(plainFile, kDecodePiece / 4 * 3 + 8);
+        // The last group of each piece is held back until it is known whether more follows:
+        // only the final group can carry padding, and the length rule applies to the whole.
+        // Every piece but the last is a multiple of 4, so what is held back is one whole group
+        // except at the end.
+        char pending[8];
+        std::size_t pendingLength = 0;
+        for (std::string_view piece = in.next();; piece = in.next()) {
+            if (piece.empty()) {
+                auto bytes = decodeFinal(pending, pendingLength, out.buffer());
                 if (!bytes)
                     return false;
-                out.write(plain.get(), *bytes);
+                out.submit(*bytes);
                 break;
             }
-            std::size_t groups = have / 4 - 1;
-            decodeGroups(encoded.get(), groups, plain.get());
-            out.write(plain.get(), groups * 3);
-            carry = have - groups * 4;
-            std::memmove(encoded.get(), encoded.get() + groups * 4, carry);
+            if (piece.size() < 4) { // the end: what is held back is part of the final group
+                std::memcpy(pending + pendingLength, piece.data(), piece.size());
+                pendingLength += piece.size();
+                continue;
+            }
+            char* plain = out.buffer();
+            std::size_t written = 0;
+            if (pendingLength > 0) {
+                decodeGroups(pending, 1, plain);
+                written = 3;
+            }
+            std::size_t keep = piece.size() % 4 + (piece.size() >= 4 ? 4 : 0);
+            std::size_t groups = (piece.size() - keep) / 4;
+            decodeGroups(piece.data(), groups, plain + written);
+            written += groups * 3;
+            pendingLength = keep;
+            std::memcpy(pending, piece.data() + groups * 4, keep);
+            out.submit(written);
         }
         out.commit();
         return true;

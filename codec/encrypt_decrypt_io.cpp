@@ -170,4 +170,154 @@ void replaceFile(const std::filesystem::path& target, const std::string& bytes) 
     out.commit();
 }
 
+BufferRing::BufferRing(std::size_t count, std::size_t capacity) : capacity_(capacity) {
+    buffers_.resize(count);
+    for (auto& b : buffers_) {
+        b.data.reset(new char[capacity]);
+        empty_.push_back(&b);
+    }
+}
+
+BufferRing::Buffer* BufferRing::acquireEmpty() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return stopped_ || !empty_.empty(); });
+    if (stopped_)
+        return nullptr;
+    Buffer* b = empty_.front();
+    empty_.pop_front();
+    return b;
+}
+
+void BufferRing::pushFull(Buffer* buffer) {
+    {
+        std::lock_guard lock(mutex_);
+        full_.push_back(buffer);
+    }
+    changed_.notify_all();
+}
+
+void BufferRing::finish(std::exception_ptr error) {
+    {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        error_ = std::move(error);
+    }
+    changed_.notify_all();
+}
+
+BufferRing::Buffer* BufferRing::popFull() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return finished_ || !full_.empty(); });
+    if (!full_.empty()) {
+        Buffer* b = full_.front();
+        full_.pop_front();
+        return b;
+    }
+    if (error_)
+        std::rethrow_exception(error_);
+    return nullptr;
+}
+
+void BufferRing::releaseEmpty(Buffer* buffer) {
+    {
+        std::lock_guard lock(mutex_);
+        empty_.push_back(buffer);
+    }
+    changed_.notify_all();
+}
+
+void BufferRing::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    changed_.notify_all();
+}
+
+ReadAhead::ReadAhead(const std::filesystem::path& path, std::size_t pieceSize, std::size_t pieces)
+    : file_(path), ring_(pieces, pieceSize) {
+    reader_ = std::thread([this] {
+        try {
+            while (BufferRing::Buffer* b = ring_.acquireEmpty()) {
+                b->size = file_.read(b->data.get(), ring_.capacity());
+                if (b->size == 0) {
+                    ring_.releaseEmpty(b);
+                    break;
+                }
+                ring_.pushFull(b);
+                if (b->size < ring_.capacity())
+                    break;
+            }
+            ring_.finish();
+        } catch (...) {
+            ring_.finish(std::current_exception());
+        }
+    });
+}
+
+ReadAhead::~ReadAhead() {
+    ring_.stop();
+    reader_.join();
+}
+
+std::string_view ReadAhead::next() {
+    if (current_)
+        ring_.releaseEmpty(current_);
+    current_ = ring_.popFull();
+    if (!current_)
+        return {};
+    return {current_->data.get(), current_->size};
+}
+
+WriteBehind::WriteBehind(const std::filesystem::path& target, std::size_t bufferSize,
+                         std::size_t buffers)
+    : file_(target), ring_(buffers, bufferSize) {
+    writer_ = std::thread([this] {
+        try {
+            while (BufferRing::Buffer* b = ring_.popFull()) {
+                file_.write(b->data.get(), b->size);
+                ring_.releaseEmpty(b);
+            }
+        } catch (...) {
+            error_ = std::current_exception();
+            ring_.stop(); // the filler gets no more buffers
+        }
+    });
+}
+
+WriteBehind::~WriteBehind() {
+    waitForWriter();
+}
+
+void WriteBehind::waitForWriter() {
+    if (writer_.joinable()) {
+        ring_.finish();
+        writer_.join();
+    }
+}
+
+char* WriteBehind::buffer() {
+    if (!current_)
+        current_ = ring_.acquireEmpty();
+    if (!current_) { // the writer failed
+        waitForWriter();
+        std::rethrow_exception(error_);
+    }
+    return current_->data.get();
+}
+
+void WriteBehind::submit(std::size_t size) {
+    buffer();
+    current_->size = size;
+    ring_.pushFull(current_);
+    current_ = nullptr;
+}
+
+void WriteBehind::commit() {
+    waitForWriter();
+    if (error_)
+        std::rethrow_exception(error_);
+    file_.commit();
+}
+
 } // namespace pictavo::codec::io

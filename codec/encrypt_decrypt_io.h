@@ -1,9 +1,16 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace pictavo::codec::io {
 
@@ -55,5 +62,85 @@ private:
 
 /// Writes `bytes` as the whole content of `target` through a ReplacementFile.
 void replaceFile(const std::filesystem::path& target, const std::string& bytes);
+
+/// A fixed set of buffers cycling between a thread that fills them and one that drains them,
+/// so that reading or writing a file overlaps with the work on the data.
+class BufferRing {
+public:
+    struct Buffer {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+    };
+
+    BufferRing(std::size_t count, std::size_t capacity);
+    std::size_t capacity() const { return capacity_; }
+
+    /// Filler: an empty buffer, or nullptr once the drainer has stopped.
+    Buffer* acquireEmpty();
+    void pushFull(Buffer* buffer);
+    /// Filler: no more buffers will come; `error` is raised to the drainer after the last one.
+    void finish(std::exception_ptr error = nullptr);
+
+    /// Drainer: the next full buffer, or nullptr at the end (raising the filler's error).
+    Buffer* popFull();
+    void releaseEmpty(Buffer* buffer);
+    /// Drainer: stops; the filler's next acquireEmpty() returns nullptr.
+    void stop();
+
+private:
+    std::size_t capacity_;
+    std::vector<Buffer> buffers_;
+    std::deque<Buffer*> empty_, full_;
+    bool finished_ = false, stopped_ = false;
+    std::exception_ptr error_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+};
+
+/// Reads a file ahead on a second thread, in pieces of a fixed size (fewer bytes only in the
+/// last piece). Errors of the reading are raised from next().
+class ReadAhead {
+public:
+    ReadAhead(const std::filesystem::path& path, std::size_t pieceSize, std::size_t pieces = 4);
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    ~ReadAhead();
+
+    std::uint64_t size() const { return file_.size(); }
+    /// The next piece (valid until the following call), or an empty view at the end.
+    std::string_view next();
+
+private:
+    InputFile file_;
+    BufferRing ring_;
+    BufferRing::Buffer* current_ = nullptr;
+    std::thread reader_;
+};
+
+/// A ReplacementFile written on a second thread: fill buffer(), hand it over with submit().
+class WriteBehind {
+public:
+    WriteBehind(const std::filesystem::path& target, std::size_t bufferSize,
+                std::size_t buffers = 4);
+    WriteBehind(const WriteBehind&) = delete;
+    WriteBehind& operator=(const WriteBehind&) = delete;
+    ~WriteBehind();
+
+    /// A buffer of bufferSize bytes to fill.
+    char* buffer();
+    /// Writes the first `size` bytes of the buffer last returned by buffer().
+    void submit(std::size_t size);
+    /// Waits for the writing and puts the file in place; raises the writing's error.
+    void commit();
+
+private:
+    void waitForWriter();
+
+    ReplacementFile file_;
+    BufferRing ring_;
+    BufferRing::Buffer* current_ = nullptr;
+    std::thread writer_;
+    std::exception_ptr error_;
+};
 
 } // namespace pictavo::codec::io

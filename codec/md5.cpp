@@ -262,13 +262,12 @@ std::string CMD5Encrypt::DigestStrToHexStr(std::string_view utf8Text) {
 }
 
 std::u16string CMD5Encrypt::DigestFileToHexStr(const std::filesystem::path& fileName) {
-    io::InputFile in(fileName);
+    // 256 KiB pieces read ahead on a second thread: the reading overlaps the digest, and the
+    // memory use stays small for any file size.
+    io::ReadAhead in(fileName, std::size_t{1} << 18);
     MD5Init();
-    // 256 KiB pieces: few system calls, and the memory use stays small for any file size.
-    constexpr std::size_t kPiece = std::size_t{1} << 18;
-    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kPiece]);
-    while (std::size_t n = in.read(buffer.get(), kPiece))
-        feed(buffer.get(), n);
+    for (std::string_view piece = in.next(); !piece.empty(); piece = in.next())
+        feed(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size());
     MD5Final();
     return GetValues();
 }

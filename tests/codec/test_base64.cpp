@@ -154,8 +154,8 @@ TEST(Base64, LongTextsRoundTrip) {
 
 TEST_F(Base64Files, BinaryFilesRoundTripByteForByte) {
     std::mt19937 rng(12);
-    // Around the 3 MiB pieces the files are read in: the encoded form of exactly 3 MiB fills
-    // one decoding piece of 4 Mi characters.
+    // At and around multiples of the pieces the files are read in (192 KiB for encoding,
+    // 256 Ki characters for decoding: the encoded form of 3 MiB fills whole pieces).
     const std::size_t mib = std::size_t{1} << 20;
     for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{256},
                           3 * mib - 1, 3 * mib, 3 * mib + 1, 7 * mib + 2}) {
@@ -198,6 +198,19 @@ TEST_F(Base64Files, DecodingDropsPaddingAndKeepsTheLengthRule) {
         ASSERT_TRUE(codec_.Base64FileDecode(dir_ / "out", encoded)) << c.encoded;
         EXPECT_EQ(read(dir_ / "out"), c.plain) << c.encoded;
     }
+}
+
+TEST_F(Base64Files, LineEndAfterWholePiecesOfPaddedText) {
+    // The last piece of the encoded file holds only the line end; the padded group before it
+    // is still the final one.
+    std::mt19937 rng(3);
+    const std::string bytes = randomBytes(rng, (std::size_t{3} << 20) - 1);
+    const std::string encoded = opensslEncode(bytes);
+    ASSERT_EQ(encoded.back(), '=');
+    ASSERT_TRUE(codec_.Base64FileDecode(dir_ / "out", write("lf", encoded + "\n")));
+    EXPECT_EQ(read(dir_ / "out"), bytes);
+    EXPECT_FALSE(codec_.Base64FileDecode(dir_ / "out2", write("crlf", encoded + "\r\n")));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out2"));
 }
 
 TEST_F(Base64Files, FailureLeavesTheOutputAsItWas) {
