@@ -23,8 +23,6 @@ ScreenInput withAvatars(const QString& self, const QString& partner,
     QHash<QString, QString> fields = more;
     fields.insert(QStringLiteral("self_avatar"), self);
     fields.insert(QStringLiteral("partner_avatar"), partner);
-    for (auto it = more.begin(); it != more.end(); ++it)
-        fields.insert(it.key(), it.value());
     return screen().withDefaults(ScreenInput(fields));
 }
 
