@@ -59,6 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (again != cipherText)
             std::abort();
     }
+    // With it, the plaintext that was read makes a round trip of its own.
+    if (result == 0 && flag) {
+        cRijndael::ByteArray again, back;
+        tables.ArrayEncrypt(plain, again, flag);
+        if (again.size() != m || tables.ArrayDecrypt(back, again, flag) != 0 || back != plain)
+            std::abort();
+    }
 
     if (cRijndael::hardwareAvailable()) {
         cRijndael hardware;
