@@ -1,0 +1,412 @@
+#include "picking.h"
+#include "test_pages_fixture.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QPushButton>
+
+using namespace pictavo;
+using pictavo::test::PagesTest;
+
+namespace {
+
+const QString kInvalid = QStringLiteral("图片文件无效，请重新选择");
+const QString kTitle = QStringLiteral("Korvane软件");
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+/// A 1 x 1 red GIF: Qt reads GIF but does not write it.
+QByteArray redGif() {
+    static const unsigned char bytes[] = {'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01,
+                                          0x00, 0x80, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00,
+                                          0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01,
+                                          0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+void leave(QLineEdit* field) {
+    QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(field, &event);
+}
+
+// ---- avatar boxes ----------------------------------------------------------------------------
+
+struct AvatarCase {
+    const char* box;
+    int slot; ///< -1: the box records no path
+    /// What the box shows while the invalid-picture message is open.
+    bool defaultWhileMessage;
+    const char* generateButton; ///< "" for boxes the composer does not ask for
+    const char* missingPrompt;
+    const char* pickFirst; ///< a box that must hold an avatar before this one is asked for
+};
+
+const AvatarCase kAvatarCases[] = {
+    {"Image1", slot::FeedAvatar, true, "Command1", "请选择您的头像", ""},
+    {"Image7", slot::DetailAvatar, true, "Command10", "请选择头像", ""},
+    {"Image2", slot::TransferSelf, false, "Command7", "请选择您的头像", ""},
+    {"Image14", slot::TransferPartner, false, "Command7", "请选择收款人的头像", "Image2"},
+    {"Image11", slot::RedPacketAvatar, false, "Command16", "请选择您的头像", ""},
+    {"Image13", slot::PayAvatar, false, "Command17", "请选择用户头像", ""},
+    {"dz0", -1, true, "", "", ""},
+    {"dz7", -1, true, "", "", ""},
+    {"pl0", -1, true, "", "", ""},
+    {"pl3", -1, true, "", "", ""},
+};
+
+class AvatarPick : public PagesTest, public ::testing::WithParamInterface<AvatarCase> {};
+
+TEST_P(AvatarPick, StartsWithItsDefaultAndTakesAPngNamedJpg) {
+    const AvatarCase& c = GetParam();
+    const QString name = QString::fromLatin1(c.box);
+    const bool likerOrCommenter = c.slot < 0;
+    EXPECT_EQ(box(name)->picture(), likerOrCommenter ? QImage() : defaultAvatar());
+    EXPECT_EQ(box(name)->toolTip(), QStringLiteral("选择头像"));
+
+    const QImage picture = test::solidPicture(QColor(20, 140, 60), 40, 30);
+    const QString path =
+        test::writeBytes(dir, QStringLiteral("avatar.jpg"), encoded(picture, "PNG"));
+    pickAvatar(name, path);
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(dialogs.fileRequests[0].title, QStringLiteral("请选择头像"));
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+    EXPECT_EQ(box(name)->picture().convertToFormat(QImage::Format_RGB32),
+              picture.convertToFormat(QImage::Format_RGB32));
+    if (!likerOrCommenter)
+        EXPECT_EQ(slotPath(c.slot), path);
+}
+
+TEST_P(AvatarPick, UnreadableFileFallsBackToTheDefaultAndEmptiesTheSlot) {
+    const AvatarCase& c = GetParam();
+    const QString name = QString::fromLatin1(c.box);
+    const QString prerequisite = QString::fromLatin1(c.pickFirst);
+    if (!prerequisite.isEmpty())
+        pickAvatar(prerequisite, sample(QStringLiteral("avatar1")));
+    // An earlier good pick, so that the fallback is seen to replace it.
+    pickAvatar(name, sample(QStringLiteral("avatar2")));
+    dialogs.boxes.clear();
+
+    QImage shownDuringMessage(1, 1, QImage::Format_RGB32);
+    dialogs.whileInformationShows = [&](const QString&) {
+        shownDuringMessage = box(name)->picture();
+    };
+    pickAvatar(name, notAPicture());
+
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.boxes[0].kind, QStringLiteral("information"));
+    EXPECT_EQ(dialogs.boxes[0].title, kTitle);
+    EXPECT_EQ(dialogs.boxes[0].text, kInvalid);
+    EXPECT_EQ(shownDuringMessage, c.defaultWhileMessage ? defaultAvatar() : QImage());
+    EXPECT_EQ(box(name)->picture(), defaultAvatar());
+    if (c.slot >= 0)
+        EXPECT_TRUE(slotPath(c.slot).isEmpty());
+    if (*c.generateButton) {
+        click(QString::fromLatin1(c.generateButton));
+        EXPECT_EQ(status(), QString::fromUtf8(c.missingPrompt));
+    }
+}
+
+TEST_P(AvatarPick, CancelKeepsTheEarlierPick) {
+    const AvatarCase& c = GetParam();
+    const QString name = QString::fromLatin1(c.box);
+    const QString path = sample(QStringLiteral("avatar3"));
+    pickAvatar(name, path);
+    const QImage picked = box(name)->picture();
+
+    pickAvatar(name, QString());
+
+    EXPECT_EQ(box(name)->picture(), picked);
+    if (c.slot >= 0)
+        EXPECT_EQ(slotPath(c.slot), path);
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, AvatarPick, ::testing::ValuesIn(kAvatarCases),
+                         [](const auto& info) { return std::string(info.param.box); });
+
+TEST_F(PagesTest, GifAndBmpNamedJpgAreReadByContent) {
+    const QString gif = test::writeBytes(dir, QStringLiteral("red.jpg"), redGif());
+    pickAvatar(QStringLiteral("Image13"), gif);
+    EXPECT_EQ(slotPath(slot::PayAvatar), gif);
+    EXPECT_EQ(box(QStringLiteral("Image13"))->picture().pixelColor(0, 0), QColor(255, 0, 0));
+
+    const QImage blue = test::solidPicture(QColor(0, 0, 255), 12, 8);
+    const QString bmp = test::writeBytes(dir, QStringLiteral("blue.jpg"), encoded(blue, "BMP"));
+    pickWith(QStringLiteral("Command3"), bmp);
+    EXPECT_EQ(slotPath(slot::FeedAttachment), bmp);
+    EXPECT_EQ(text(QStringLiteral("Text14")), QStringLiteral("318")); // 12 px: 317.5
+    EXPECT_EQ(text(QStringLiteral("Text17")), QStringLiteral("212")); // 8 px: 211.67
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+}
+
+TEST_F(PagesTest, EachDialogOpensWithItsOwnLastNameAndListsJpgFirst) {
+    const QString avatar = sample(QStringLiteral("avatar1"));
+    const QString photo = sample(QStringLiteral("photo1"), QSize(300, 200));
+    pickAvatar(QStringLiteral("Image1"), avatar);
+    pickWith(QStringLiteral("Command3"), photo);
+    find<QCheckBox>(QStringLiteral("Check2"))->setChecked(false);
+    pickWith(QStringLiteral("Command5"), QString()); // cancelled: remembers nothing
+    pickAvatar(QStringLiteral("dz2"), QString());
+    pickWith(QStringLiteral("Command11"), QString());
+    pickWith(QStringLiteral("Command5"), QString());
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 6);
+    const auto request = [&](int i) {
+        return std::pair(dialogs.fileRequests[i].title, dialogs.fileRequests[i].startName);
+    };
+    EXPECT_EQ(request(0), std::pair(QStringLiteral("请选择头像"), QString()));
+    EXPECT_EQ(request(1), std::pair(QStringLiteral("请选择图片附件"), QString()));
+    EXPECT_EQ(request(2), std::pair(QStringLiteral("请选择朋友圈背景图"), QString()));
+    EXPECT_EQ(request(3), std::pair(QStringLiteral("请选择头像"), avatar));
+    EXPECT_EQ(request(4), std::pair(QStringLiteral("请选择图片附件"), photo));
+    EXPECT_EQ(request(5), std::pair(QStringLiteral("请选择朋友圈背景图"), QString()));
+
+    const QStringList filters = dialogs.fileRequests[0].filters.split(QStringLiteral(";;"));
+    EXPECT_EQ(filters.first(), QStringLiteral("JPG图片文件 (*.jpg)"));
+    EXPECT_TRUE(filters.contains(QStringLiteral("PNG图片文件 (*.png)")));
+    EXPECT_TRUE(filters.contains(QStringLiteral("BMP图片文件 (*.bmp)")));
+    EXPECT_TRUE(filters.contains(QStringLiteral("GIF图片文件 (*.gif)")));
+    EXPECT_EQ(filters.count(QStringLiteral("JPG图片文件 (*.jpg)")), 1);
+}
+
+TEST_F(PagesTest, TheFixedRedPacketAvatarOnlyApologises) {
+    clickBox(QStringLiteral("Image10"));
+    EXPECT_TRUE(dialogs.fileRequests.isEmpty());
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.boxes[0].title, kTitle);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("抱歉，V1.0版暂不支持头像更换"));
+    EXPECT_EQ(box(QStringLiteral("Image10"))->picture(), defaultAvatar());
+}
+
+TEST_F(PagesTest, HandCursorOnTheClickableBoxesAndCheckBoxes) {
+    for (const char* name : {"Image1", "Image7", "dz0", "dz7", "pl0", "pl3"})
+        EXPECT_EQ(box(QString::fromLatin1(name))->cursor().shape(), Qt::PointingHandCursor) << name;
+    for (const char* name : {"Check1", "Check2", "Check3"})
+        EXPECT_EQ(find<QCheckBox>(QString::fromLatin1(name))->cursor().shape(),
+                  Qt::PointingHandCursor)
+            << name;
+}
+
+// ---- attachments and the size fields ---------------------------------------------------------
+
+struct AttachmentCase {
+    const char* button;
+    int slot;
+    const char* width;
+    const char* height;
+    const char* lock;
+};
+
+const AttachmentCase kAttachmentCases[] = {
+    {"Command3", slot::FeedAttachment, "Text14", "Text17", "Check1"},
+    {"Command11", slot::DetailAttachment, "Text21", "Text19", "Check3"},
+};
+
+class AttachmentPick : public PagesTest, public ::testing::WithParamInterface<AttachmentCase> {
+protected:
+    QLineEdit* widthField() const { return find<QLineEdit>(QString::fromLatin1(GetParam().width)); }
+    QLineEdit* heightField() const {
+        return find<QLineEdit>(QString::fromLatin1(GetParam().height));
+    }
+    QCheckBox* lockBox() const { return find<QCheckBox>(QString::fromLatin1(GetParam().lock)); }
+    void pickPhoto(const QString& path) { pickWith(QString::fromLatin1(GetParam().button), path); }
+    QString photo(int width, int height) {
+        return test::writePicture(dir, QStringLiteral("photo%1x%2.png").arg(width).arg(height),
+                                  test::solidPicture(Qt::gray, width, height));
+    }
+};
+
+TEST_P(AttachmentPick, FillsTheSizeInHundredthsOfAMillimetre) {
+    EXPECT_TRUE(lockBox()->isChecked());
+    EXPECT_TRUE(widthField()->text().isEmpty());
+    const QString path = photo(450, 180);
+    pickPhoto(path);
+    EXPECT_EQ(dialogs.fileRequests.last().title, QStringLiteral("请选择图片附件"));
+    EXPECT_EQ(slotPath(GetParam().slot), path);
+    EXPECT_EQ(widthField()->text(), QStringLiteral("11906"));
+    EXPECT_EQ(heightField()->text(), QStringLiteral("4763"));
+    EXPECT_FALSE(window->context().pictures.lastAttachment.isNull());
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+}
+
+TEST_P(AttachmentPick, UnreadableFileGivesZeroSizeAndAnEmptySlot) {
+    pickPhoto(photo(450, 180));
+    pickPhoto(notAPicture());
+    EXPECT_TRUE(slotPath(GetParam().slot).isEmpty());
+    EXPECT_EQ(widthField()->text(), QStringLiteral("0"));
+    EXPECT_EQ(heightField()->text(), QStringLiteral("0"));
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.boxes[0].text, kInvalid);
+    EXPECT_EQ(dialogs.boxes[0].title, kTitle);
+}
+
+TEST_P(AttachmentPick, CancelKeepsPathAndSize) {
+    const QString path = photo(450, 180);
+    pickPhoto(path);
+    widthField()->setText(QStringLiteral("5000"));
+    pickPhoto(QString());
+    EXPECT_EQ(slotPath(GetParam().slot), path);
+    EXPECT_EQ(widthField()->text(), QStringLiteral("5000"));
+}
+
+TEST_P(AttachmentPick, LockedHeightSetsTheTruncatedWidth) {
+    pickPhoto(photo(450, 180)); // 11906 x 4763
+    QTest::mouseClick(heightField(), Qt::LeftButton);
+    heightField()->setText(QStringLiteral("4500"));
+    leave(heightField());
+    EXPECT_EQ(widthField()->text(), QStringLiteral("11248")); // 11906 * 4500 / 4763 = 11248.58
+    EXPECT_EQ(heightField()->text(), QStringLiteral("4500"));
+
+    // Back to the reference width: the reference height again.
+    widthField()->setText(QStringLiteral("11906"));
+    leave(widthField());
+    EXPECT_EQ(heightField()->text(), QStringLiteral("4763"));
+}
+
+TEST_P(AttachmentPick, ReferenceIsCapturedOnceAndEmptiedByTheNextPick) {
+    pickPhoto(photo(450, 180)); // 11906 x 4763
+    QTest::mouseClick(widthField(), Qt::LeftButton);
+    widthField()->setText(QStringLiteral("5953"));
+    QTest::mouseClick(heightField(), Qt::LeftButton); // a later click keeps the reference
+    heightField()->setText(QStringLiteral("4763"));
+    leave(heightField());
+    EXPECT_EQ(widthField()->text(), QStringLiteral("11906"));
+
+    pickPhoto(photo(96, 192)); // 2540 x 5080
+    QTest::mouseClick(widthField(), Qt::LeftButton);
+    widthField()->setText(QStringLiteral("1270"));
+    leave(widthField());
+    EXPECT_EQ(heightField()->text(), QStringLiteral("2540"));
+}
+
+TEST_P(AttachmentPick, UnlockedOrEmptyFieldsAreLeftAlone) {
+    pickPhoto(photo(450, 180));
+    QTest::mouseClick(heightField(), Qt::LeftButton);
+
+    lockBox()->setChecked(false);
+    heightField()->setText(QStringLiteral("4500"));
+    leave(heightField());
+    EXPECT_EQ(widthField()->text(), QStringLiteral("11906"));
+
+    lockBox()->setChecked(true);
+    heightField()->clear();
+    leave(heightField());
+    EXPECT_EQ(widthField()->text(), QStringLiteral("11906"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, AttachmentPick, ::testing::ValuesIn(kAttachmentCases),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+struct RatioCase {
+    const char* referenceWidth;
+    const char* referenceHeight;
+    bool editWidth;
+    const char* typed;
+    const char* expectedOther; ///< the other field's text after leaving; null: unchanged
+};
+
+class RatioUpdate : public PagesTest, public ::testing::WithParamInterface<RatioCase> {};
+
+TEST_P(RatioUpdate, SetsTheOtherFieldOrLeavesIt) {
+    const RatioCase& c = GetParam();
+    auto* width = find<QLineEdit>(QStringLiteral("Text21"));
+    auto* height = find<QLineEdit>(QStringLiteral("Text19"));
+    width->setText(QString::fromUtf8(c.referenceWidth));
+    height->setText(QString::fromUtf8(c.referenceHeight));
+    QTest::mouseClick(width, Qt::LeftButton);
+
+    QLineEdit* edited = c.editWidth ? width : height;
+    QLineEdit* other = c.editWidth ? height : width;
+    const QString before = other->text();
+    edited->setText(QString::fromUtf8(c.typed));
+    leave(edited);
+    EXPECT_EQ(other->text(), c.expectedOther ? QString::fromUtf8(c.expectedOther) : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RatioUpdate,
+    ::testing::Values(RatioCase{"11906", "4763", false, "4500", "11248"},
+                      RatioCase{"11906", "4763", true, "6000", "2400"}, // 2400.30
+                      RatioCase{"300", "200", true, "100", "66"},       // 66.67, not rounded
+                      RatioCase{"300", "200", true, "-100", "-66"},     // toward zero
+                      RatioCase{"1,000", "500", true, "2,000", "1000"}, // digit groups read
+                      RatioCase{"300", "200", true, "abc", nullptr},    // typed not a number
+                      RatioCase{"abc", "200", true, "100", nullptr},    // reference not a number
+                      RatioCase{"0", "200", true, "100", nullptr},      // zero reference
+                      RatioCase{"300", "0", false, "100", nullptr},     // zero reference
+                      RatioCase{"", "", true, "100", nullptr}));        // nothing captured
+
+TEST_F(PagesTest, EachMomentsTabKeepsItsOwnReference) {
+    const QString photo =
+        test::writePicture(dir, QStringLiteral("p.png"), test::solidPicture(Qt::gray, 450, 180));
+    pickWith(QStringLiteral("Command3"), photo);
+    QTest::mouseClick(find<QLineEdit>(QStringLiteral("Text17")), Qt::LeftButton);
+
+    // The detail tab captures its own pair; a pick there leaves the feed's reference.
+    setText(QStringLiteral("Text21"), QStringLiteral("200"));
+    setText(QStringLiteral("Text19"), QStringLiteral("100"));
+    QTest::mouseClick(find<QLineEdit>(QStringLiteral("Text21")), Qt::LeftButton);
+    pickWith(QStringLiteral("Command11"), photo);
+
+    setText(QStringLiteral("Text17"), QStringLiteral("4500"));
+    leave(find<QLineEdit>(QStringLiteral("Text17")));
+    EXPECT_EQ(text(QStringLiteral("Text14")), QStringLiteral("11248"));
+}
+
+// ---- the cover ---------------------------------------------------------------------------------
+
+TEST_F(PagesTest, DefaultCoverBoxSwitchesTheCoverButton) {
+    auto* useDefault = find<QCheckBox>(QStringLiteral("Check2"));
+    auto* pickCover = find<QPushButton>(QStringLiteral("Command5"));
+    EXPECT_TRUE(useDefault->isChecked());
+    EXPECT_FALSE(pickCover->isEnabled());
+
+    useDefault->click();
+    EXPECT_TRUE(pickCover->isEnabled());
+
+    const QString cover = sample(QStringLiteral("photo1"), QSize(450, 180));
+    pickWith(QStringLiteral("Command5"), cover);
+    EXPECT_EQ(slotPath(slot::FeedCover), cover);
+    EXPECT_FALSE(useDefault->isChecked());
+
+    // Ticking again disables the button but keeps what was picked.
+    useDefault->click();
+    EXPECT_FALSE(pickCover->isEnabled());
+    EXPECT_EQ(slotPath(slot::FeedCover), cover);
+    EXPECT_FALSE(window->context().pictures.lastCover.isNull());
+}
+
+TEST_F(PagesTest, CoverPickAdvisesFirstAndUnticksOnlyForAReadablePicture) {
+    const QString advice = QStringLiteral("为保证清晰度，建议上传尺寸为：450*180");
+    auto* useDefault = find<QCheckBox>(QStringLiteral("Check2"));
+    useDefault->setChecked(false);
+
+    // Cancelled: the advice still shows, nothing else changes.
+    pickWith(QStringLiteral("Command5"), QString());
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.boxes[0].text, advice);
+    EXPECT_EQ(dialogs.boxes[0].title, kTitle);
+    EXPECT_TRUE(slotPath(slot::FeedCover).isEmpty());
+
+    // An unreadable cover: the slot is emptied and the box stays as it was.
+    pickWith(QStringLiteral("Command5"), sample(QStringLiteral("photo1")));
+    ASSERT_FALSE(slotPath(slot::FeedCover).isEmpty());
+    dialogs.boxes.clear();
+    pickWith(QStringLiteral("Command5"), notAPicture());
+    ASSERT_EQ(dialogs.boxes.size(), 2);
+    EXPECT_EQ(dialogs.boxes[0].text, advice);
+    EXPECT_EQ(dialogs.boxes[1].text, kInvalid);
+    EXPECT_TRUE(slotPath(slot::FeedCover).isEmpty());
+    EXPECT_FALSE(useDefault->isChecked());
+    EXPECT_TRUE(window->context().pictures.lastCover.isNull());
+}
+
+} // namespace
