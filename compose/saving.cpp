@@ -1,6 +1,7 @@
 #include "saving.h"
 
 #include "canvas.h"
+#include "png_encoder.h"
 #include "version.h"
 
 #include <QBuffer>
@@ -84,14 +85,12 @@ QByteArray encodePicture(const QImage& source, PictureFormat format) {
     if (picture.size() != QSize(kCanvasWidthPx, kCanvasHeightPx))
         picture = picture.scaled(kCanvasWidthPx, kCanvasHeightPx, Qt::IgnoreAspectRatio,
                                  Qt::SmoothTransformation);
+    if (format == PictureFormat::Png)
+        return encodePng(picture, QString::fromLatin1(softwareText()));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format == PictureFormat::Png    ? "png"
-                                 : format == PictureFormat::Jpeg ? "jpeg"
-                                                                 : "bmp");
-    if (format == PictureFormat::Png)
-        writer.setText(QStringLiteral("Software"), QString::fromLatin1(softwareText()));
+    QImageWriter writer(&buffer, format == PictureFormat::Jpeg ? "jpeg" : "bmp");
     if (format == PictureFormat::Jpeg)
         writer.setQuality(kJpegQuality);
     if (!writer.write(picture))
