@@ -80,7 +80,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, RijndaelPathTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Hardware" : "Tables"; });
+                         [](const auto& param) { return param.param ? "Hardware" : "Tables"; });
 
 // FIPS-197 Appendix C.
 TEST_P(RijndaelPathTest, MatchesFips197ExampleVectors) {
