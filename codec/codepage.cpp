@@ -36,8 +36,10 @@ public:
         return from == from_ && to == to_;
     }
 
-    /// Converts `in`; each unconvertible unit of `unitSize` input bytes becomes `replacement`.
-    std::string convert(std::string_view in, size_t unitSize, std::string_view replacement) {
+    /// Converts `in`; each unconvertible unit of `unitSize` input bytes becomes `replacement`,
+    /// or, with `escapeBytes` (unit size 1, output UTF-16LE), the code unit U+DC00 + byte.
+    std::string convert(std::string_view in, size_t unitSize, std::string_view replacement,
+                        bool escapeBytes = false) {
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         std::string out;
         out.resize(in.size() * 2 + 16);
@@ -56,6 +58,9 @@ public:
                 continue;
             }
             // EILSEQ or EINVAL: replace one unit and go on after it.
+            char escaped[2] = {*inPtr, '\xDC'};
+            if (escapeBytes)
+                replacement = std::string_view(escaped, 2);
             size_t skip = std::min(unitSize, inLeft);
             inPtr += skip;
             inLeft -= skip;
@@ -76,16 +81,20 @@ private:
 };
 
 std::string convertWith(const std::string& from, const std::string& to, std::string_view in,
-                        size_t unitSize, std::string_view replacement) {
+                        size_t unitSize, std::string_view replacement, bool escapeBytes = false) {
     thread_local std::unique_ptr<Converter> converters[4];
     for (auto& c : converters)
         if (c && c->matches(from, to))
-            return c->convert(in, unitSize, replacement);
+            return c->convert(in, unitSize, replacement, escapeBytes);
     // Replace the least recently opened slot.
     thread_local size_t next = 0;
     auto& slot = converters[next++ % 4];
     slot = std::make_unique<Converter>(from, to);
-    return slot->convert(in, unitSize, replacement);
+    return slot->convert(in, unitSize, replacement, escapeBytes);
+}
+
+bool isByteEscape(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDCFF;
 }
 
 std::string u16Bytes(std::u16string_view text) {
@@ -158,6 +167,32 @@ std::u16string fromAnsi(std::string_view bytes) {
     if (ascii)
         return std::u16string(bytes.begin(), bytes.end());
     return fromU16Bytes(convertWith(ansiCodePage(), "UTF-16LE", bytes, 1, std::string("?\0", 2)));
+}
+
+std::u16string fromAnsiKeepingBytes(std::string_view bytes) {
+    bool ascii = true;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return std::u16string(bytes.begin(), bytes.end());
+    return fromU16Bytes(convertWith(ansiCodePage(), "UTF-16LE", bytes, 1, {}, true));
+}
+
+std::string toAnsiKeepingBytes(std::u16string_view text) {
+    std::string out;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isByteEscape(text[i]))
+            continue;
+        out += toAnsi(text.substr(start, i - start));
+        if (i < text.size())
+            out += static_cast<char>(text[i] & 0xFF);
+        start = i + 1;
+    }
+    return out;
 }
 
 std::u16string fromUtf8(std::string_view utf8) {

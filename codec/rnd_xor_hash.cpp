@@ -185,7 +185,7 @@ RndXorResult CRndXorHash::FileEncrypt(const std::filesystem::path& plaintextFile
                                       const std::filesystem::path& ciphertextFile,
                                       std::u16string_view password) const {
     try {
-        std::u16string plaintext = fromAnsi(io::readWholeFile(plaintextFile));
+        std::u16string plaintext = fromAnsiKeepingBytes(io::readWholeFile(plaintextFile));
         std::u16string cipher = encryptAt(plaintext, password, currentDateTimeText());
         if (cipher.empty())
             return RndXorResult::Failed;
@@ -205,7 +205,7 @@ RndXorResult CRndXorHash::FileDecrypt(const std::filesystem::path& plaintextFile
         RndXorResult result = decrypt(ciphertext, password, plaintext);
         if (result != RndXorResult::Ok)
             return result;
-        io::replaceFile(plaintextFile, toAnsi(plaintext));
+        io::replaceFile(plaintextFile, toAnsiKeepingBytes(plaintext));
         return RndXorResult::Ok;
     } catch (const std::exception&) {
         return RndXorResult::Failed;

@@ -41,6 +41,8 @@ public:
     std::string StringDecrypt(std::string_view utf8Ciphertext, std::string_view utf8Password) const;
 
     /// Encrypts the plaintext file, read as text in the ANSI code page, into the ciphertext file.
+    /// Bytes that the code page cannot read are kept (fromAnsiKeepingBytes), so that FileDecrypt
+    /// gives back every file byte for byte.
     RndXorResult FileEncrypt(const std::filesystem::path& plaintextFile,
                              const std::filesystem::path& ciphertextFile,
                              std::u16string_view password) const;

@@ -63,3 +63,17 @@ TEST(CodePage, Utf8) {
               "b");
     EXPECT_EQ(toUtf8(u"\xD83D\xDE00"), "\xF0\x9F\x98\x80"); // a surrogate pair
 }
+
+TEST(CodePage, KeepingBytesGivesEveryByteBack) {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes += static_cast<char>(i);
+    bytes += "\xBA\xEC\xB0\xFC\xBA"; // "红包" and a lead byte at the end
+    const std::u16string text = fromAnsiKeepingBytes(bytes);
+    EXPECT_EQ(toAnsiKeepingBytes(text), bytes);
+    EXPECT_NE(text.find(u"红包"), std::u16string::npos);
+    EXPECT_EQ(text.back(), u'\xDCBA');
+    // Readable text reads as fromAnsi reads it.
+    EXPECT_EQ(fromAnsiKeepingBytes("\xBA\xEC\xB0\xFC ab"), u"红包 ab");
+    EXPECT_EQ(toAnsiKeepingBytes(u"红包 ab"), "\xBA\xEC\xB0\xFC ab");
+}

@@ -312,6 +312,18 @@ TEST_F(RndXorFiles, TextFileRoundTrip) {
     EXPECT_EQ(read(out), gbk);
 }
 
+TEST_F(RndXorFiles, AnyFileRoundTripsByteForByte) {
+    // Zero bytes, bytes that GBK cannot read, a lead byte at the very end.
+    std::string bytes;
+    for (int i = 0; i < 512; ++i)
+        bytes += static_cast<char>(i * 37);
+    bytes += "\xBA\xEC ok \xFF\x80\xBA";
+    auto plain = write("binary", bytes);
+    ASSERT_EQ(cipher_.FileEncrypt(plain, dir_ / "cipher", u"pw"), RndXorResult::Ok);
+    ASSERT_EQ(cipher_.FileDecrypt(dir_ / "back", dir_ / "cipher", u"pw"), RndXorResult::Ok);
+    EXPECT_EQ(read(dir_ / "back"), bytes);
+}
+
 TEST_F(RndXorFiles, FailedChecksWriteNothing) {
     auto cipherFile = dir_ / "cipher";
     ASSERT_EQ(cipher_.FileEncrypt(write("plain", "text"), cipherFile, u"pw"), RndXorResult::Ok);
