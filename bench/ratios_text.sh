@@ -5,7 +5,9 @@
 # it meets its goal.
 #
 # usage: bench/ratios_text.sh [path/to/pictavo-cli]   (default: build-text/cli/pictavo-cli)
-# environment: RUNS (hyperfine runs per command, default 10), TMPDIR (where the data goes)
+# environment: RUNS (hyperfine runs per command, default 10), TMPDIR (where the data goes;
+# default /dev/shm when it is writable, so that the figures measure the tools rather than the
+# disk's write-back, else /tmp)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +18,12 @@ for tool in hyperfine jq md5sum base64; do
     command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 2; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pictavo-text-bench.XXXXXX")
+if [[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]]; then
+    tmp=/dev/shm
+else
+    tmp=${TMPDIR:-/tmp}
+fi
+work=$(mktemp -d "$tmp/pictavo-text-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 size=$((256 * 1024 * 1024))
 
