@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <cmath>
+#include <cstring>
 
 namespace pictavo {
 
@@ -41,7 +42,14 @@ Canvas::Canvas(QImage templatePicture)
     : template_(normalisedTemplate(std::move(templatePicture))), image_(template_) {}
 
 void Canvas::Cls() {
-    image_ = template_;
+    // Reuse the picture's own memory when nothing else shares it: fresh pages cost more than
+    // the copy.
+    if (image_.isDetached() && !image_.isNull() && image_.size() == template_.size() &&
+        image_.format() == template_.format() && image_.bytesPerLine() == template_.bytesPerLine()) {
+        std::memcpy(image_.bits(), template_.constBits(), static_cast<size_t>(template_.sizeInBytes()));
+    } else {
+        image_ = template_;
+    }
     CurrentX = 0;
     CurrentY = 0;
 }

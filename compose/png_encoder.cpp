@@ -22,14 +22,18 @@ void appendChunk(QByteArray& out, const char type[4], const QByteArray& data) {
 }
 
 /// Filtered scanlines: filter type 2 (Up) for every row but the first, which uses None.
-QByteArray filteredRows(const QImage& image) {
+/// The buffers live on between calls, since a batch encodes many pictures of one size.
+const QByteArray& filteredRows(const QImage& image) {
     const int width = image.width();
     const int height = image.height();
     const qsizetype stride = 1 + qsizetype(width) * 3;
-    QByteArray rows(stride * height, Qt::Uninitialized);
+    thread_local QByteArray rows;
+    thread_local QByteArray previous;
+    thread_local QByteArray current;
+    rows.resize(stride * height);
+    previous.fill('\0', qsizetype(width) * 3);
+    current.resize(qsizetype(width) * 3);
     auto* out = reinterpret_cast<uchar*>(rows.data());
-    QByteArray previous(qsizetype(width) * 3, '\0');
-    QByteArray current(qsizetype(width) * 3, Qt::Uninitialized);
     for (int y = 0; y < height; ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         auto* rgb = reinterpret_cast<uchar*>(current.data());
@@ -51,16 +55,16 @@ QByteArray filteredRows(const QImage& image) {
 QByteArray compressed(const QByteArray& raw) {
     z_stream stream{};
     deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE);
-    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(raw.size()))),
-                   Qt::Uninitialized);
+    thread_local QByteArray out;
+    out.resize(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(raw.size()))));
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.constData()));
     stream.avail_in = static_cast<uInt>(raw.size());
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
     stream.avail_out = static_cast<uInt>(out.size());
     deflate(&stream, Z_FINISH);
-    out.resize(static_cast<qsizetype>(stream.total_out));
+    const QByteArray result(out.constData(), static_cast<qsizetype>(stream.total_out));
     deflateEnd(&stream);
-    return out;
+    return result;
 }
 
 } // namespace

@@ -88,6 +88,8 @@ QByteArray encodePicture(const QImage& source, PictureFormat format) {
     if (format == PictureFormat::Png)
         return encodePng(picture, QString::fromLatin1(softwareText()));
     QByteArray bytes;
+    // Room for the whole file up front: the writers append row by row.
+    bytes.reserve(qsizetype(picture.width()) * picture.height() * 3 + 4096);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format == PictureFormat::Jpeg ? "jpeg" : "bmp");

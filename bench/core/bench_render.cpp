@@ -1,0 +1,75 @@
+// Drawing and encoding speed of one screen picture, in process.
+#include "artwork.h"
+#include "saving.h"
+#include "screen.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+using namespace pictavo;
+
+namespace {
+
+const ScreenDef& wallet() { return *findScreen(QStringLiteral("wallet")); }
+
+/// One generate as the window runs it: checks, clear, draw, copy into the preview picture.
+void BM_WalletGenerate(benchmark::State& state) {
+    Canvas canvas(templatePicture(wallet().templateName));
+    const ScreenInput input = wallet().withDefaults({});
+    QImage preview;
+    for (auto _ : state) {
+        renderScreen(wallet(), input, canvas);
+        preview = canvas.Image();
+        preview.detach(); // the preview keeps its own copy
+        benchmark::DoNotOptimize(preview.constBits());
+    }
+}
+BENCHMARK(BM_WalletGenerate)->Unit(benchmark::kMicrosecond);
+
+void BM_WalletRenderAndEncode(benchmark::State& state) {
+    const auto format = static_cast<PictureFormat>(state.range(0));
+    Canvas canvas(templatePicture(wallet().templateName));
+    const ScreenInput input = wallet().withDefaults({});
+    for (auto _ : state) {
+        renderScreen(wallet(), input, canvas);
+        const QByteArray bytes = encodePicture(canvas.Image(), format);
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+    state.SetLabel(format == PictureFormat::Png ? "png" : format == PictureFormat::Bmp ? "bmp" : "jpeg");
+}
+BENCHMARK(BM_WalletRenderAndEncode)
+    ->Arg(static_cast<int>(PictureFormat::Png))
+    ->Arg(static_cast<int>(PictureFormat::Bmp))
+    ->Arg(static_cast<int>(PictureFormat::Jpeg))
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeOnly(benchmark::State& state) {
+    const auto format = static_cast<PictureFormat>(state.range(0));
+    Canvas canvas(templatePicture(wallet().templateName));
+    renderScreen(wallet(), wallet().withDefaults({}), canvas);
+    for (auto _ : state) {
+        const QByteArray bytes = encodePicture(canvas.Image(), format);
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+}
+BENCHMARK(BM_EncodeOnly)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+/// Rendering a template from its SVG source, as the first use of a screen does.
+void BM_TemplateFromSvg(benchmark::State& state) {
+    for (auto _ : state) {
+        const QImage art = renderArtwork(QStringLiteral("wallet"), QSize(450, 800));
+        benchmark::DoNotOptimize(art.constBits());
+    }
+}
+BENCHMARK(BM_TemplateFromSvg)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
