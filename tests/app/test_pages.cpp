@@ -1,0 +1,404 @@
+#include "picking.h"
+#include "test_pages_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+using namespace pictavo;
+using pictavo::test::PagesTest;
+
+namespace {
+
+/// A control and what goes into it: "@name" picks the sample picture `name` through the
+/// control (an avatar box or a picker button), anything else is typed into it.
+struct Step {
+    const char* control;
+    const char* value;
+};
+/// A composer field and its expected value; "@name" is the picked sample's path.
+struct Field {
+    const char* name;
+    const char* value;
+};
+
+struct PageCase {
+    const char* screen;
+    int tab;
+    const char* generate;
+    const char* preview;
+    std::vector<Step> steps;
+    std::vector<Field> expected; ///< over the screen's defaults
+};
+
+const PageCase kPageCases[] = {
+    {"moments-feed",
+     0,
+     "Command1",
+     "Image3",
+     {{"Image1", "@avatar1"},
+      {"Text1", "Vernon"},
+      {"Text28", "15"},
+      {"Command3", "@photo1"},
+      {"Text14", "6000"},
+      {"Text17", "4500"},
+      {"Text2", "周末去湖边散步，\n光线刚刚好。"},
+      {"Text11", "5分钟前"},
+      {"Text3", "李雷, 韩梅梅"},
+      {"Text7", "3300"},
+      {"Text15", "1200"},
+      {"Text9", "11000"}},
+     {{"avatar", "@avatar1"},
+      {"name", "Vernon"},
+      {"name_size", "15"},
+      {"attachment", "@photo1"},
+      {"attachment_width", "6000"},
+      {"attachment_height", "4500"},
+      {"text", "周末去湖边散步，\n光线刚刚好。"},
+      {"time", "5分钟前"},
+      {"likers", "李雷, 韩梅梅"},
+      {"name_y", "3300"},
+      {"attachment_x", "1200"},
+      {"likers_y", "11000"}}},
+    {"moments-detail",
+     1,
+     "Command10",
+     "Image6",
+     {{"Image7", "@avatar2"},
+      {"Text25", "Lin"},
+      {"Text24", "Sunday hike: fresh air, good company and a view worth every step."},
+      {"Command11", "@photo1"},
+      {"Text21", "3000"},
+      {"Text19", "2000"},
+      {"dz0", "@avatar1"},
+      {"dz1", "@avatar3"},
+      {"dz3", "@avatar4"},
+      {"pl0", "@avatar2"},
+      {"pl2", "@avatar3"},
+      {"plname2", "阿珍"},
+      {"plsj2", "9月4日 08:00"},
+      {"plnr2", "好看"},
+      {"Text31", "1200"},
+      {"Text26", "2500"}},
+     {{"avatar", "@avatar2"},
+      {"name", "Lin"},
+      {"text", "Sunday hike: fresh air, good company and a view worth every step."},
+      {"attachment", "@photo1"},
+      {"attachment_width", "3000"},
+      {"attachment_height", "2000"},
+      {"liker0", "@avatar1"},
+      {"liker1", "@avatar3"},
+      {"liker3", "@avatar4"},
+      {"comment0_avatar", "@avatar2"},
+      {"comment2_avatar", "@avatar3"},
+      {"comment2_name", "阿珍"},
+      {"comment2_time", "9月4日 08:00"},
+      {"comment2_text", "好看"},
+      {"text_x", "1200"},
+      {"attachment_y", "2500"}}},
+    {"chat-transfer",
+     3,
+     "Command7",
+     "Image5",
+     {{"Image2", "@avatar1"},
+      {"Image14", "@avatar2"},
+      {"Text23", "阿强"},
+      {"Text18", "1234.5"},
+      {"Text20", "上午9:05"}},
+     {{"self_avatar", "@avatar1"},
+      {"partner_avatar", "@avatar2"},
+      {"partner", "阿强"},
+      {"amount", "1234.5"},
+      {"time", "上午9:05"}}},
+    {"redpacket-card",
+     4,
+     "Command16",
+     "Image9",
+     {{"Image11", "@avatar3"},
+      {"Text45", "Mia"},
+      {"Text44", "大吉大利"},
+      {"Text50", "1200"},
+      {"Text53", "2400"}},
+     {{"avatar", "@avatar3"},
+      {"nickname", "Mia"},
+      {"greeting", "大吉大利"},
+      {"name_x", "1200"},
+      {"greeting_y", "2400"}}},
+    {"redpacket-detail",
+     4,
+     "Command13",
+     "Image9",
+     {{"Text32", "阿珍"}, {"Text36", "88.8"}, {"Text39", "2300"}, {"Text42", "5300"}},
+     {{"nickname", "阿珍"}, {"amount", "88.8"}, {"greeting_x", "2300"}, {"amount_y", "5300"}}},
+    {"pay-transfer",
+     5,
+     "Command17",
+     "Image12",
+     {{"Image13", "@avatar4"},
+      {"Text57", "Mia"},
+      {"Text58", "66"},
+      {"Text56", "晚上9:00"},
+      {"Text46", "1600"}},
+     {{"avatar", "@avatar4"},
+      {"partner", "Mia"},
+      {"amount", "66"},
+      {"clock", "晚上9:00"},
+      {"time_y", "1600"}}},
+};
+
+/// The same picture, up to the antialiasing of text: the first time a process draws large
+/// glyphs they come out a few levels lighter or darker than later (up to 7 levels seen), so
+/// pixels may differ by a little. A field that reaches the wrong place moves or changes whole
+/// glyphs and differs by far more.
+::testing::AssertionResult samePicture(const QImage& actual, const QImage& expected) {
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure() << "sizes differ";
+    const QImage a = actual.convertToFormat(QImage::Format_RGB32);
+    const QImage b = expected.convertToFormat(QImage::Format_RGB32);
+    constexpr int kTolerance = 16;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (std::abs(qRed(ra[x]) - qRed(rb[x])) > kTolerance ||
+                std::abs(qGreen(ra[x]) - qGreen(rb[x])) > kTolerance ||
+                std::abs(qBlue(ra[x]) - qBlue(rb[x])) > kTolerance)
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") differs";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class PageGenerate : public PagesTest, public ::testing::WithParamInterface<PageCase> {
+protected:
+    QString sampleFor(const char* value) {
+        const QString name = QString::fromUtf8(value + 1);
+        return name.startsWith(u"photo") ? sample(name, QSize(300, 200)) : sample(name);
+    }
+    void run(const Step& step) {
+        const QString control = QString::fromLatin1(step.control);
+        if (step.value[0] != '@')
+            setText(control, QString::fromUtf8(step.value));
+        else if (window->findChild<AvatarBox*>(control))
+            pickAvatar(control, sampleFor(step.value));
+        else
+            pickWith(control, sampleFor(step.value));
+    }
+    ScreenInput expectedInput() {
+        ScreenInput input;
+        for (const Field& field : GetParam().expected)
+            input.set(QString::fromLatin1(field.name), field.value[0] == '@'
+                                                           ? sampleFor(field.value)
+                                                           : QString::fromUtf8(field.value));
+        return input;
+    }
+};
+
+TEST_P(PageGenerate, GivesThePictureOfTheComposerWithTheSameFields) {
+    const PageCase& c = GetParam();
+    for (const Step& step : c.steps)
+        run(step);
+    ASSERT_TRUE(dialogs.boxes.isEmpty()) << dialogs.boxes[0].text.toStdString();
+
+    click(QString::fromLatin1(c.generate));
+
+    EXPECT_EQ(status(), QStringLiteral("图片已成功生成.."));
+    const QImage expected = rendered(QString::fromLatin1(c.screen), expectedInput());
+    EXPECT_TRUE(samePicture(find<PreviewBox>(QString::fromLatin1(c.preview))->picture(), expected));
+    EXPECT_TRUE(samePicture(page(QString::fromLatin1(c.screen))->canvas().Image(), expected));
+}
+
+TEST_P(PageGenerate, ClearingTheTabReturnsItToHowItStarted) {
+    const PageCase& c = GetParam();
+    const QString screenId = QString::fromLatin1(c.screen);
+    QHash<QString, QString> startTexts;
+    QHash<QString, QImage> startPictures;
+    for (const Step& step : c.steps) {
+        const QString control = QString::fromLatin1(step.control);
+        if (step.value[0] != '@')
+            startTexts.insert(control, text(control));
+        else if (AvatarBox* avatar = window->findChild<AvatarBox*>(control))
+            startPictures.insert(control, avatar->picture());
+    }
+    for (const Step& step : c.steps)
+        run(step);
+    click(QString::fromLatin1(c.generate));
+    ASSERT_EQ(status(), QStringLiteral("图片已成功生成.."));
+
+    window->tabs()->setCurrentIndex(c.tab);
+    find<QAction>(QStringLiteral("qk"))->trigger();
+
+    for (auto it = startTexts.cbegin(); it != startTexts.cend(); ++it)
+        EXPECT_EQ(text(it.key()), it.value()) << it.key().toStdString();
+    for (auto it = startPictures.cbegin(); it != startPictures.cend(); ++it)
+        EXPECT_EQ(box(it.key())->picture(), it.value()) << it.key().toStdString();
+    for (int n = 0; n < PictureTable::kSlotCount; ++n)
+        EXPECT_TRUE(slotPath(n).isEmpty()) << "slot " << n;
+    EXPECT_TRUE(find<PreviewBox>(QString::fromLatin1(c.preview))->isEmpty());
+    EXPECT_FALSE(page(screenId)->hasGenerated());
+
+    // The fields are the start-up ones again: the same run as a fresh window's.
+    click(QString::fromLatin1(c.generate));
+    test::WatchingDialogs freshDialogs;
+    test::RecordingBrowser freshBrowser;
+    QNetworkAccessManager freshNetwork;
+    Form1 fresh(freshDialogs, freshBrowser, freshNetwork);
+    fresh.tabs()->setEnabled(true);
+    fresh.findChild<QAbstractButton*>(QString::fromLatin1(c.generate))->click();
+    EXPECT_EQ(status(), fresh.statusPanel(2)->text());
+    if (fresh.page(screenId)->hasGenerated())
+        EXPECT_TRUE(
+            samePicture(page(screenId)->canvas().Image(), fresh.page(screenId)->canvas().Image()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageGenerate, ::testing::ValuesIn(kPageCases),
+                         [](const auto& info) {
+                             std::string name = info.param.screen;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST_F(PagesTest, ClearingTheFeedTicksItsBoxesAndForgetsTheSizeReference) {
+    find<QCheckBox>(QStringLiteral("Check2"))->setChecked(false);
+    find<QCheckBox>(QStringLiteral("Check1"))->setChecked(false);
+    pickWith(QStringLiteral("Command5"), sample(QStringLiteral("photo1"), QSize(450, 180)));
+    pickWith(QStringLiteral("Command3"), sample(QStringLiteral("photo1"), QSize(450, 180)));
+    QTest::mouseClick(find<QLineEdit>(QStringLiteral("Text17")), Qt::LeftButton);
+
+    window->tabs()->setCurrentIndex(0);
+    find<QAction>(QStringLiteral("qk"))->trigger();
+
+    EXPECT_TRUE(find<QCheckBox>(QStringLiteral("Check2"))->isChecked());
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("Command5"))->isEnabled());
+    EXPECT_TRUE(find<QCheckBox>(QStringLiteral("Check1"))->isChecked());
+    EXPECT_TRUE(text(QStringLiteral("Text14")).isEmpty());
+    EXPECT_TRUE(text(QStringLiteral("Text17")).isEmpty());
+    // The reference went with the clearing: the next click captures the fields anew.
+    setText(QStringLiteral("Text14"), QStringLiteral("300"));
+    setText(QStringLiteral("Text17"), QStringLiteral("200"));
+    QTest::mouseClick(find<QLineEdit>(QStringLiteral("Text17")), Qt::LeftButton);
+    setText(QStringLiteral("Text17"), QStringLiteral("100"));
+    QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(find<QLineEdit>(QStringLiteral("Text17")), &leaving);
+    EXPECT_EQ(text(QStringLiteral("Text14")), QStringLiteral("150"));
+}
+
+TEST_F(PagesTest, FeedCoverFollowsTheDefaultCoverBox) {
+    const QString avatar = sample(QStringLiteral("avatar1"));
+    const QString photo = sample(QStringLiteral("photo1"), QSize(300, 200));
+    pickAvatar(QStringLiteral("Image1"), avatar);
+    setText(QStringLiteral("Text1"), QStringLiteral("Vernon"));
+    pickWith(QStringLiteral("Command3"), photo);
+    setText(QStringLiteral("Text2"), QStringLiteral("晚霞"));
+    ScreenInput fields({{QStringLiteral("avatar"), avatar},
+                        {QStringLiteral("name"), QStringLiteral("Vernon")},
+                        {QStringLiteral("attachment"), photo},
+                        {QStringLiteral("attachment_width"), QStringLiteral("7938")},
+                        {QStringLiteral("attachment_height"), QStringLiteral("5292")},
+                        {QStringLiteral("text"), QStringLiteral("晚霞")}});
+
+    // Switched off without a cover picked: asked for one, nothing drawn.
+    find<QCheckBox>(QStringLiteral("Check2"))->click();
+    click(QStringLiteral("Command1"));
+    EXPECT_EQ(status(), QStringLiteral("请选择朋友圈背景图"));
+    EXPECT_FALSE(page(QStringLiteral("moments-feed"))->hasGenerated());
+
+    const QString cover = sample(QStringLiteral("avatar4"), QSize(450, 180));
+    pickWith(QStringLiteral("Command5"), cover);
+    click(QStringLiteral("Command1"));
+    ScreenInput withCover = fields;
+    withCover.set(QStringLiteral("cover"), cover);
+    EXPECT_TRUE(samePicture(find<PreviewBox>(QStringLiteral("Image3"))->picture(),
+                            rendered(QStringLiteral("moments-feed"), withCover)));
+
+    // Ticked again: the built-in cover, though a cover is still picked.
+    find<QCheckBox>(QStringLiteral("Check2"))->click();
+    click(QStringLiteral("Command1"));
+    EXPECT_TRUE(samePicture(find<PreviewBox>(QStringLiteral("Image3"))->picture(),
+                            rendered(QStringLiteral("moments-feed"), fields)));
+}
+
+TEST_F(PagesTest, InvalidLikerPickCountsAsAPickedDefaultAvatar) {
+    pickAvatar(QStringLiteral("Image7"), sample(QStringLiteral("avatar1")));
+    setText(QStringLiteral("Text24"), QStringLiteral("内容"));
+    pickAvatar(QStringLiteral("dz1"), notAPicture());
+    click(QStringLiteral("Command10"));
+
+    ScreenInput expected({{QStringLiteral("avatar"), sample(QStringLiteral("avatar1"))},
+                          {QStringLiteral("text"), QStringLiteral("内容")}});
+    expected.setPicture(QStringLiteral("liker1"), defaultAvatar());
+    EXPECT_TRUE(samePicture(find<PreviewBox>(QStringLiteral("Image6"))->picture(),
+                            rendered(QStringLiteral("moments-detail"), expected)));
+}
+
+TEST_F(PagesTest, FieldsStartWithTheirTexts) {
+    const std::pair<const char*, const char*> defaults[] = {// 朋友圈首页
+                                                            {"Text1", ""},
+                                                            {"Text28", "14"},
+                                                            {"Text14", ""},
+                                                            {"Text17", ""},
+                                                            {"Text2", ""},
+                                                            {"Text11", "1分钟前"},
+                                                            {"Text4", "2000"},
+                                                            {"Text7", "3250"},
+                                                            {"Text5", "1150"},
+                                                            {"Text8", "5200"},
+                                                            {"Text15", "1150"},
+                                                            {"Text16", "5560"},
+                                                            {"Text6", "1650"},
+                                                            {"Text9", "10980"},
+                                                            // 单条朋友圈
+                                                            {"Text25", "L"},
+                                                            {"Text29", "14"},
+                                                            {"Text24", ""},
+                                                            {"Text21", ""},
+                                                            {"Text19", ""},
+                                                            {"Text22", "9月3日 15:59"},
+                                                            {"plname0", "畅聊名"},
+                                                            {"plsj0", "9月3日 15:59"},
+                                                            {"plnr0", "评论内容"},
+                                                            {"plname3", ""},
+                                                            {"plsj3", ""},
+                                                            {"plnr3", ""},
+                                                            {"Text30", "1140"},
+                                                            {"Text33", "1450"},
+                                                            {"Text31", "1150"},
+                                                            {"Text34", "1880"},
+                                                            {"Text27", "1150"},
+                                                            {"Text26", "2400"},
+                                                            // 畅聊转账
+                                                            {"Text23", "老婆"},
+                                                            {"Text18", "100"},
+                                                            {"Text20", "晚上7:28"},
+                                                            // 畅聊红包
+                                                            {"Text45", "Vernon"},
+                                                            {"Text44", "恭喜发财，大吉大利！"},
+                                                            {"Text43", "晚上7:28"},
+                                                            {"Text50", "1160"},
+                                                            {"Text52", "600"},
+                                                            {"Text51", "2760"},
+                                                            {"Text53", "2330"},
+                                                            {"Text32", "老婆"},
+                                                            {"Text35", "恭喜发财，大吉大利！"},
+                                                            {"Text36", "10000"},
+                                                            {"Text40", "2450"},
+                                                            {"Text38", "4040"},
+                                                            {"Text39", "2240"},
+                                                            {"Text37", "4450"},
+                                                            {"Text41", "900"},
+                                                            {"Text42", "5200"},
+                                                            // 蓝鲸付转账
+                                                            {"Text57", "Perry"},
+                                                            {"Text58", "500"},
+                                                            {"Text59", "9月28日晚上 8:29"},
+                                                            {"Text56", "晚上8:30"},
+                                                            {"Text54", "2430"},
+                                                            {"Text46", "1540"}};
+    for (const auto& [name, value] : defaults)
+        EXPECT_EQ(text(QString::fromLatin1(name)), QString::fromUtf8(value)) << name;
+    EXPECT_EQ(text(QStringLiteral("Text3")).count(QStringLiteral(", ")), 5);
+}
+
+} // namespace
