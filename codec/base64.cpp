@@ -221,8 +221,8 @@ std::string CBase64EnDeCode::Base64StringDecode(std::string_view utf8Base64Text)
 namespace {
 // Input pieces: a multiple of 3 bytes for encoding, of 4 characters for decoding. They are
 // read ahead and written behind on other threads, so that the system calls overlap the work.
-constexpr std::size_t kEncodePiece = 3 * (std::size_t{1} << 16);
-constexpr std::size_t kDecodePiece = 4 * (std::size_t{1} << 16);
+constexpr std::size_t kEncodePiece = 3 * (std::size_t{1} << 18);
+constexpr std::size_t kDecodePiece = 4 * (std::size_t{1} << 18);
 } // namespace
 
 bool CBase64EnDeCode::Base64FileEncode(const std::filesystem::path& plainFile,
