@@ -1,0 +1,147 @@
+// The command line and the window render the transfer and red-packet screens alike.
+
+#include "artwork.h"
+#include "composer_layout.h"
+#include "screen.h"
+#include "test_pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pictavo;
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+CliRun runCli(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(PICTAVO_CLI), arguments);
+    CliRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+struct ParityCase {
+    const char* screen;
+    QList<QPair<QString, QString>> fields; // pictures named "@red" or "@blue" are written first
+    int outlineTolerance;                  // see expectLayout: 50 pt digits only
+};
+
+class TransferCliParity : public ::testing::TestWithParam<ParityCase> {};
+
+TEST_P(TransferCliParity, SamePixelsAsInProcess) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString red =
+        test::writePicture(dir, QStringLiteral("red.png"), test::solidPicture(Qt::red, 64, 40));
+    const QString blue =
+        test::writePicture(dir, QStringLiteral("blue.bmp"), test::solidPicture(Qt::blue));
+
+    const ParityCase& c = GetParam();
+    const ScreenDef* screen = findScreen(QString::fromUtf8(c.screen));
+    ASSERT_NE(screen, nullptr);
+    ScreenInput input;
+    QStringList arguments{QStringLiteral("render"), screen->id};
+    for (auto [name, value] : c.fields) {
+        if (value == QLatin1String("@red"))
+            value = red;
+        else if (value == QLatin1String("@blue"))
+            value = blue;
+        input.set(name, value);
+        arguments << QStringLiteral("--set") << name + u'=' + value;
+    }
+    const QString output = dir.filePath(QStringLiteral("out.png"));
+    arguments << QStringLiteral("-o") << output;
+
+    const CliRun run = runCli(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage written(output);
+    ASSERT_FALSE(written.isNull());
+
+    Canvas canvas(templatePicture(screen->templateName));
+    ASSERT_TRUE(renderScreen(*screen, screen->withDefaults(input), canvas).ok());
+    const QImage inProcess = canvas.Image().convertToFormat(QImage::Format_RGB32);
+    const QImage fromCli = written.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(fromCli.size(), inProcess.size());
+    if (c.outlineTolerance == 0)
+        EXPECT_EQ(fromCli, inProcess);
+    else
+        EXPECT_LE(test::maxDifference(fromCli, inProcess), c.outlineTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TransferCliParity,
+    ::testing::Values(ParityCase{"chat-transfer",
+                                 {{QStringLiteral("self_avatar"), QStringLiteral("@red")},
+                                  {QStringLiteral("partner_avatar"), QStringLiteral("@blue")},
+                                  {QStringLiteral("partner"), QStringLiteral("小明 Li")},
+                                  {QStringLiteral("amount"), QStringLiteral("1234.5")}},
+                                 0},
+                      ParityCase{"pay-transfer",
+                                 {{QStringLiteral("avatar"), QStringLiteral("@blue")},
+                                  {QStringLiteral("amount"), QStringLiteral("0.5")},
+                                  {QStringLiteral("time_x"), QStringLiteral("2000.5")},
+                                  {QStringLiteral("time_y"), QStringLiteral("abc")}},
+                                 0},
+                      ParityCase{"redpacket-card",
+                                 {{QStringLiteral("avatar"), QStringLiteral("@red")},
+                                  {QStringLiteral("greeting"), QStringLiteral("新年快乐 🧧")},
+                                  {QStringLiteral("greeting_y"), QStringLiteral("2400")}},
+                                 0},
+                      ParityCase{"redpacket-detail",
+                                 {{QStringLiteral("amount"), QStringLiteral("88.8")},
+                                  {QStringLiteral("amount_x"), QStringLiteral("1200")}},
+                                 16}));
+
+TEST(TransferCliParity, FailedCheckPrintsPromptExitsOneAndWritesNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::pair<QStringList, QString> cases[] = {
+        {{QStringLiteral("chat-transfer"), QStringLiteral("--set"),
+          QStringLiteral("self_avatar=a.png")},
+         QStringLiteral("请选择收款人的头像")},
+        {{QStringLiteral("pay-transfer"), QStringLiteral("--set"), QStringLiteral("avatar=a.png"),
+          QStringLiteral("--set"), QStringLiteral("amount=10000000000")},
+         QStringLiteral("位数不得超过10位")},
+        {{QStringLiteral("redpacket-card")}, QStringLiteral("请选择您的头像")},
+        {{QStringLiteral("redpacket-detail"), QStringLiteral("--set"),
+          QStringLiteral("amount=abc")},
+         QStringLiteral("金额不得小于0.01")},
+    };
+    for (const auto& [arguments, prompt] : cases) {
+        const QString output = dir.filePath(arguments[0] + QStringLiteral(".bmp"));
+        const CliRun run = runCli(QStringList{QStringLiteral("render")} + arguments +
+                                  QStringList{QStringLiteral("-o"), output});
+        EXPECT_EQ(run.exitCode, 1) << arguments[0].toStdString();
+        EXPECT_TRUE(run.errors.contains(prompt)) << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(output)) << arguments[0].toStdString();
+    }
+}
+
+TEST(TransferCliParity, UnreadableAvatarIsNamedAndTheRestWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString broken = test::writeBytes(dir, QStringLiteral("text.jpg"), "not a picture");
+    const QString output = dir.filePath(QStringLiteral("out.bmp"));
+    const CliRun run =
+        runCli({QStringLiteral("render"), QStringLiteral("redpacket-card"), QStringLiteral("--set"),
+                QStringLiteral("avatar=") + broken, QStringLiteral("-o"), output});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains(broken)) << run.errors.toStdString();
+    EXPECT_EQ(QImage(output).size(), QSize(kCanvasWidthPx, kCanvasHeightPx));
+}
+
+} // namespace
