@@ -1,9 +1,13 @@
 #include "codec_commands.h"
-#include "render_commands.h"
+#include "render_module.h"
 
-#include <QGuiApplication>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
+#include <malloc.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -14,26 +18,56 @@ const char kUsage[] =
     "  screens\n"
     "  md5 | base64 | aes | rndxor ...   (each with --help)\n";
 
-/// Keeps Qt's start-up chatter about the session environment off stderr, which carries the
-/// command's own messages.
-void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QLatin1String("QStandardPaths:")))
-        return;
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+std::string programDirectory() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return ".";
+    path[length] = '\0';
+    std::string directory(path);
+    return directory.substr(0, directory.find_last_of('/'));
 }
 
-/// Picture commands need fonts and image formats, but never a display.
-int runWithGui(int argc, char** argv, int (*command)(int, char**)) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietQtMessages);
-    int appArgc = 1;
-    QGuiApplication app(appArgc, argv);
-    return command(argc - 1, argv + 1);
+/// Loads the picture module from beside the program or from its installed library folder.
+int runRenderModule(int argc, char** argv) {
+    const std::string here = programDirectory();
+    const std::string candidates[] = {
+        here + "/" + pictavo::cli::kRenderModuleName,
+        here + "/" PICTAVO_RELATIVE_MODULE_DIR "/" + pictavo::cli::kRenderModuleName,
+    };
+    void* module = nullptr;
+    std::string lastError;
+    for (const std::string& candidate : candidates) {
+        if (access(candidate.c_str(), R_OK) != 0)
+            continue;
+        module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module)
+            break;
+        lastError = dlerror();
+    }
+    if (!module) {
+        std::fprintf(stderr, "pictavo-cli: cannot load the picture module %s%s%s\n",
+                     pictavo::cli::kRenderModuleName, lastError.empty() ? "" : ": ",
+                     lastError.c_str());
+        return 1;
+    }
+    using Entry = int (*)(int, char**);
+    auto entry = reinterpret_cast<Entry>(dlsym(module, "pictavo_render_main"));
+    if (!entry) {
+        std::fprintf(stderr, "pictavo-cli: the picture module is damaged: %s\n", dlerror());
+        return 1;
+    }
+    return entry(argc, argv);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // A batch allocates and frees pictures of one size again and again; keeping freed memory in
+    // the process saves the page faults of fresh mappings.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+
     if (argc < 2) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -43,10 +77,8 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (std::strcmp(command, "render") == 0)
-        return runWithGui(argc, argv, pictavo::cli::runRenderCommand);
-    if (std::strcmp(command, "screens") == 0)
-        return runWithGui(argc, argv, pictavo::cli::runScreensCommand);
+    if (std::strcmp(command, "render") == 0 || std::strcmp(command, "screens") == 0)
+        return runRenderModule(argc - 1, argv + 1);
     if (std::strcmp(command, "md5") == 0)
         return pictavo::cli::runMd5Command(argc - 1, argv + 1);
     if (std::strcmp(command, "base64") == 0)
