@@ -4,6 +4,10 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTransform>
 #include <cmath>
 #include <cstring>
@@ -78,6 +82,45 @@ double Canvas::TextHeight() const {
     return metrics.height() * kTwipsPerPixel;
 }
 
+void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF baseline) {
+    // Glyph outlines filled as a path: the raster engine's glyph cache draws text slightly
+    // differently depending on what the process drew before, and equal fields must give equal
+    // pixels in every process. Only glyphs that can reach the picture are outlined, so a very
+    // long line costs its shaping, not thousands of outlines.
+    QTextLayout layout(text, font, &image_);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+
+    const double reach = QFontMetricsF(font, &image_).maxWidth() + 2;
+    const QPointF origin(baseline.x(), baseline.y() - line.ascent());
+    QPainterPath outline;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QPointF at = origin + positions[i];
+            if (at.x() + reach < 0 || at.x() - reach > image_.width())
+                continue;
+            outline.addPath(raw.pathForGlyph(glyphs[i]).translated(at));
+        }
+    }
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ForeColor);
+    painter.drawPath(outline);
+}
+
 void Canvas::Print(const QString& text, bool stayOnLine) {
     const QFont font = currentFont();
     const QFontMetricsF metrics(font, &image_);
@@ -89,13 +132,8 @@ void Canvas::Print(const QString& text, bool stayOnLine) {
     const bool visible = isFinite(xPx) && isFinite(yPx) && xPx < image_.width() &&
                          xPx + widthPx > 0 && yPx < image_.height() &&
                          yPx + metrics.height() > 0;
-    if (visible && !text.isEmpty()) {
-        QPainter painter(&image_);
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
-        painter.setFont(font);
-        painter.setPen(ForeColor);
-        painter.drawText(QPointF(xPx, yPx + metrics.ascent()), text);
-    }
+    if (visible && !text.isEmpty())
+        drawTextOutline(text, font, QPointF(xPx, yPx + metrics.ascent()));
 
     if (stayOnLine) {
         CurrentX += widthPx * kTwipsPerPixel;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QString>
 
 namespace pictavo {
@@ -53,6 +54,8 @@ public:
     QFont currentFont() const;
 
 private:
+    void drawTextOutline(const QString& text, const QFont& font, QPointF baseline);
+
     QImage template_;
     QImage image_;
 };

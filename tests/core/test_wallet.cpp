@@ -3,6 +3,7 @@
 #include "test_pictures.h"
 #include "wallet.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace pictavo;
@@ -66,8 +67,13 @@ TEST(WalletCompose, DrawsCentredAmountInDarkGreyAndLeavesCanvasOnPrompt) {
     // Top of the line at y 4280 twips = 285 px; 35 pt glyphs sit within the line below it.
     EXPECT_GE(box.top(), 285);
     EXPECT_LE(box.bottom(), 285 + 70);
-    // Centred on 6780 / 2 twips = 226 px.
-    EXPECT_NEAR((box.left() + box.right() + 1) / 2.0, 226.0, 3.0);
+    // The line is centred on 6780 / 2 twips: it starts at (6780 - width) / 2 and its ink lies
+    // within the line's advance.
+    const double width = canvas.TextWidth(wallet::amountText(QStringLiteral("1000")));
+    const double left = (6780 - width) / 2 / 15;
+    EXPECT_GE(box.left(), std::floor(left));
+    EXPECT_LE(box.right(), std::ceil(left + width / 15));
+    EXPECT_GT(box.width(), 0.8 * width / 15);
     // Regular weight RGB(37,37,37) ink is present.
     EXPECT_FALSE(test::colorBox(canvas.Image(), QColor(37, 37, 37), 6, box).isEmpty());
 
