@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QScreen>
+#include <QEvent>
 #include <QTimer>
 
 namespace {
@@ -16,6 +17,20 @@ void applySkin(QApplication& app) {
     if (skin.open(QIODevice::ReadOnly))
         app.setStyleSheet(QString::fromUtf8(skin.readAll()));
 }
+
+/// With PICTAVO_STARTUP_PROBE set, the program ends as soon as the window has painted for the
+/// first time, so that its start can be timed from outside as a whole process.
+class FirstPaintProbe : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -33,7 +48,13 @@ int main(int argc, char** argv) {
     // First shown in the middle of the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
+    const bool probe = qEnvironmentVariableIsSet("PICTAVO_STARTUP_PROBE");
+    FirstPaintProbe firstPaint;
+    if (probe)
+        app.installEventFilter(&firstPaint);
     window.show();
+    if (probe)
+        return app.exec();
     // The check starts once the window is on screen; it keeps the window responsive.
     QTimer::singleShot(0, &window, [&window] { window.runVersionCheck(); });
     return app.exec();

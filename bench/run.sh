@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Speed of the picture side: in-process micro-benchmarks, then whole processes side by side.
+# usage: bench/run.sh [BUILD_DIR]
+set -euo pipefail
+build=$(realpath "${1:-build}")
+cli="$build/cli/pictavo-cli"
+app="$build/app/pictavo"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+font=$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')
+
+echo "== In process (Google Benchmark)"
+QT_QPA_PLATFORM=offscreen "$build/bench/core/core_bench" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true
+
+echo
+echo "== One render as a whole process, beside ImageMagick drawing the same text"
+"$cli" render wallet --set amount=0.01 -o "$work/template.png"
+hyperfine -N -w 5 -r 40 --export-json "$work/render.json" \
+    "$cli render wallet --set amount=1000 -o $work/out.png" \
+    "convert $work/template.png -font $font -density 96 -pointsize 35 -fill rgb(37,37,37) -gravity north -annotate +0+285 ￥1,000.00 $work/im.png"
+python3 - "$work/render.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))["results"]
+ours, im = r[0]["median"], r[1]["median"]
+print(f"pictavo-cli render: {ours*1000:.1f} ms median, ImageMagick: {im*1000:.1f} ms median, "
+      f"ratio {im/ours:.2f}x (>= 1.0 means no slower)")
+PY
+
+echo
+echo "== Batch rendering: 600 wallet pictures as PNG in one process"
+for i in $(seq 1 600); do
+    printf '{"screen":"wallet","output":"%s/b%d.png","amount":"%d.5"}\n' "$work" "$i" "$i"
+done > "$work/batch.jsonl"
+hyperfine -N -w 1 -r 5 --export-json "$work/batch.json" "$cli render --batch $work/batch.jsonl"
+python3 - "$work/batch.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))["results"][0]
+print(f"batch: {600/r['median']:.0f} pictures per second (median of {len(r['times'])} runs)")
+PY
+
+echo
+echo "== Window start: process start to the first paint of the main window"
+QT_QPA_PLATFORM=offscreen PICTAVO_STARTUP_PROBE=1 hyperfine -N -w 2 -r 15 \
+    --export-json "$work/start.json" "$app"
+python3 - "$work/start.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))["results"][0]
+print(f"window shown after {r['median']*1000:.0f} ms median")
+PY
