@@ -27,6 +27,8 @@ asan-test: setup
 
 bench: build
 	bash bench/run.sh $(BUILD)
+	bash bench/ratios_text.sh $(BUILD)/cli/pictavo-cli
+	bash bench/ratios_aes.sh $(BUILD)/cli/pictavo-cli
 
 clean:
 	rm -rf build build-asan

@@ -3,12 +3,12 @@
 # key, with and without the AES instructions, and the peak memory of aes encrypt/decrypt on a
 # 1 GiB file. Prints each ratio and whether it meets its goal.
 #
-# usage: bench/ratios_aes.sh [path/to/pictavo-cli]   (default: build-aes/cli/pictavo-cli)
+# usage: bench/ratios_aes.sh [path/to/pictavo-cli]   (default: build/cli/pictavo-cli)
 # environment: RUNS (hyperfine runs per command, default 10), TMPDIR (where the data goes)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-cli=${1:-$here/build-aes/cli/pictavo-cli}
+cli=${1:-$here/build/cli/pictavo-cli}
 runs=${RUNS:-10}
 [[ -x $cli ]] || { echo "no pictavo-cli at $cli (build it first)" >&2; exit 2; }
 for tool in hyperfine openssl jq; do

@@ -4,14 +4,14 @@
 # file digest on a 1 GiB file. Checks that the outputs agree, then prints each ratio and whether
 # it meets its goal.
 #
-# usage: bench/ratios_text.sh [path/to/pictavo-cli]   (default: build-text/cli/pictavo-cli)
+# usage: bench/ratios_text.sh [path/to/pictavo-cli]   (default: build/cli/pictavo-cli)
 # environment: RUNS (hyperfine runs per command, default 10), TMPDIR (where the data goes;
 # default /dev/shm when it is writable, so that the figures measure the tools rather than the
 # disk's write-back, else /tmp)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-cli=${1:-$here/build-text/cli/pictavo-cli}
+cli=${1:-$here/build/cli/pictavo-cli}
 runs=${RUNS:-10}
 [[ -x $cli ]] || { echo "no pictavo-cli at $cli (build it first)" >&2; exit 2; }
 for tool in hyperfine jq md5sum base64; do

@@ -8,7 +8,7 @@ packages=(
     fonts-wqy-microhei
     libgtest-dev libgmock-dev libbenchmark-dev
     libssl-dev openssl clang libclang-rt-14-dev
-    xvfb xauth hyperfine imagemagick
+    xvfb xauth hyperfine imagemagick jq time
 )
 
 missing=()
