@@ -22,6 +22,8 @@ void PreviewBox::paintEvent(QPaintEvent*) {
         painter.fillRect(area, palette().color(QPalette::Base));
         painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DashLine));
         painter.drawRect(area.adjusted(0, 0, -1, -1));
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(area, Qt::AlignCenter, QStringLiteral("生成图片后在此预览"));
         return;
     }
     const qreal ratio = devicePixelRatioF();
