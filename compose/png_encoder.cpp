@@ -21,33 +21,35 @@ void appendChunk(QByteArray& out, const char type[4], const QByteArray& data) {
     out.append(crcBytes, 4);
 }
 
-/// Filtered scanlines: filter type 2 (Up) for every row but the first, which uses None.
-/// The buffers live on between calls, since a batch encodes many pictures of one size.
+/// Filtered scanlines: filter type 2 (Up) for every row but the first, which uses None. The
+/// buffer lives on between calls, since a batch encodes many pictures of one size.
 const QByteArray& filteredRows(const QImage& image) {
     const int width = image.width();
     const int height = image.height();
     const qsizetype stride = 1 + qsizetype(width) * 3;
     thread_local QByteArray rows;
-    thread_local QByteArray previous;
-    thread_local QByteArray current;
     rows.resize(stride * height);
-    previous.fill('\0', qsizetype(width) * 3);
-    current.resize(qsizetype(width) * 3);
     auto* out = reinterpret_cast<uchar*>(rows.data());
     for (int y = 0; y < height; ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        auto* rgb = reinterpret_cast<uchar*>(current.data());
-        for (int x = 0; x < width; ++x) {
-            rgb[3 * x] = static_cast<uchar>(qRed(pixels[x]));
-            rgb[3 * x + 1] = static_cast<uchar>(qGreen(pixels[x]));
-            rgb[3 * x + 2] = static_cast<uchar>(qBlue(pixels[x]));
-        }
+        const auto* above = y == 0 ? nullptr : reinterpret_cast<const QRgb*>(image.constScanLine(y - 1));
         uchar* line = out + y * stride;
         line[0] = y == 0 ? 0 : 2;
-        const auto* above = reinterpret_cast<const uchar*>(previous.constData());
-        for (qsizetype i = 0; i < qsizetype(width) * 3; ++i)
-            line[1 + i] = static_cast<uchar>(rgb[i] - above[i]);
-        std::swap(previous, current);
+        uchar* rgb = line + 1;
+        if (!above) {
+            for (int x = 0; x < width; ++x) {
+                rgb[3 * x] = static_cast<uchar>(pixels[x] >> 16);
+                rgb[3 * x + 1] = static_cast<uchar>(pixels[x] >> 8);
+                rgb[3 * x + 2] = static_cast<uchar>(pixels[x]);
+            }
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = pixels[x], q = above[x];
+            rgb[3 * x] = static_cast<uchar>((p >> 16) - (q >> 16));
+            rgb[3 * x + 1] = static_cast<uchar>((p >> 8) - (q >> 8));
+            rgb[3 * x + 2] = static_cast<uchar>(p - q);
+        }
     }
     return rows;
 }
