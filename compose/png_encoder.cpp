@@ -1,6 +1,8 @@
 #include "png_encoder.h"
 
 #include <QtEndian>
+#include <libdeflate.h>
+#include <memory>
 #include <zlib.h>
 
 namespace pictavo {
@@ -54,19 +56,18 @@ const QByteArray& filteredRows(const QImage& image) {
     return rows;
 }
 
+/// A zlib stream of `raw` at libdeflate's fastest level, which on filtered screen rows is as
+/// small as zlib's and several times quicker.
 QByteArray compressed(const QByteArray& raw) {
-    z_stream stream{};
-    deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE);
+    thread_local std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>
+        compressor(libdeflate_alloc_compressor(1), &libdeflate_free_compressor);
     thread_local QByteArray out;
-    out.resize(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(raw.size()))));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.constData()));
-    stream.avail_in = static_cast<uInt>(raw.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    const QByteArray result(out.constData(), static_cast<qsizetype>(stream.total_out));
-    deflateEnd(&stream);
-    return result;
+    out.resize(static_cast<qsizetype>(
+        libdeflate_zlib_compress_bound(compressor.get(), static_cast<size_t>(raw.size()))));
+    const size_t size = libdeflate_zlib_compress(compressor.get(), raw.constData(),
+                                                 static_cast<size_t>(raw.size()), out.data(),
+                                                 static_cast<size_t>(out.size()));
+    return QByteArray(out.constData(), static_cast<qsizetype>(size));
 }
 
 } // namespace
