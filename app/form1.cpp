@@ -27,10 +27,18 @@ QFont formFont(double points) {
     return font;
 }
 
-QUrl MakerPages::firstProduct() { return QUrl(QStringLiteral("https://korvane.example/products/notes/")); }
-QUrl MakerPages::secondProduct() { return QUrl(QStringLiteral("https://korvane.example/products/icons/")); }
-QUrl MakerPages::forum() { return QUrl(QStringLiteral("https://korvane.example/bbs/")); }
-QUrl MakerPages::customerService() { return QUrl(QStringLiteral("https://korvane.example/support/")); }
+QUrl MakerPages::firstProduct() {
+    return QUrl(QStringLiteral("https://korvane.example/products/notes/"));
+}
+QUrl MakerPages::secondProduct() {
+    return QUrl(QStringLiteral("https://korvane.example/products/icons/"));
+}
+QUrl MakerPages::forum() {
+    return QUrl(QStringLiteral("https://korvane.example/bbs/"));
+}
+QUrl MakerPages::customerService() {
+    return QUrl(QStringLiteral("https://korvane.example/support/"));
+}
 
 namespace {
 
@@ -73,7 +81,9 @@ QLabel* Form1::statusPanel(int number) const {
     return number >= 1 && number <= 4 ? panels_[number - 1] : nullptr;
 }
 
-void Form1::setStatus(const QString& text) { panels_[1]->setText(text); }
+void Form1::setStatus(const QString& text) {
+    panels_[1]->setText(text);
+}
 
 void Form1::buildMenus() {
     const auto addAction = [this](QMenu* menu, const char* name, const QString& caption,
@@ -118,7 +128,8 @@ void Form1::buildStatusBar() {
     const struct {
         int width;
         const char16_t* text;
-    } panels[4] = {{96, u"运行提示："}, {475, u"正在检测是否有最新版本.."}, {96, u""}, {96, u"Korvane出品"}};
+    } panels[4] = {
+        {96, u"运行提示："}, {475, u"正在检测是否有最新版本.."}, {96, u""}, {96, u"Korvane出品"}};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(QString::fromUtf16(panels[i].text), bar);
         label->setObjectName(QStringLiteral("S1Panel%1").arg(i + 1));
@@ -189,9 +200,10 @@ void Form1::clearCurrentTab() {
 }
 
 void Form1::showInstructions() {
-    context_.dialogs->information(this, context_.messageTitle(),
-                                  QStringLiteral("本软件可帮助您快速生成各类畅聊界面截图\r\n\r\n"
-                                                 "请合理使用本软件，切勿用于非法用途，否则后果自负。"));
+    context_.dialogs->information(
+        this, context_.messageTitle(),
+        QStringLiteral("本软件可帮助您快速生成各类畅聊界面截图\r\n\r\n"
+                       "请合理使用本软件，切勿用于非法用途，否则后果自负。"));
 }
 
 void Form1::showCoordinateHelp() {
@@ -206,7 +218,8 @@ VersionVerdict::Kind Form1::runVersionCheck() {
     const FetchedText fetched = HttpGetText(network_, versionFileAddress());
     if (fetched.interrupted)
         return VersionVerdict::Kind::NoAnswer; // the program is closing
-    const VersionVerdict verdict = decideVersion(fetched.answered, fetched.httpStatus, fetched.text);
+    const VersionVerdict verdict =
+        decideVersion(fetched.answered, fetched.httpStatus, fetched.text);
     const QString title = QString::fromUtf16(kVersionCheckTitle);
     switch (verdict.kind) {
     case VersionVerdict::Kind::Current:
@@ -214,7 +227,8 @@ VersionVerdict::Kind Form1::runVersionCheck() {
         setStatus(QStringLiteral("欢迎使用Korvane系列软件.."));
         break;
     case VersionVerdict::Kind::NoAnswer:
-        context_.dialogs->warning(this, title, QStringLiteral("检测更新失败!请您稍后再试,暂时使用原版"));
+        context_.dialogs->warning(this, title,
+                                  QStringLiteral("检测更新失败!请您稍后再试,暂时使用原版"));
         // The warning tells the user to go on with this version, so the tabs work.
         tabs_->setEnabled(true);
         setStatus(QStringLiteral("检测更新失败，暂时使用当前版本.."));

@@ -2,10 +2,10 @@
 #include "services.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QScreen>
-#include <QEvent>
 #include <QTimer>
 
 namespace {
@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
     pictavo::DesktopBrowser browser;
     QNetworkAccessManager network;
     pictavo::Form1 window(dialogs, browser, network);
-    QObject::connect(&window, &pictavo::Form1::endProgram, &app, [] { QApplication::exit(0); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &window, &pictavo::Form1::endProgram, &app, [] { QApplication::exit(0); },
+        Qt::QueuedConnection);
     // First shown in the middle of the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());

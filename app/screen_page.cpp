@@ -68,7 +68,8 @@ void ScreenPage::generate() {
         QStringList names;
         for (const QString& path : result.unreadableFiles)
             names << QFileInfo(path).fileName();
-        context_.setStatus(QStringLiteral("图片已生成，但无法读取图片文件：%1").arg(names.join(u'、')));
+        context_.setStatus(
+            QStringLiteral("图片已生成，但无法读取图片文件：%1").arg(names.join(u'、')));
     }
 }
 
@@ -87,8 +88,9 @@ void ScreenPage::save() {
         context_.dialogs->information(window(), context_.messageTitle(),
                                       QStringLiteral("图片保存成功"));
     } else {
-        context_.dialogs->error(window(), context_.messageTitle(),
-                                QStringLiteral("图片保存失败：%1\n%2").arg(fileName, outcome.error));
+        context_.dialogs->error(
+            window(), context_.messageTitle(),
+            QStringLiteral("图片保存失败：%1\n%2").arg(fileName, outcome.error));
     }
 }
 

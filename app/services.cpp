@@ -38,6 +38,8 @@ void QtDialogs::error(QWidget* parent, const QString& title, const QString& text
     showBox(parent, QMessageBox::Critical, title, text);
 }
 
-void DesktopBrowser::open(const QUrl& address) { QDesktopServices::openUrl(address); }
+void DesktopBrowser::open(const QUrl& address) {
+    QDesktopServices::openUrl(address);
+}
 
 } // namespace pictavo

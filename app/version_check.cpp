@@ -27,8 +27,7 @@ VersionVerdict decideVersion(bool answered, int httpStatus, const QString& text)
 
     const qsizetype entryStart = at + marker.size();
     const qsizetype nextMarker = text.indexOf(marker, entryStart);
-    const QString entry =
-        text.mid(entryStart, nextMarker < 0 ? -1 : nextMarker - entryStart);
+    const QString entry = text.mid(entryStart, nextMarker < 0 ? -1 : nextMarker - entryStart);
     const qsizetype bar = entry.indexOf(u'|');
     const QString token = bar < 0 ? QString() : entry.left(bar);
 

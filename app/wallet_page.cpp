@@ -36,6 +36,8 @@ ScreenInput WalletPage::readInput() const {
     return ScreenInput({{QStringLiteral("amount"), amount_->text()}});
 }
 
-void WalletPage::resetFields() { amount_->setText(screen().withDefaults({}).text(QStringLiteral("amount"))); }
+void WalletPage::resetFields() {
+    amount_->setText(screen().withDefaults({}).text(QStringLiteral("amount")));
+}
 
 } // namespace pictavo

@@ -11,12 +11,11 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: pictavo-cli <command> ...\n"
-    "  render SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o OUT\n"
-    "  render --batch FILE.jsonl\n"
-    "  screens\n"
-    "  md5 | base64 | aes | rndxor ...   (each with --help)\n";
+const char kUsage[] = "usage: pictavo-cli <command> ...\n"
+                      "  render SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o OUT\n"
+                      "  render --batch FILE.jsonl\n"
+                      "  screens\n"
+                      "  md5 | base64 | aes | rndxor ...   (each with --help)\n";
 
 std::string programDirectory() {
     char path[PATH_MAX];

@@ -204,7 +204,8 @@ int runRenderCommand(int argc, char** argv) {
     if (!fieldsFile.isEmpty()) {
         QFile file(fieldsFile);
         if (!file.open(QIODevice::ReadOnly))
-            return usageError(QStringLiteral("cannot read %1: %2").arg(fieldsFile, file.errorString()));
+            return usageError(
+                QStringLiteral("cannot read %1: %2").arg(fieldsFile, file.errorString()));
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
         if (!document.isObject())
@@ -215,7 +216,8 @@ int runRenderCommand(int argc, char** argv) {
     }
     for (const auto& [name, value] : sets) {
         if (!isKnownField(*screen, name))
-            return usageError(QStringLiteral("screen \"%1\" has no field \"%2\"").arg(screen->id, name));
+            return usageError(
+                QStringLiteral("screen \"%1\" has no field \"%2\"").arg(screen->id, name));
         input.set(name, value);
     }
     return renderOne(*screen, input, output);

@@ -3,8 +3,8 @@
 #include "fonts.h"
 
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QGlyphRun>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
@@ -38,7 +38,9 @@ QImage normalisedTemplate(QImage picture) {
     return picture;
 }
 
-bool isFinite(double v) { return std::isfinite(v); }
+bool isFinite(double v) {
+    return std::isfinite(v);
+}
 
 } // namespace
 
@@ -49,8 +51,10 @@ void Canvas::Cls() {
     // Reuse the picture's own memory when nothing else shares it: fresh pages cost more than
     // the copy.
     if (image_.isDetached() && !image_.isNull() && image_.size() == template_.size() &&
-        image_.format() == template_.format() && image_.bytesPerLine() == template_.bytesPerLine()) {
-        std::memcpy(image_.bits(), template_.constBits(), static_cast<size_t>(template_.sizeInBytes()));
+        image_.format() == template_.format() &&
+        image_.bytesPerLine() == template_.bytesPerLine()) {
+        std::memcpy(image_.bits(), template_.constBits(),
+                    static_cast<size_t>(template_.sizeInBytes()));
     } else {
         image_ = template_;
     }
@@ -67,7 +71,8 @@ QFont Canvas::currentFont() const {
     font.setBold(FontBold);
     // The same pixels whatever platform plug-in or desktop settings the process runs under.
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::PreferAntialias));
+    font.setStyleStrategy(
+        QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::PreferAntialias));
     font.setKerning(true);
     return font;
 }
@@ -130,8 +135,7 @@ void Canvas::Print(const QString& text, bool stayOnLine) {
 
     // Only draw what can reach the picture; far-off positions would overflow the rasteriser.
     const bool visible = isFinite(xPx) && isFinite(yPx) && xPx < image_.width() &&
-                         xPx + widthPx > 0 && yPx < image_.height() &&
-                         yPx + metrics.height() > 0;
+                         xPx + widthPx > 0 && yPx < image_.height() && yPx + metrics.height() > 0;
     if (visible && !text.isEmpty())
         drawTextOutline(text, font, QPointF(xPx, yPx + metrics.ascent()));
 
@@ -143,10 +147,9 @@ void Canvas::Print(const QString& text, bool stayOnLine) {
     }
 }
 
-void Canvas::PaintPicture(const QImage& picture, double x, double y, double width,
-                          double height) {
-    if (picture.isNull() || !isFinite(x) || !isFinite(y) || !isFinite(width) ||
-        !isFinite(height) || width == 0 || height == 0)
+void Canvas::PaintPicture(const QImage& picture, double x, double y, double width, double height) {
+    if (picture.isNull() || !isFinite(x) || !isFinite(y) || !isFinite(width) || !isFinite(height) ||
+        width == 0 || height == 0)
         return;
 
     // A negative size mirrors the picture about its starting edge.

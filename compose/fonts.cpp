@@ -44,9 +44,9 @@ QString resolveFontFamily(const QString& faceName) {
     if (faceName == QStringLiteral("微软雅黑") || faceName == QStringLiteral("Microsoft YaHei")) {
         family = firstInstalled({QStringLiteral("Microsoft YaHei"), QStringLiteral("微软雅黑")});
     } else if (faceName == QStringLiteral("方正正纤黑简体")) {
-        family = firstInstalled({QStringLiteral("方正正纤黑简体"), QStringLiteral("FZZhengHeiS-EL-GB"),
-                                 QStringLiteral("Noto Sans CJK SC Light"),
-                                 QStringLiteral("Source Han Sans SC Light")});
+        family = firstInstalled(
+            {QStringLiteral("方正正纤黑简体"), QStringLiteral("FZZhengHeiS-EL-GB"),
+             QStringLiteral("Noto Sans CJK SC Light"), QStringLiteral("Source Han Sans SC Light")});
     } else if (isInstalled(faceName)) {
         family = faceName;
     }

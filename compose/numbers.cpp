@@ -7,9 +7,13 @@ namespace pictavo {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x3000); }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == QChar(0x3000);
+}
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 /// strtod on an ASCII number text; infinite or unparsable gives nothing.
 std::optional<double> toDouble(const std::string& ascii) {
@@ -43,7 +47,8 @@ double leadingNumber(const QString& text) {
         } else if (c == u'.' && !seenPoint && !seenExponent) {
             ascii.push_back('.');
             seenPoint = true;
-        } else if ((c == u'e' || c == u'E' || c == u'd' || c == u'D') && seenDigit && !seenExponent) {
+        } else if ((c == u'e' || c == u'E' || c == u'd' || c == u'D') && seenDigit &&
+                   !seenExponent) {
             ascii.push_back('e');
             seenExponent = true;
             expectExponentSign = true;

@@ -34,7 +34,8 @@ const QByteArray& filteredRows(const QImage& image) {
     auto* out = reinterpret_cast<uchar*>(rows.data());
     for (int y = 0; y < height; ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        const auto* above = y == 0 ? nullptr : reinterpret_cast<const QRgb*>(image.constScanLine(y - 1));
+        const auto* above =
+            y == 0 ? nullptr : reinterpret_cast<const QRgb*>(image.constScanLine(y - 1));
         uchar* line = out + y * stride;
         line[0] = y == 0 ? 0 : 2;
         uchar* rgb = line + 1;
@@ -64,19 +65,19 @@ QByteArray compressed(const QByteArray& raw) {
     thread_local QByteArray out;
     out.resize(static_cast<qsizetype>(
         libdeflate_zlib_compress_bound(compressor.get(), static_cast<size_t>(raw.size()))));
-    const size_t size = libdeflate_zlib_compress(compressor.get(), raw.constData(),
-                                                 static_cast<size_t>(raw.size()), out.data(),
-                                                 static_cast<size_t>(out.size()));
+    const size_t size =
+        libdeflate_zlib_compress(compressor.get(), raw.constData(), static_cast<size_t>(raw.size()),
+                                 out.data(), static_cast<size_t>(out.size()));
     return QByteArray(out.constData(), static_cast<qsizetype>(size));
 }
 
 } // namespace
 
 QByteArray encodePng(const QImage& picture, const QString& software) {
-    const QImage image = picture.format() == QImage::Format_RGB32 ||
-                                 picture.format() == QImage::Format_ARGB32
-                             ? picture
-                             : picture.convertToFormat(QImage::Format_RGB32);
+    const QImage image =
+        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+            ? picture
+            : picture.convertToFormat(QImage::Format_RGB32);
     QByteArray out("\x89PNG\r\n\x1a\n", 8);
 
     QByteArray header(13, '\0');

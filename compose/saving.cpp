@@ -13,7 +13,9 @@ namespace pictavo {
 
 namespace {
 
-QByteArray softwareText() { return QStringLiteral("Pictavo %1").arg(VersionText()).toLatin1(); }
+QByteArray softwareText() {
+    return QStringLiteral("Pictavo %1").arg(VersionText()).toLatin1();
+}
 
 void appendLe16(QByteArray& out, quint16 v) {
     out.append(static_cast<char>(v & 0xFF));
@@ -58,10 +60,12 @@ QByteArray exifSoftwareSegment(const QByteArray& software) {
 
 /// Puts the Exif segment after SOI and, where present, after the JFIF APP0 segment.
 QByteArray withExifSoftware(QByteArray jpeg) {
-    if (jpeg.size() < 4 || static_cast<uchar>(jpeg[0]) != 0xFF || static_cast<uchar>(jpeg[1]) != 0xD8)
+    if (jpeg.size() < 4 || static_cast<uchar>(jpeg[0]) != 0xFF ||
+        static_cast<uchar>(jpeg[1]) != 0xD8)
         return jpeg;
     qsizetype insertAt = 2;
-    if (static_cast<uchar>(jpeg[2]) == 0xFF && static_cast<uchar>(jpeg[3]) == 0xE0 && jpeg.size() >= 6) {
+    if (static_cast<uchar>(jpeg[2]) == 0xFF && static_cast<uchar>(jpeg[3]) == 0xE0 &&
+        jpeg.size() >= 6) {
         const int app0Length = (static_cast<uchar>(jpeg[4]) << 8) | static_cast<uchar>(jpeg[5]);
         insertAt = 4 + app0Length;
     }

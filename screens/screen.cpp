@@ -33,7 +33,7 @@ ScreenInput ScreenDef::withDefaults(const ScreenInput& given) const {
 
 const QList<ScreenDef>& allScreens() {
     static const QList<ScreenDef> screens = {
-        momentsFeedScreen(),   momentsDetailScreen(), walletScreen(),     chatTransferScreen(),
+        momentsFeedScreen(),   momentsDetailScreen(),   walletScreen(),      chatTransferScreen(),
         redPacketCardScreen(), redPacketDetailScreen(), payTransferScreen(),
     };
     return screens;

@@ -18,7 +18,7 @@ struct FieldDef {
     QString name;         ///< name on the command line and in JSON, e.g. "amount"
     QString defaultValue; ///< the window's start-up text
     FieldKind kind = FieldKind::Text;
-    QString description;  ///< short help for `pictavo-cli screens`
+    QString description; ///< short help for `pictavo-cli screens`
 };
 
 /// The fields of one generate run, as texts, plus pictures that live only in the window
@@ -75,7 +75,7 @@ struct ScreenDef {
     QString title;        ///< tab caption
     QString templateName; ///< artwork name in resources, e.g. "wallet"
     QList<FieldDef> fields;
-    Composer compose;     ///< empty while a screen has no composer: saves its bare template
+    Composer compose; ///< empty while a screen has no composer: saves its bare template
 
     /// The window's default fields with `given` laid over them.
     ScreenInput withDefaults(const ScreenInput& given) const;

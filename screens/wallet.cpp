@@ -13,7 +13,9 @@ const QColor kAmountColor(37, 37, 37);
 constexpr double kAmountPointSize = 35;
 } // namespace
 
-bool acceptsAmountText(const QString& text) { return parseLocaleNumber(text).has_value(); }
+bool acceptsAmountText(const QString& text) {
+    return parseLocaleNumber(text).has_value();
+}
 
 QString checkAmount(const QString& fieldText) {
     // A text that the field would not hold counts as an empty field.

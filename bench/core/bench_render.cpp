@@ -10,7 +10,9 @@ using namespace pictavo;
 
 namespace {
 
-const ScreenDef& wallet() { return *findScreen(QStringLiteral("wallet")); }
+const ScreenDef& wallet() {
+    return *findScreen(QStringLiteral("wallet"));
+}
 
 /// One generate as the window runs it: checks, clear, draw, copy into the preview picture.
 void BM_WalletGenerate(benchmark::State& state) {
@@ -35,7 +37,9 @@ void BM_WalletRenderAndEncode(benchmark::State& state) {
         const QByteArray bytes = encodePicture(canvas.Image(), format);
         benchmark::DoNotOptimize(bytes.constData());
     }
-    state.SetLabel(format == PictureFormat::Png ? "png" : format == PictureFormat::Bmp ? "bmp" : "jpeg");
+    state.SetLabel(format == PictureFormat::Png   ? "png"
+                   : format == PictureFormat::Bmp ? "bmp"
+                                                  : "jpeg");
 }
 BENCHMARK(BM_WalletRenderAndEncode)
     ->Arg(static_cast<int>(PictureFormat::Png))

@@ -31,8 +31,8 @@ TEST(Form1Start, StartsDisabledWithVersionAndCheckingStatus) {
     EXPECT_FALSE(window.tabs()->isEnabled());
     EXPECT_EQ(window.tabs()->objectName(), QStringLiteral("SSTab1"));
     EXPECT_EQ(window.tabs()->currentIndex(), 0);
-    EXPECT_EQ(tabCaptions(window.tabs()),
-              QStringList({"朋友圈首页", "单条朋友圈", "畅聊钱包", "畅聊转账", "畅聊红包", "蓝鲸付转账"}));
+    EXPECT_EQ(tabCaptions(window.tabs()), QStringList({"朋友圈首页", "单条朋友圈", "畅聊钱包",
+                                                       "畅聊转账", "畅聊红包", "蓝鲸付转账"}));
     auto* inner = window.findChild<QTabWidget*>(QStringLiteral("SSTab2"));
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(tabCaptions(inner), QStringList({"对话框", "打开红包"}));
@@ -40,7 +40,8 @@ TEST(Form1Start, StartsDisabledWithVersionAndCheckingStatus) {
 
     const QStringList panels = {window.statusPanel(1)->text(), window.statusPanel(2)->text(),
                                 window.statusPanel(3)->text(), window.statusPanel(4)->text()};
-    EXPECT_EQ(panels, QStringList({"运行提示：", "正在检测是否有最新版本..", "V1.1.0", "Korvane出品"}));
+    EXPECT_EQ(panels,
+              QStringList({"运行提示：", "正在检测是否有最新版本..", "V1.1.0", "Korvane出品"}));
     EXPECT_EQ(VersionText(), QStringLiteral("V1.1.0"));
 }
 
@@ -52,7 +53,8 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrder) {
         return captions;
     };
     EXPECT_EQ(find<QMenu>("menu")->title(), QStringLiteral("程序菜单"));
-    EXPECT_EQ(captionsOf("menu"), QStringList({"清空内容", "-", "软件说明", "-", "坐标说明", "-", "退出软件"}));
+    EXPECT_EQ(captionsOf("menu"),
+              QStringList({"清空内容", "-", "软件说明", "-", "坐标说明", "-", "退出软件"}));
     EXPECT_EQ(find<QMenu>("rm")->title(), QStringLiteral("热门推荐"));
     const QStringList recommended = captionsOf("rm");
     ASSERT_EQ(recommended.size(), 5);
@@ -67,7 +69,8 @@ TEST_F(WindowTest, HelpBoxesShowTheirExactTexts) {
     EXPECT_EQ(dialogs.boxes[0].kind, QStringLiteral("information"));
     EXPECT_EQ(dialogs.boxes[0].title, QStringLiteral("Korvane软件"));
     EXPECT_EQ(dialogs.boxes[0].text,
-              QStringLiteral("本软件可帮助您快速生成各类畅聊界面截图\r\n\r\n请合理使用本软件，切勿用于非法用途，否则后果自负。"));
+              QStringLiteral("本软件可帮助您快速生成各类畅聊界面截图\r\n\r\n请合理使用本软件，切勿"
+                             "用于非法用途，否则后果自负。"));
     const QStringList lines = dialogs.boxes[1].text.split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines, QStringList({"只需输入对应的栏目，点击生成即可", "", "坐标说明：",
                                   "横坐标即X轴，数值越大越靠右", "纵坐标即Y轴，数值越大越靠下"}));

@@ -27,7 +27,8 @@ const Row kRows[] = {
     {"first marker wins, newer", 200, "qzpix:V9|qzpix:V1.1|", VersionVerdict::Kind::Newer, "V9"},
     {"lower-case v", 200, "qzpix:v1.1|", VersionVerdict::Kind::Newer, "v1.1"},
     {"no bar", 200, "qzpix:V1.1", VersionVerdict::Kind::Newer, ""},
-    {"no marker", 200, "<html>Welcome to the hotel network</html>", VersionVerdict::Kind::NoAnswer, ""},
+    {"no marker", 200, "<html>Welcome to the hotel network</html>", VersionVerdict::Kind::NoAnswer,
+     ""},
     {"error status with marker", 404, "qzpix:V1.2|", VersionVerdict::Kind::NoAnswer, ""},
     {"server error", 500, "qzpix:V1.1|", VersionVerdict::Kind::NoAnswer, ""},
     {"empty body", 200, "", VersionVerdict::Kind::NoAnswer, ""},
@@ -40,7 +41,8 @@ TEST_P(VersionCheckTable, DecidesFromTheServersReply) {
     LocalHttpServer server(row.status, row.body);
     QNetworkAccessManager network;
     const FetchedText fetched = HttpGetText(network, server.url());
-    const VersionVerdict verdict = decideVersion(fetched.answered, fetched.httpStatus, fetched.text);
+    const VersionVerdict verdict =
+        decideVersion(fetched.answered, fetched.httpStatus, fetched.text);
     EXPECT_EQ(verdict.kind, row.kind);
     if (row.kind == VersionVerdict::Kind::Newer)
         EXPECT_EQ(verdict.token, QString::fromUtf8(row.token));
@@ -48,14 +50,13 @@ TEST_P(VersionCheckTable, DecidesFromTheServersReply) {
     EXPECT_TRUE(server.lastRequest().contains("If-Modified-Since: 0"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, VersionCheckTable, ::testing::ValuesIn(kRows),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Rows, VersionCheckTable, ::testing::ValuesIn(kRows), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
 
 TEST(VersionFetch, ClosedPortAndSilentServerGiveNoAnswer) {
     QNetworkAccessManager network;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "form1.h"
-#include "scripted_dialogs.h"
 #include "screen_page.h"
+#include "scripted_dialogs.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -20,9 +20,7 @@ protected:
         window->tabs()->setEnabled(true);
     }
 
-    template <typename T> T* find(const QString& name) const {
-        return window->findChild<T*>(name);
-    }
+    template <typename T> T* find(const QString& name) const { return window->findChild<T*>(name); }
     void click(const QString& buttonName) const {
         auto* button = find<QAbstractButton>(buttonName);
         ASSERT_NE(button, nullptr) << buttonName.toStdString();
@@ -36,6 +34,8 @@ protected:
     std::unique_ptr<Form1> window;
 };
 
-inline QString WindowTest::status() const { return window->statusPanel(2)->text(); }
+inline QString WindowTest::status() const {
+    return window->statusPanel(2)->text();
+}
 
 } // namespace pictavo::test

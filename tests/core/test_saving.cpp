@@ -39,9 +39,12 @@ TEST(SavePicture, FormatFollowsTheNamesExtension) {
     QTemporaryDir dir;
     const QImage picture = samplePicture();
     const FormatCase cases[] = {
-        {"a.png", "\x89PNG", "png"}, {"b.jpg", "\xFF\xD8\xFF", "jpeg"},
-        {"c.JPEG", "\xFF\xD8\xFF", "jpeg"}, {"d.bmp", "BM", "bmp"},
-        {"e", "BM", "bmp"}, {"f.gif", "BM", "bmp"},
+        {"a.png", "\x89PNG", "png"},
+        {"b.jpg", "\xFF\xD8\xFF", "jpeg"},
+        {"c.JPEG", "\xFF\xD8\xFF", "jpeg"},
+        {"d.bmp", "BM", "bmp"},
+        {"e", "BM", "bmp"},
+        {"f.gif", "BM", "bmp"},
     };
     for (const FormatCase& c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));

@@ -29,17 +29,22 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"-5", "金额不得小于0.01"},
                       // 13 zeros: the minimum check comes before the length check.
                       CheckCase{"0000000000000", "金额不得小于0.01"},
-                      CheckCase{"1234567890123", "位数不得超过12位"},
-                      CheckCase{"123456789012", ""},
+                      CheckCase{"1234567890123", "位数不得超过12位"}, CheckCase{"123456789012", ""},
                       // The leading number stops at a comma: 0,5 reads as 0.
                       CheckCase{"0,5", "金额不得小于0.01"}, CheckCase{"1,000", ""}));
 
 TEST(WalletAmountText, FormatsAsThePageShowsIt) {
     const std::pair<const char*, const char*> cases[] = {
-        {"1000", "￥1,000.00"},  {"12.3", "￥12.30"}, {"1234.56", "￥1,234.56"},
-        {"1", "￥1.00"},         {"1,000", "￥1,000.00"}, {"0.5", "￥0.5"},
-        {"0.50", "￥0.50"},      {"0.99", "￥0.99"},
-        {"999999999999", "￥999,999,999,999.00"}, {" 7 ", "￥7.00"},
+        {"1000", "￥1,000.00"},
+        {"12.3", "￥12.30"},
+        {"1234.56", "￥1,234.56"},
+        {"1", "￥1.00"},
+        {"1,000", "￥1,000.00"},
+        {"0.5", "￥0.5"},
+        {"0.50", "￥0.50"},
+        {"0.99", "￥0.99"},
+        {"999999999999", "￥999,999,999,999.00"},
+        {" 7 ", "￥7.00"},
         // Just above 0.99 the pattern drops the zero whole part.
         {"0.991", "￥.99"},
     };
@@ -91,10 +96,11 @@ TEST(WalletCompose, DrawsCentredAmountInDarkGreyAndLeavesCanvasOnPrompt) {
 TEST(WalletCompose, TwelveDigitsOverflowBothEdges) {
     const ScreenDef* screen = findScreen(QStringLiteral("wallet"));
     Canvas canvas(templatePicture(screen->templateName));
-    ASSERT_TRUE(renderScreen(*screen, ScreenInput({{QStringLiteral("amount"),
-                                                     QStringLiteral("123456789012")}}),
-                             canvas)
-                    .ok());
+    ASSERT_TRUE(
+        renderScreen(*screen,
+                     ScreenInput({{QStringLiteral("amount"), QStringLiteral("123456789012")}}),
+                     canvas)
+            .ok());
     // The text is wider than the canvas, so it starts left of it and runs off the right edge.
     EXPECT_GT(canvas.TextWidth(wallet::amountText(QStringLiteral("123456789012"))), 6780.0);
     const QRect box = test::changedBox(templatePicture(screen->templateName), canvas.Image());
