@@ -5,9 +5,13 @@
 #include "version.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pictavo {
 
@@ -73,6 +77,51 @@ QByteArray withExifSoftware(QByteArray jpeg) {
     return jpeg;
 }
 
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+/// Writes `bytes` to a new file beside `fileName`, then renames it over `fileName`: the target
+/// is either the old file or the whole new one, never a part.
+SaveOutcome replaceFile(const QString& fileName, const QByteArray& bytes, Durability durability) {
+    const QFileInfo target(fileName);
+    if (target.isDir())
+        return {false, QStringLiteral("这是一个文件夹")};
+    const QByteArray finalPath = QFile::encodeName(target.absoluteFilePath());
+    QByteArray temporary = QFile::encodeName(target.absolutePath()) + "/.pictavo-save-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return {false, systemError(errno)};
+    // Saved pictures get the usual permissions, not the private ones of a temporary file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    int error = 0;
+    while (left > 0 && error == 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0 && errno != EINTR)
+            error = errno;
+        else if (written > 0) {
+            data += written;
+            left -= written;
+        }
+    }
+    if (error == 0 && durability == Durability::Synced && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.constData(), finalPath.constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary.constData());
+        return {false, systemError(error)};
+    }
+    return {true, {}};
+}
+
 } // namespace
 
 PictureFormat pictureFormatForName(const QString& fileName) {
@@ -105,26 +154,13 @@ QByteArray encodePicture(const QImage& source, PictureFormat format) {
     return format == PictureFormat::Jpeg ? withExifSoftware(bytes) : bytes;
 }
 
-SaveOutcome savePicture(const QImage& picture, const QString& fileName) {
+SaveOutcome savePicture(const QImage& picture, const QString& fileName, Durability durability) {
     if (picture.isNull())
         return {false, QStringLiteral("没有可保存的图片")};
     const QByteArray bytes = encodePicture(picture, pictureFormatForName(fileName));
     if (bytes.isEmpty())
         return {false, QStringLiteral("图片编码失败")};
-
-    QSaveFile file(fileName);
-    // A save through a symlink or onto a read-only name fails rather than writes elsewhere.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, file.errorString()};
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return {false, reason};
-    }
-    if (!file.commit())
-        return {false, file.errorString()};
-    return {true, {}};
+    return replaceFile(fileName, bytes, durability);
 }
 
 } // namespace pictavo

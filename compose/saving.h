@@ -17,10 +17,16 @@ struct SaveOutcome {
     QString error; ///< why it failed, for the user
 };
 
+/// Whether a save waits until the file is on the disk before it replaces the target.
+enum class Durability { Synced, Unsynced };
+
 /// Writes `picture` to `fileName` in the format its extension names (.png PNG, .jpg/.jpeg JPEG,
 /// anything else BMP). It is written beside the target first and renamed over it, so a failed
 /// save leaves no broken file and keeps an existing one. PNG and JPEG carry a "Software" field.
-SaveOutcome savePicture(const QImage& picture, const QString& fileName);
+/// The window saves synced; the command line, like other command-line tools, leaves flushing to
+/// the system.
+SaveOutcome savePicture(const QImage& picture, const QString& fileName,
+                        Durability durability = Durability::Synced);
 
 /// The encoded bytes of `picture` in `format`, as savePicture writes them.
 QByteArray encodePicture(const QImage& picture, PictureFormat format);

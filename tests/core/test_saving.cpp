@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace pictavo;
 
@@ -36,6 +37,7 @@ struct FormatCase {
 };
 
 TEST(SavePicture, FormatFollowsTheNamesExtension) {
+    ::umask(022);
     QTemporaryDir dir;
     const QImage picture = samplePicture();
     const FormatCase cases[] = {
@@ -54,6 +56,8 @@ TEST(SavePicture, FormatFollowsTheNamesExtension) {
         EXPECT_EQ(reader.format(), QByteArray(c.format)) << c.name;
         EXPECT_EQ(reader.size(), QSize(450, 800)) << c.name;
     }
+    // The usual permissions of a new file, not a temporary file's private ones.
+    EXPECT_TRUE(QFileInfo(dir.filePath("a.png")).permissions() & QFile::ReadGroup);
     // Exactly the given name, no extension added.
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("e")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("e.jpg")));
@@ -118,6 +122,10 @@ TEST(SavePicture, FailureKeepsTheExistingFileAndSaysWhy) {
         EXPECT_EQ(readAll(target), before);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"keep.png"}));
+
+    // A folder's name is refused, and the folder stays.
+    EXPECT_FALSE(savePicture(samplePicture(), dir.path()).ok);
+    EXPECT_TRUE(QFileInfo(dir.path()).isDir());
 
     // A null picture is refused rather than written as an empty file.
     EXPECT_FALSE(savePicture(QImage(), dir.filePath("empty.png")).ok);
