@@ -94,7 +94,8 @@ int renderOne(const ScreenDef& screen, const ScreenInput& given, const QString& 
     }
     for (const QString& file : result.unreadableFiles)
         printError(QStringLiteral("图片文件无法读取：%1").arg(file));
-    const SaveOutcome saved = savePicture(canvas.Image(), output, Durability::Unsynced);
+    const SaveOutcome saved =
+        savePicture(canvas.Image(), output, Durability::Unsynced, &canvas.templatePicture());
     if (!saved.ok) {
         printError(QStringLiteral("图片保存失败：%1：%2").arg(output, saved.error));
         return 1;

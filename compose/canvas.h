@@ -49,6 +49,8 @@ public:
 
     /// The current canvas picture.
     const QImage& Image() const { return image_; }
+    /// The template picture that Cls returns to.
+    const QImage& templatePicture() const { return template_; }
 
     /// The font that the current state draws with, at 96 dpi.
     QFont currentFont() const;

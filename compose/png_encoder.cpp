@@ -1,6 +1,8 @@
 #include "png_encoder.h"
 
+#include <QList>
 #include <QtEndian>
+#include <cstring>
 #include <libdeflate.h>
 #include <memory>
 #include <zlib.h>
@@ -71,9 +73,120 @@ QByteArray compressed(const QByteArray& raw) {
     return QByteArray(out.constData(), static_cast<qsizetype>(size));
 }
 
+/// Rows compressed one by one as byte-aligned raw deflate blocks, so that the rows a picture
+/// shares with its template are compressed once and reused for every later picture.
+class RowCompressor {
+public:
+    RowCompressor() { deflateInit2(&stream_, 1, Z_DEFLATED, -15, 8, Z_RLE); }
+    ~RowCompressor() { deflateEnd(&stream_); }
+    RowCompressor(const RowCompressor&) = delete;
+    RowCompressor& operator=(const RowCompressor&) = delete;
+
+    /// Appends `row` to `out` as a complete, flushed block sequence.
+    void append(const uchar* row, size_t length, QByteArray& out) {
+        deflateReset(&stream_);
+        const uLong bound = deflateBound(&stream_, static_cast<uLong>(length)) + 16;
+        const qsizetype at = out.size();
+        out.resize(at + static_cast<qsizetype>(bound));
+        stream_.next_in = const_cast<Bytef*>(row);
+        stream_.avail_in = static_cast<uInt>(length);
+        stream_.next_out = reinterpret_cast<Bytef*>(out.data() + at);
+        stream_.avail_out = static_cast<uInt>(bound);
+        deflate(&stream_, Z_FULL_FLUSH);
+        out.resize(at + static_cast<qsizetype>(bound - stream_.avail_out));
+    }
+
+private:
+    z_stream stream_{};
+};
+
+/// One filtered row (filter byte first) of `image`: None for the first row, Up for the others.
+void filterRow(const QImage& image, int y, uchar* line) {
+    const int width = image.width();
+    const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    line[0] = y == 0 ? 0 : 2;
+    uchar* rgb = line + 1;
+    if (y == 0) {
+        for (int x = 0; x < width; ++x) {
+            rgb[3 * x] = static_cast<uchar>(pixels[x] >> 16);
+            rgb[3 * x + 1] = static_cast<uchar>(pixels[x] >> 8);
+            rgb[3 * x + 2] = static_cast<uchar>(pixels[x]);
+        }
+        return;
+    }
+    const auto* above = reinterpret_cast<const QRgb*>(image.constScanLine(y - 1));
+    for (int x = 0; x < width; ++x) {
+        const QRgb p = pixels[x], q = above[x];
+        rgb[3 * x] = static_cast<uchar>((p >> 16) - (q >> 16));
+        rgb[3 * x + 1] = static_cast<uchar>((p >> 8) - (q >> 8));
+        rgb[3 * x + 2] = static_cast<uchar>(p - q);
+    }
+}
+
+/// The compressed rows of one template, made once.
+struct TemplateRows {
+    qint64 key = 0;
+    QList<QByteArray> blocks;
+    QList<uLong> adlers;
+};
+
+const TemplateRows& templateRows(const QImage& reference, RowCompressor& compressor) {
+    thread_local TemplateRows rows;
+    if (rows.key == reference.cacheKey() && rows.blocks.size() == reference.height())
+        return rows;
+    rows = {};
+    rows.key = reference.cacheKey();
+    const size_t stride = 1 + size_t(reference.width()) * 3;
+    QByteArray line(static_cast<qsizetype>(stride), Qt::Uninitialized);
+    for (int y = 0; y < reference.height(); ++y) {
+        auto* data = reinterpret_cast<uchar*>(line.data());
+        filterRow(reference, y, data);
+        QByteArray block;
+        compressor.append(data, stride, block);
+        rows.blocks.append(block);
+        rows.adlers.append(adler32(1, data, static_cast<uInt>(stride)));
+    }
+    return rows;
+}
+
+/// The zlib stream of `image`'s filtered rows, reusing the template's blocks for every row
+/// that, with the row above it, is the same as in `reference`.
+QByteArray compressedAgainst(const QImage& image, const QImage& reference) {
+    thread_local RowCompressor compressor;
+    const TemplateRows& cached = templateRows(reference, compressor);
+    const size_t stride = 1 + size_t(image.width()) * 3;
+    const size_t rowBytes = size_t(image.width()) * 4;
+    thread_local QByteArray line;
+    line.resize(static_cast<qsizetype>(stride));
+    auto* data = reinterpret_cast<uchar*>(line.data());
+
+    QByteArray out("\x78\x01", 2); // zlib header: deflate, 32 KiB window, fastest
+    out.reserve(256 * 1024);
+    uLong adler = 1;
+    bool aboveSame = true;
+    for (int y = 0; y < image.height(); ++y) {
+        const bool same =
+            std::memcmp(image.constScanLine(y), reference.constScanLine(y), rowBytes) == 0;
+        if (same && (y == 0 || aboveSame)) {
+            out.append(cached.blocks[y]);
+            adler = adler32_combine(adler, cached.adlers[y], static_cast<z_off_t>(stride));
+        } else {
+            filterRow(image, y, data);
+            compressor.append(data, stride, out);
+            adler = adler32(adler, data, static_cast<uInt>(stride));
+        }
+        aboveSame = same;
+    }
+    out.append("\x03\x00", 2); // an empty final block
+    char trailer[4];
+    qToBigEndian(static_cast<quint32>(adler), trailer);
+    out.append(trailer, 4);
+    return out;
+}
+
 } // namespace
 
-QByteArray encodePng(const QImage& picture, const QString& software) {
+QByteArray encodePng(const QImage& picture, const QString& software, const QImage* unchangedFrom) {
     const QImage image =
         picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
             ? picture
@@ -90,7 +203,12 @@ QByteArray encodePng(const QImage& picture, const QString& software) {
     if (!software.isEmpty())
         appendChunk(out, "tEXt", QByteArray("Software") + '\0' + software.toLatin1());
 
-    appendChunk(out, "IDAT", compressed(filteredRows(image)));
+    const bool againstTemplate = unchangedFrom && unchangedFrom->size() == image.size() &&
+                                 unchangedFrom->format() == image.format() &&
+                                 image.format() == QImage::Format_RGB32;
+    appendChunk(out, "IDAT",
+                againstTemplate ? compressedAgainst(image, *unchangedFrom)
+                                : compressed(filteredRows(image)));
     appendChunk(out, "IEND", {});
     return out;
 }

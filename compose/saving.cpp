@@ -133,13 +133,13 @@ PictureFormat pictureFormatForName(const QString& fileName) {
     return PictureFormat::Bmp;
 }
 
-QByteArray encodePicture(const QImage& source, PictureFormat format) {
+QByteArray encodePicture(const QImage& source, PictureFormat format, const QImage* unchangedFrom) {
     QImage picture = source;
     if (picture.size() != QSize(kCanvasWidthPx, kCanvasHeightPx))
         picture = picture.scaled(kCanvasWidthPx, kCanvasHeightPx, Qt::IgnoreAspectRatio,
                                  Qt::SmoothTransformation);
     if (format == PictureFormat::Png)
-        return encodePng(picture, QString::fromLatin1(softwareText()));
+        return encodePng(picture, QString::fromLatin1(softwareText()), unchangedFrom);
     QByteArray bytes;
     // Room for the whole file up front: the writers append row by row.
     bytes.reserve(qsizetype(picture.width()) * picture.height() * 3 + 4096);
@@ -154,10 +154,11 @@ QByteArray encodePicture(const QImage& source, PictureFormat format) {
     return format == PictureFormat::Jpeg ? withExifSoftware(bytes) : bytes;
 }
 
-SaveOutcome savePicture(const QImage& picture, const QString& fileName, Durability durability) {
+SaveOutcome savePicture(const QImage& picture, const QString& fileName, Durability durability,
+                        const QImage* unchangedFrom) {
     if (picture.isNull())
         return {false, QStringLiteral("没有可保存的图片")};
-    const QByteArray bytes = encodePicture(picture, pictureFormatForName(fileName));
+    const QByteArray bytes = encodePicture(picture, pictureFormatForName(fileName), unchangedFrom);
     if (bytes.isEmpty())
         return {false, QStringLiteral("图片编码失败")};
     return replaceFile(fileName, bytes, durability);

@@ -25,10 +25,13 @@ enum class Durability { Synced, Unsynced };
 /// save leaves no broken file and keeps an existing one. PNG and JPEG carry a "Software" field.
 /// The window saves synced; the command line, like other command-line tools, leaves flushing to
 /// the system.
+/// `unchangedFrom`, the picture's template, lets the PNG writer reuse work across pictures.
 SaveOutcome savePicture(const QImage& picture, const QString& fileName,
-                        Durability durability = Durability::Synced);
+                        Durability durability = Durability::Synced,
+                        const QImage* unchangedFrom = nullptr);
 
 /// The encoded bytes of `picture` in `format`, as savePicture writes them.
-QByteArray encodePicture(const QImage& picture, PictureFormat format);
+QByteArray encodePicture(const QImage& picture, PictureFormat format,
+                         const QImage* unchangedFrom = nullptr);
 
 } // namespace pictavo

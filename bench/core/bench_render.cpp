@@ -34,7 +34,7 @@ void BM_WalletRenderAndEncode(benchmark::State& state) {
     const ScreenInput input = wallet().withDefaults({});
     for (auto _ : state) {
         renderScreen(wallet(), input, canvas);
-        const QByteArray bytes = encodePicture(canvas.Image(), format);
+        const QByteArray bytes = encodePicture(canvas.Image(), format, &canvas.templatePicture());
         benchmark::DoNotOptimize(bytes.constData());
     }
     state.SetLabel(format == PictureFormat::Png   ? "png"

@@ -85,6 +85,27 @@ TEST(SavePicture, LosslessFormatsKeepEveryPixelAndJpegStaysClose) {
     EXPECT_LT(static_cast<double>(error) / (450.0 * 800 * 3), 1.0);
 }
 
+TEST(SavePicture, PngAgainstItsTemplateDecodesToTheSamePixels) {
+    const QImage wallet = templatePicture(QStringLiteral("wallet"));
+    const QImage chat = templatePicture(QStringLiteral("chat_transfer"));
+    Canvas topRow(wallet);
+    topRow.PaintPicture(test::solidPicture(Qt::red, 4, 4), 0, 0, 6750, 30); // first rows differ
+    Canvas bottomRow(wallet);
+    bottomRow.PaintPicture(test::solidPicture(Qt::blue, 4, 4), 0, 11985, 6750, 15);
+    // Drawn pictures, the bare template, and a template the cache has not seen yet, twice over
+    // so that the cached rows are reused.
+    const std::pair<QImage, const QImage*> cases[] = {
+        {samplePicture(), &wallet}, {wallet, &wallet},        {topRow.Image(), &wallet},
+        {bottomRow.Image(), &wallet}, {samplePicture(), &chat}, {chat, &chat},
+        {samplePicture(), &wallet},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [picture, reference] : cases) {
+            const QByteArray png = encodePicture(picture, PictureFormat::Png, reference);
+            EXPECT_EQ(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32), picture);
+        }
+}
+
 TEST(SavePicture, PngAndJpegCarryTheSoftwareField) {
     QTemporaryDir dir;
     const QImage picture = samplePicture();
