@@ -85,7 +85,10 @@ Canvas& canvasFor(const ScreenDef& screen) {
 }
 
 /// Renders and writes one picture; prints what went wrong. 0 on success, 1 otherwise.
-int renderOne(const ScreenDef& screen, const ScreenInput& given, const QString& output) {
+/// In a batch, the PNG writer reuses the template rows it compressed for earlier pictures; a
+/// single picture is faster compressed whole.
+int renderOne(const ScreenDef& screen, const ScreenInput& given, const QString& output,
+              bool inBatch = false) {
     Canvas& canvas = canvasFor(screen);
     const ComposeResult result = renderScreen(screen, screen.withDefaults(given), canvas);
     if (!result.ok()) {
@@ -94,8 +97,8 @@ int renderOne(const ScreenDef& screen, const ScreenInput& given, const QString& 
     }
     for (const QString& file : result.unreadableFiles)
         printError(QStringLiteral("图片文件无法读取：%1").arg(file));
-    const SaveOutcome saved =
-        savePicture(canvas.Image(), output, Durability::Unsynced, &canvas.templatePicture());
+    const SaveOutcome saved = savePicture(canvas.Image(), output, Durability::Unsynced,
+                                          inBatch ? &canvas.templatePicture() : nullptr);
     if (!saved.ok) {
         printError(QStringLiteral("图片保存失败：%1：%2").arg(output, saved.error));
         return 1;
@@ -142,7 +145,7 @@ int runBatch(const QString& batchFile) {
             fail(error);
             continue;
         }
-        if (renderOne(*screen, input, output) != 0)
+        if (renderOne(*screen, input, output, /*inBatch=*/true) != 0)
             ++failures;
     }
     return failures == 0 ? 0 : 1;
