@@ -39,7 +39,7 @@ int runRenderModule(int argc, char** argv) {
     for (const std::string& candidate : candidates) {
         if (access(candidate.c_str(), R_OK) != 0)
             continue;
-        module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        module = dlopen(candidate.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (module)
             break;
         lastError = dlerror();

@@ -1,6 +1,7 @@
 #include "render_commands.h"
 
 #include "artwork.h"
+#include "png_encoder.h"
 #include "saving.h"
 #include "screen.h"
 
@@ -85,8 +86,8 @@ Canvas& canvasFor(const ScreenDef& screen) {
 }
 
 /// Renders and writes one picture; prints what went wrong. 0 on success, 1 otherwise.
-/// In a batch, the PNG writer reuses the template rows it compressed for earlier pictures; a
-/// single picture is faster compressed whole.
+/// The PNG writer reuses the template's compressed rows when it has them (from the template
+/// cache) or when a batch will use them again; otherwise one picture is faster compressed whole.
 int renderOne(const ScreenDef& screen, const ScreenInput& given, const QString& output,
               bool inBatch = false) {
     Canvas& canvas = canvasFor(screen);
@@ -97,8 +98,10 @@ int renderOne(const ScreenDef& screen, const ScreenInput& given, const QString& 
     }
     for (const QString& file : result.unreadableFiles)
         printError(QStringLiteral("图片文件无法读取：%1").arg(file));
+    const QImage& templatePicture = canvas.templatePicture();
+    const bool reuseRows = inBatch || hasPngTemplateRows(templatePicture);
     const SaveOutcome saved = savePicture(canvas.Image(), output, Durability::Unsynced,
-                                          inBatch ? &canvas.templatePicture() : nullptr);
+                                          reuseRows ? &templatePicture : nullptr);
     if (!saved.ok) {
         printError(QStringLiteral("图片保存失败：%1：%2").arg(output, saved.error));
         return 1;

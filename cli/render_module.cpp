@@ -1,6 +1,8 @@
 #include "render_module.h"
 
+#include "artwork.h"
 #include "render_commands.h"
+#include "template_cache.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -25,6 +27,7 @@ extern "C" int pictavo_render_main(int argc, char** argv) {
     qInstallMessageHandler(quietQtMessages);
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
+    pictavo::useTemplateCache(pictavo::TemplateCache::defaultDirectory());
     if (std::strcmp(argv[0], "screens") == 0)
         return pictavo::cli::runScreensCommand(argc, argv);
     return pictavo::cli::runRenderCommand(argc, argv);

@@ -2,6 +2,8 @@
 
 #include "canvas.h"
 #include "fonts.h"
+#include "picture_memory.h"
+#include "template_cache.h"
 
 #include <QFile>
 #include <QHash>
@@ -15,43 +17,100 @@ namespace {
 /// The placeholder face name that the artwork's texts carry.
 constexpr char16_t kArtworkFace[] = u"PictavoSans";
 
-} // namespace
+QString artworkFamily() {
+    return resolveFontFamily(QStringLiteral("微软雅黑"));
+}
 
-QImage renderArtwork(const QString& name, QSize size) {
+/// An artwork file with the placeholder face replaced by the installed CJK face; empty when
+/// there is no such artwork.
+QByteArray artworkSource(const QString& name) {
     QFile file(QStringLiteral(":/art/%1.svg").arg(name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QByteArray svg = file.readAll();
-    svg.replace(QString::fromUtf16(kArtworkFace).toUtf8(),
-                resolveFontFamily(QStringLiteral("微软雅黑")).toUtf8());
+    svg.replace(QString::fromUtf16(kArtworkFace).toUtf8(), artworkFamily().toUtf8());
+    return svg;
+}
 
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
+void drawArtwork(QSvgRenderer& renderer, QImage& image) {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    renderer.render(&painter);
+}
+
+/// The template drawn from its artwork, straight onto white: one picture's worth of fresh
+/// memory instead of a transparent layer composed onto a second one.
+QImage drawnTemplate(const QByteArray& source) {
+    QImage picture = newPictureImage(QSize(kCanvasWidthPx, kCanvasHeightPx), QImage::Format_RGB32);
+    if (picture.isNull())
+        return {};
+    picture.fill(Qt::white);
+    picture.setDotsPerMeterX(kDotsPerMeter96Dpi);
+    picture.setDotsPerMeterY(kDotsPerMeter96Dpi);
+    QSvgRenderer renderer;
+    if (!source.isEmpty() && renderer.load(source))
+        drawArtwork(renderer, picture);
+    return picture;
+}
+
+std::optional<TemplateCache>& diskCache() {
+    static std::optional<TemplateCache> cache;
+    return cache;
+}
+
+/// From the disk cache when it holds this very artwork and face; drawn (and stored) otherwise.
+/// Either way the PNG writer gets the template's compressed rows.
+QImage cachedTemplate(const QString& name, const QByteArray& source, const TemplateCache& cache) {
+    const QByteArray key = templateCacheKey(name, source, artworkFamily());
+    std::optional<CachedTemplate> entry = cache.load(name, key);
+    if (!entry) {
+        entry = CachedTemplate{drawnTemplate(source), {}};
+        if (entry->picture.isNull())
+            return {};
+        entry->rows = compressPngTemplateRows(entry->picture);
+        cache.store(name, key, *entry);
+    }
+    // Its cache key, which the rows are filed under, must not change after this.
+    entry->picture.setDotsPerMeterX(kDotsPerMeter96Dpi);
+    entry->picture.setDotsPerMeterY(kDotsPerMeter96Dpi);
+    adoptPngTemplateRows(entry->picture, std::move(entry->rows));
+    return entry->picture;
+}
+
+} // namespace
+
+QImage renderArtwork(const QString& name, QSize size) {
+    QSvgRenderer renderer;
+    const QByteArray source = artworkSource(name);
+    if (source.isEmpty() || !renderer.load(source))
         return {};
     if (size.isEmpty())
         size = renderer.defaultSize();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    renderer.render(&painter);
+    drawArtwork(renderer, image);
     return image;
 }
 
+void useTemplateCache(const QString& directory) {
+    if (directory.isEmpty())
+        diskCache().reset();
+    else
+        diskCache().emplace(directory);
+}
+
 QImage templatePicture(const QString& name) {
-    static QHash<QString, QImage> cache;
-    auto it = cache.constFind(name);
-    if (it != cache.constEnd())
+    static QHash<QString, QImage> pictures;
+    auto it = pictures.constFind(name);
+    if (it != pictures.constEnd())
         return *it;
-    QImage art = renderArtwork(name, QSize(kCanvasWidthPx, kCanvasHeightPx));
-    QImage picture(kCanvasWidthPx, kCanvasHeightPx, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    if (!art.isNull()) {
-        QPainter painter(&picture);
-        painter.drawImage(0, 0, art);
-    }
-    cache.insert(name, picture);
+    const QByteArray source = artworkSource(name);
+    QImage picture =
+        diskCache() ? cachedTemplate(name, source, *diskCache()) : drawnTemplate(source);
+    if (picture.isNull())
+        return {};
+    pictures.insert(name, picture);
     return picture;
 }
 

@@ -1,6 +1,7 @@
 #include "canvas.h"
 
 #include "fonts.h"
+#include "picture_memory.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -15,8 +16,6 @@
 namespace pictavo {
 
 namespace {
-
-constexpr int kDotsPerMeter96Dpi = 3780; // 96 dpi
 
 QImage blankCanvasPicture() {
     QImage image(kCanvasWidthPx, kCanvasHeightPx, QImage::Format_RGB32);
@@ -42,10 +41,21 @@ bool isFinite(double v) {
     return std::isfinite(v);
 }
 
+/// The canvas's own picture, in memory that a single run can map with few page faults.
+QImage ownCopy(const QImage& picture) {
+    QImage copy = newPictureImage(picture.size(), picture.format());
+    if (copy.isNull() || copy.bytesPerLine() != picture.bytesPerLine())
+        return picture.copy();
+    std::memcpy(copy.bits(), picture.constBits(), static_cast<size_t>(picture.sizeInBytes()));
+    copy.setDotsPerMeterX(picture.dotsPerMeterX());
+    copy.setDotsPerMeterY(picture.dotsPerMeterY());
+    return copy;
+}
+
 } // namespace
 
 Canvas::Canvas(QImage templatePicture)
-    : template_(normalisedTemplate(std::move(templatePicture))), image_(template_) {}
+    : template_(normalisedTemplate(std::move(templatePicture))), image_(ownCopy(template_)) {}
 
 void Canvas::Cls() {
     // Reuse the picture's own memory when nothing else shares it: fresh pages cost more than

@@ -13,6 +13,8 @@ inline constexpr double kTwipsPerPixel = 15.0;
 /// Canvas picture size in pixels.
 inline constexpr int kCanvasWidthPx = 450;
 inline constexpr int kCanvasHeightPx = 800;
+/// 96 dpi, as QImage records it.
+inline constexpr int kDotsPerMeter96Dpi = 3780;
 /// Outer width in twips that composers centre their texts on (drawing area plus a 1 px border).
 inline constexpr double kCanvasOuterWidthTwips = 6780.0;
 

@@ -1,10 +1,15 @@
 #include "png_encoder.h"
 
+#include "picture_memory.h"
+
+#include <QHash>
 #include <QList>
 #include <QtEndian>
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <zlib.h>
 
 namespace pictavo {
@@ -27,13 +32,20 @@ void appendChunk(QByteArray& out, const char type[4], const QByteArray& data) {
 
 /// Filtered scanlines: filter type 2 (Up) for every row but the first, which uses None. The
 /// buffer lives on between calls, since a batch encodes many pictures of one size.
-const QByteArray& filteredRows(const QImage& image) {
+struct FilteredRows {
+    const uchar* data;
+    size_t size;
+};
+
+FilteredRows filteredRows(const QImage& image) {
     const int width = image.width();
     const int height = image.height();
     const qsizetype stride = 1 + qsizetype(width) * 3;
-    thread_local QByteArray rows;
-    rows.resize(stride * height);
-    auto* out = reinterpret_cast<uchar*>(rows.data());
+    thread_local PictureMemory rows;
+    rows.ensure(static_cast<size_t>(stride * height));
+    if (!rows.data())
+        throw std::bad_alloc();
+    uchar* out = rows.data();
     for (int y = 0; y < height; ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         const auto* above =
@@ -56,20 +68,18 @@ const QByteArray& filteredRows(const QImage& image) {
             rgb[3 * x + 2] = static_cast<uchar>(p - q);
         }
     }
-    return rows;
+    return {out, static_cast<size_t>(stride * height)};
 }
 
 /// A zlib stream of `raw` at libdeflate's fastest level, which on filtered screen rows is as
 /// small as zlib's and several times quicker.
-QByteArray compressed(const QByteArray& raw) {
+QByteArray compressed(FilteredRows raw) {
     thread_local std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>
         compressor(libdeflate_alloc_compressor(1), &libdeflate_free_compressor);
     thread_local QByteArray out;
-    out.resize(static_cast<qsizetype>(
-        libdeflate_zlib_compress_bound(compressor.get(), static_cast<size_t>(raw.size()))));
-    const size_t size =
-        libdeflate_zlib_compress(compressor.get(), raw.constData(), static_cast<size_t>(raw.size()),
-                                 out.data(), static_cast<size_t>(out.size()));
+    out.resize(static_cast<qsizetype>(libdeflate_zlib_compress_bound(compressor.get(), raw.size)));
+    const size_t size = libdeflate_zlib_compress(compressor.get(), raw.data, raw.size, out.data(),
+                                                 static_cast<size_t>(out.size()));
     return QByteArray(out.constData(), static_cast<qsizetype>(size));
 }
 
@@ -123,37 +133,59 @@ void filterRow(const QImage& image, int y, uchar* line) {
     }
 }
 
-/// The compressed rows of one template, made once.
-struct TemplateRows {
-    qint64 key = 0;
-    QList<QByteArray> blocks;
-    QList<uLong> adlers;
-};
+using TemplateRowsMap = QHash<qint64, std::shared_ptr<const PngTemplateRows>>;
 
-const TemplateRows& templateRows(const QImage& reference, RowCompressor& compressor) {
-    thread_local TemplateRows rows;
-    if (rows.key == reference.cacheKey() && rows.blocks.size() == reference.height())
-        return rows;
-    rows = {};
-    rows.key = reference.cacheKey();
+/// Row blocks by template (QImage::cacheKey), shared by all threads. A process sees a few
+/// templates at most.
+TemplateRowsMap& knownTemplateRows() {
+    static TemplateRowsMap rows;
+    return rows;
+}
+
+std::mutex& knownTemplateRowsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<const PngTemplateRows> rowsFor(const QImage& reference) {
+    std::lock_guard lock(knownTemplateRowsMutex());
+    auto found = knownTemplateRows().constFind(reference.cacheKey());
+    if (found == knownTemplateRows().constEnd() || (*found)->blocks.size() != reference.height())
+        return nullptr;
+    return *found;
+}
+
+PngTemplateRows makeTemplateRows(const QImage& reference, RowCompressor& compressor) {
+    PngTemplateRows rows;
     const size_t stride = 1 + size_t(reference.width()) * 3;
     QByteArray line(static_cast<qsizetype>(stride), Qt::Uninitialized);
+    auto* data = reinterpret_cast<uchar*>(line.data());
+    rows.blocks.reserve(reference.height());
+    rows.adlers.reserve(reference.height());
     for (int y = 0; y < reference.height(); ++y) {
-        auto* data = reinterpret_cast<uchar*>(line.data());
         filterRow(reference, y, data);
         QByteArray block;
         compressor.append(data, stride, block);
         rows.blocks.append(block);
-        rows.adlers.append(adler32(1, data, static_cast<uInt>(stride)));
+        rows.adlers.append(static_cast<quint32>(adler32(1, data, static_cast<uInt>(stride))));
     }
     return rows;
+}
+
+bool isRowTemplate(const QImage& image) {
+    return image.format() == QImage::Format_RGB32 && !image.isNull();
 }
 
 /// The zlib stream of `image`'s filtered rows, reusing the template's blocks for every row
 /// that, with the row above it, is the same as in `reference`.
 QByteArray compressedAgainst(const QImage& image, const QImage& reference) {
     thread_local RowCompressor compressor;
-    const TemplateRows& cached = templateRows(reference, compressor);
+    std::shared_ptr<const PngTemplateRows> known = rowsFor(reference);
+    if (!known) {
+        adoptPngTemplateRows(reference, makeTemplateRows(reference, compressor));
+        known = rowsFor(reference);
+    }
+    const PngTemplateRows& cached = *known;
     const size_t stride = 1 + size_t(image.width()) * 3;
     const size_t rowBytes = size_t(image.width()) * 4;
     thread_local QByteArray line;
@@ -185,6 +217,26 @@ QByteArray compressedAgainst(const QImage& image, const QImage& reference) {
 }
 
 } // namespace
+
+PngTemplateRows compressPngTemplateRows(const QImage& templatePicture) {
+    if (!isRowTemplate(templatePicture))
+        return {};
+    RowCompressor compressor;
+    return makeTemplateRows(templatePicture, compressor);
+}
+
+void adoptPngTemplateRows(const QImage& templatePicture, PngTemplateRows rows) {
+    if (!isRowTemplate(templatePicture) || rows.blocks.size() != templatePicture.height() ||
+        rows.adlers.size() != rows.blocks.size())
+        return;
+    std::lock_guard lock(knownTemplateRowsMutex());
+    knownTemplateRows().insert(templatePicture.cacheKey(),
+                               std::make_shared<const PngTemplateRows>(std::move(rows)));
+}
+
+bool hasPngTemplateRows(const QImage& templatePicture) {
+    return rowsFor(templatePicture) != nullptr;
+}
 
 QByteArray encodePng(const QImage& picture, const QString& software, const QImage* unchangedFrom) {
     const QImage image =

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 namespace pictavo {
@@ -14,5 +15,20 @@ namespace pictavo {
 /// are made once and reused, which is what makes batches of one screen fast.
 QByteArray encodePng(const QImage& picture, const QString& software = {},
                      const QImage* unchangedFrom = nullptr);
+
+/// A template's rows as encodePng compresses them against it: per row, a byte-aligned raw
+/// deflate block and the Adler-32 of the filtered row.
+struct PngTemplateRows {
+    QList<QByteArray> blocks;
+    QList<quint32> adlers;
+};
+
+/// Compresses the rows of a 32-bit template picture (empty for other formats).
+PngTemplateRows compressPngTemplateRows(const QImage& templatePicture);
+/// Hands encodePng rows made earlier, for example read back from disk, for this very image
+/// (QImage::cacheKey), so that it need not compress them again. Rows that don't fit are ignored.
+void adoptPngTemplateRows(const QImage& templatePicture, PngTemplateRows rows);
+/// Whether encodePng already has the rows of this template.
+bool hasPngTemplateRows(const QImage& templatePicture);
 
 } // namespace pictavo

@@ -1,0 +1,187 @@
+#include "template_cache.h"
+
+#include "picture_memory.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QRawFont>
+#include <QSaveFile>
+#include <QtEndian>
+#include <cstring>
+#include <zlib.h>
+
+namespace pictavo {
+
+namespace {
+
+constexpr char kMagic[8] = {'P', 'C', 'T', 'V', 'T', 'P', 'L', '\x01'};
+constexpr qsizetype kKeySize = 32; // SHA-256
+constexpr qsizetype kHeaderSize = 8 + kKeySize + 4 * 4;
+// Changes whenever the PNG writer's row blocks or this layout change.
+constexpr char kFormatTag[] = "pictavo template cache 1: rgb32, up-filtered rows, zlib level 1 rle";
+
+quint32 readU32(const char* at) {
+    return qFromLittleEndian<quint32>(at);
+}
+
+void appendU32(QByteArray& out, quint32 value) {
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+bool readExactly(QFile& file, char* into, qint64 size) {
+    return file.read(into, size) == size;
+}
+
+/// The header tables of the face's regular and bold files: they change with the font files
+/// (checksum, revision, modification date) even when the family name stays.
+QByteArray fontIdentity(const QString& family) {
+    QByteArray identity;
+    for (bool bold : {false, true}) {
+        QFont font(family);
+        font.setBold(bold);
+        const QRawFont raw = QRawFont::fromFont(font);
+        identity += raw.isValid() ? raw.familyName().toUtf8() + raw.styleName().toUtf8() +
+                                        raw.fontTable("head")
+                                  : QByteArray("-");
+        identity += '\n';
+    }
+    return identity;
+}
+
+} // namespace
+
+QString TemplateCache::defaultDirectory() {
+    if (qEnvironmentVariableIsSet("PICTAVO_CACHE_DIR"))
+        return qEnvironmentVariable("PICTAVO_CACHE_DIR");
+    const QString xdg = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return xdg + QStringLiteral("/pictavo");
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty() && QDir::isAbsolutePath(home))
+        return home + QStringLiteral("/.cache/pictavo");
+    return {};
+}
+
+QString TemplateCache::filePath(const QString& name, const QByteArray& key) const {
+    return directory_ + u'/' + name + u'-' + QString::fromLatin1(key.toHex().left(16)) +
+           QStringLiteral(".template");
+}
+
+std::optional<CachedTemplate> TemplateCache::load(const QString& name,
+                                                  const QByteArray& key) const {
+    if (!enabled() || key.size() != kKeySize)
+        return std::nullopt;
+    QFile file(filePath(name, key));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 fileSize = file.size();
+    char header[kHeaderSize];
+    if (!readExactly(file, header, kHeaderSize) || std::memcmp(header, kMagic, 8) != 0 ||
+        QByteArray::fromRawData(header + 8, kKeySize) != key)
+        return std::nullopt;
+    const quint32 width = readU32(header + 8 + kKeySize);
+    const quint32 height = readU32(header + 12 + kKeySize);
+    const quint32 bytesPerLine = readU32(header + 16 + kKeySize);
+    const quint32 rowCount = readU32(header + 20 + kKeySize);
+    if (width == 0 || width > 4096 || height == 0 || height > 4096 || bytesPerLine != width * 4 ||
+        rowCount != height)
+        return std::nullopt;
+
+    CachedTemplate entry;
+    entry.picture = newPictureImage(QSize(int(width), int(height)), QImage::Format_RGB32);
+    if (entry.picture.isNull() || entry.picture.bytesPerLine() != qsizetype(bytesPerLine))
+        return std::nullopt;
+    const qint64 pixelBytes = qint64(bytesPerLine) * height;
+    if (!readExactly(file, reinterpret_cast<char*>(entry.picture.bits()), pixelBytes))
+        return std::nullopt;
+
+    QByteArray table(qsizetype(rowCount) * 8, Qt::Uninitialized);
+    if (!readExactly(file, table.data(), table.size()))
+        return std::nullopt;
+    qint64 blockBytes = 0;
+    for (quint32 row = 0; row < rowCount; ++row)
+        blockBytes += readU32(table.constData() + row * 8 + 4);
+    if (kHeaderSize + pixelBytes + table.size() + blockBytes != fileSize)
+        return std::nullopt;
+    const QByteArray blocks = file.read(blockBytes);
+    if (blocks.size() != blockBytes)
+        return std::nullopt;
+
+    entry.rows.blocks.reserve(rowCount);
+    entry.rows.adlers.reserve(rowCount);
+    qsizetype at = 0;
+    for (quint32 row = 0; row < rowCount; ++row) {
+        const auto length = qsizetype(readU32(table.constData() + row * 8 + 4));
+        entry.rows.adlers.append(readU32(table.constData() + row * 8));
+        entry.rows.blocks.append(blocks.mid(at, length));
+        at += length;
+    }
+    return entry;
+}
+
+bool TemplateCache::store(const QString& name, const QByteArray& key,
+                          const CachedTemplate& entry) const {
+    const QImage& picture = entry.picture;
+    if (!enabled() || key.size() != kKeySize || picture.format() != QImage::Format_RGB32 ||
+        picture.bytesPerLine() != qsizetype(picture.width()) * 4 ||
+        entry.rows.blocks.size() != picture.height() ||
+        entry.rows.adlers.size() != picture.height())
+        return false;
+    QDir directory(directory_);
+    if (!directory.mkpath(QStringLiteral(".")))
+        return false;
+
+    QByteArray header(kMagic, 8);
+    header += key;
+    appendU32(header, quint32(picture.width()));
+    appendU32(header, quint32(picture.height()));
+    appendU32(header, quint32(picture.bytesPerLine()));
+    appendU32(header, quint32(picture.height()));
+    QByteArray table;
+    table.reserve(picture.height() * 8);
+    for (qsizetype row = 0; row < picture.height(); ++row) {
+        appendU32(table, entry.rows.adlers[row]);
+        appendU32(table, quint32(entry.rows.blocks[row].size()));
+    }
+
+    const QString path = filePath(name, key);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(header);
+    file.write(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
+    file.write(table);
+    for (const QByteArray& block : entry.rows.blocks)
+        file.write(block);
+    if (!file.commit())
+        return false;
+
+    // Entries of earlier fonts or versions of this template are of no more use.
+    const QString current = QFileInfo(path).fileName();
+    const QStringList siblings =
+        directory.entryList({name + QStringLiteral("-????????????????.template")}, QDir::Files);
+    for (const QString& old : siblings)
+        if (old != current)
+            directory.remove(old);
+    return true;
+}
+
+QByteArray templateCacheKey(const QString& name, const QByteArray& artworkSource,
+                            const QString& family) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(kFormatTag));
+    hash.addData(name.toUtf8() + '\n');
+    hash.addData(QByteArrayView(qVersion()));
+    hash.addData(QByteArrayView(zlibVersion()));
+    hash.addData(family.toUtf8() + '\n');
+    hash.addData(fontIdentity(family));
+    hash.addData(artworkSource);
+    return hash.result();
+}
+
+} // namespace pictavo
