@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -19,6 +20,24 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PICTAVO_REPORTS_LEAKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PICTAVO_REPORTS_LEAKS 1
+#endif
+#endif
+
+/// Everything the command writes is written and closed by now. Tearing down Qt's platform,
+/// font database and plug-ins would only cost a single render a few more milliseconds, so the
+/// process ends here; sanitizer builds exit normally, so that leaks are still reported.
+void exitWithoutTeardown([[maybe_unused]] int status) {
+#ifndef PICTAVO_REPORTS_LEAKS
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+}
+
 } // namespace
 
 extern "C" int pictavo_render_main(int argc, char** argv) {
@@ -28,7 +47,9 @@ extern "C" int pictavo_render_main(int argc, char** argv) {
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
     pictavo::useTemplateCache(pictavo::TemplateCache::defaultDirectory());
-    if (std::strcmp(argv[0], "screens") == 0)
-        return pictavo::cli::runScreensCommand(argc, argv);
-    return pictavo::cli::runRenderCommand(argc, argv);
+    const int status = std::strcmp(argv[0], "screens") == 0
+                           ? pictavo::cli::runScreensCommand(argc, argv)
+                           : pictavo::cli::runRenderCommand(argc, argv);
+    exitWithoutTeardown(status);
+    return status;
 }
