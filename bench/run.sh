@@ -15,16 +15,30 @@ QT_QPA_PLATFORM=offscreen "$build/bench/core/core_bench" --benchmark_repetitions
 
 echo
 echo "== One render as a whole process, beside ImageMagick drawing the same text"
+# The renderer keeps its rendered templates in this cache; the warm-up runs fill it, as a
+# user's first render does. The last command shows a render with the cache turned off.
+export PICTAVO_CACHE_DIR="$work/cache"
 "$cli" render wallet --set amount=0.01 -o "$work/template.png"
 hyperfine -N -w 5 -r 40 --export-json "$work/render.json" \
     "$cli render wallet --set amount=1000 -o $work/out.png" \
-    "convert $work/template.png -font $font -density 96 -pointsize 35 -fill rgb(37,37,37) -gravity north -annotate +0+285 ￥1,000.00 $work/im.png"
+    "convert $work/template.png -font $font -density 96 -pointsize 35 -fill rgb(37,37,37) -gravity north -annotate +0+285 ￥1,000.00 $work/im.png" \
+    "env PICTAVO_CACHE_DIR= $cli render wallet --set amount=1000 -o $work/uncached.png"
 python3 - "$work/render.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
-ours, im = r[0]["median"], r[1]["median"]
+ours, im, uncached = r[0]["median"], r[1]["median"], r[2]["median"]
 print(f"pictavo-cli render: {ours*1000:.1f} ms median, ImageMagick: {im*1000:.1f} ms median, "
       f"ratio {im/ours:.2f}x (>= 1.0 means no slower)")
+print(f"with the template cache off (through env): {uncached*1000:.1f} ms median, "
+      f"ratio {im/uncached:.2f}x")
+PY
+# A first render, which draws the template and stores it.
+hyperfine -N -w 2 -r 15 --prepare "rm -rf $work/cold" --export-json "$work/first.json" \
+    "env PICTAVO_CACHE_DIR=$work/cold $cli render wallet --set amount=1000 -o $work/first.png"
+python3 - "$work/first.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))["results"][0]
+print(f"first render with an empty cache (through env): {r['median']*1000:.1f} ms median")
 PY
 
 echo

@@ -8,8 +8,9 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QRawFont>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QtEndian>
+#include <cstdio>
 #include <cstring>
 #include <zlib.h>
 
@@ -19,9 +20,11 @@ namespace {
 
 constexpr char kMagic[8] = {'P', 'C', 'T', 'V', 'T', 'P', 'L', '\x01'};
 constexpr qsizetype kKeySize = 32; // SHA-256
-constexpr qsizetype kHeaderSize = 8 + kKeySize + 4 * 4;
+constexpr qsizetype kSizesAt = 8 + kKeySize;
+constexpr qsizetype kChecksumAt = kSizesAt + 4 * 4;
+constexpr qsizetype kHeaderSize = kChecksumAt + 4;
 // Changes whenever the PNG writer's row blocks or this layout change.
-constexpr char kFormatTag[] = "pictavo template cache 1: rgb32, up-filtered rows, zlib level 1 rle";
+constexpr char kFormatTag[] = "pictavo template cache 2: rgb32, up-filtered rows, zlib level 1 rle";
 
 quint32 readU32(const char* at) {
     return qFromLittleEndian<quint32>(at);
@@ -84,10 +87,10 @@ std::optional<CachedTemplate> TemplateCache::load(const QString& name,
     if (!readExactly(file, header, kHeaderSize) || std::memcmp(header, kMagic, 8) != 0 ||
         QByteArray::fromRawData(header + 8, kKeySize) != key)
         return std::nullopt;
-    const quint32 width = readU32(header + 8 + kKeySize);
-    const quint32 height = readU32(header + 12 + kKeySize);
-    const quint32 bytesPerLine = readU32(header + 16 + kKeySize);
-    const quint32 rowCount = readU32(header + 20 + kKeySize);
+    const quint32 width = readU32(header + kSizesAt);
+    const quint32 height = readU32(header + kSizesAt + 4);
+    const quint32 bytesPerLine = readU32(header + kSizesAt + 8);
+    const quint32 rowCount = readU32(header + kSizesAt + 12);
     if (width == 0 || width > 4096 || height == 0 || height > 4096 || bytesPerLine != width * 4 ||
         rowCount != height)
         return std::nullopt;
@@ -110,6 +113,15 @@ std::optional<CachedTemplate> TemplateCache::load(const QString& name,
         return std::nullopt;
     const QByteArray blocks = file.read(blockBytes);
     if (blocks.size() != blockBytes)
+        return std::nullopt;
+    // Entries are written without waiting for the disk, so a crash can leave one of the right
+    // size with wrong contents: the checksum catches that.
+    uLong checksum = crc32(0, entry.picture.constBits(), static_cast<uInt>(pixelBytes));
+    checksum = crc32(checksum, reinterpret_cast<const Bytef*>(table.constData()),
+                     static_cast<uInt>(table.size()));
+    checksum = crc32(checksum, reinterpret_cast<const Bytef*>(blocks.constData()),
+                     static_cast<uInt>(blocks.size()));
+    if (quint32(checksum) != readU32(header + kChecksumAt))
         return std::nullopt;
 
     entry.rows.blocks.reserve(rowCount);
@@ -136,30 +148,45 @@ bool TemplateCache::store(const QString& name, const QByteArray& key,
     if (!directory.mkpath(QStringLiteral(".")))
         return false;
 
+    QByteArray table;
+    table.reserve(picture.height() * 8);
+    QByteArray blocks;
+    for (qsizetype row = 0; row < picture.height(); ++row) {
+        appendU32(table, entry.rows.adlers[row]);
+        appendU32(table, quint32(entry.rows.blocks[row].size()));
+        blocks += entry.rows.blocks[row];
+    }
+    uLong checksum = crc32(0, picture.constBits(), static_cast<uInt>(picture.sizeInBytes()));
+    checksum = crc32(checksum, reinterpret_cast<const Bytef*>(table.constData()),
+                     static_cast<uInt>(table.size()));
+    checksum = crc32(checksum, reinterpret_cast<const Bytef*>(blocks.constData()),
+                     static_cast<uInt>(blocks.size()));
     QByteArray header(kMagic, 8);
     header += key;
     appendU32(header, quint32(picture.width()));
     appendU32(header, quint32(picture.height()));
     appendU32(header, quint32(picture.bytesPerLine()));
     appendU32(header, quint32(picture.height()));
-    QByteArray table;
-    table.reserve(picture.height() * 8);
-    for (qsizetype row = 0; row < picture.height(); ++row) {
-        appendU32(table, entry.rows.adlers[row]);
-        appendU32(table, quint32(entry.rows.blocks[row].size()));
-    }
+    appendU32(header, quint32(checksum));
 
+    // Written beside the entry and renamed over it, so readers see a whole file or none. No
+    // fsync: a torn entry fails its checksum and is drawn again.
     const QString path = filePath(name, key);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QTemporaryFile file(directory_ + QStringLiteral("/.") + name + QStringLiteral("-XXXXXX.part"));
+    if (!file.open())
         return false;
-    file.write(header);
-    file.write(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
-    file.write(table);
-    for (const QByteArray& block : entry.rows.blocks)
-        file.write(block);
-    if (!file.commit())
+    const qint64 total = header.size() + picture.sizeInBytes() + table.size() + blocks.size();
+    qint64 written = file.write(header);
+    written +=
+        file.write(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
+    written += file.write(table);
+    written += file.write(blocks);
+    file.close();
+    if (written != total || file.error() != QFileDevice::NoError ||
+        std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(path).constData()) != 0)
         return false;
+    file.setAutoRemove(false);
 
     // Entries of earlier fonts or versions of this template are of no more use.
     const QString current = QFileInfo(path).fileName();

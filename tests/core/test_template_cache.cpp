@@ -54,6 +54,11 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+QByteArray flipped(QByteArray bytes, qsizetype at) {
+    bytes[at] = char(bytes[at] ^ 0x5a);
+    return bytes;
+}
+
 TEST(PictureMemory, ImagesAreWritableSharedAndDetachLikeAnyOther) {
     QImage image = newPictureImage(QSize(450, 800), QImage::Format_RGB32);
     ASSERT_FALSE(image.isNull());
@@ -108,6 +113,8 @@ TEST(TemplateCache, DamagedOrForeignFilesAreMisses) {
         {"cut in the pixels", [](QByteArray b) { return b.left(b.size() / 2); }},
         {"last byte missing", [](QByteArray b) { return b.chopped(1); }},
         {"a byte too many", [](QByteArray b) { return b + 'x'; }},
+        {"a pixel changed", [=](QByteArray b) { return flipped(b, sizesAt + 20 + 4000); }},
+        {"a block byte changed", [](QByteArray b) { return flipped(b, b.size() - 3); }},
         {"other magic", [](QByteArray b) { return b.replace(0, 1, "X"); }},
         {"other key inside",
          [=](QByteArray b) { return b.replace(keyAt, 32, keyFor(kWallet, "<svg></svg>")); }},
@@ -119,7 +126,7 @@ TEST(TemplateCache, DamagedOrForeignFilesAreMisses) {
          }},
         {"row length past the end",
          [=](QByteArray b) {
-             const qsizetype table = sizesAt + 16 + 450 * 4 * 800;
+             const qsizetype table = sizesAt + 20 + 450 * 4 * 800;
              return b.replace(table + 4, 4, QByteArray("\xff\xff\xff\x0f", 4));
          }},
     };
