@@ -40,6 +40,16 @@ bool readExactly(QFile& file, char* into, qint64 size) {
     return file.read(into, size) == size;
 }
 
+/// CRC-32 of everything after the header: pixels, row table, row blocks.
+quint32 payloadChecksum(const QImage& picture, const QByteArray& table, const QByteArray& blocks) {
+    uLong crc = crc32(0, picture.constBits(), static_cast<uInt>(picture.sizeInBytes()));
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(table.constData()),
+                static_cast<uInt>(table.size()));
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(blocks.constData()),
+                static_cast<uInt>(blocks.size()));
+    return static_cast<quint32>(crc);
+}
+
 /// The header tables of the face's regular and bold files: they change with the font files
 /// (checksum, revision, modification date) even when the family name stays.
 QByteArray fontIdentity(const QString& family) {
@@ -116,12 +126,7 @@ std::optional<CachedTemplate> TemplateCache::load(const QString& name,
         return std::nullopt;
     // Entries are written without waiting for the disk, so a crash can leave one of the right
     // size with wrong contents: the checksum catches that.
-    uLong checksum = crc32(0, entry.picture.constBits(), static_cast<uInt>(pixelBytes));
-    checksum = crc32(checksum, reinterpret_cast<const Bytef*>(table.constData()),
-                     static_cast<uInt>(table.size()));
-    checksum = crc32(checksum, reinterpret_cast<const Bytef*>(blocks.constData()),
-                     static_cast<uInt>(blocks.size()));
-    if (quint32(checksum) != readU32(header + kChecksumAt))
+    if (payloadChecksum(entry.picture, table, blocks) != readU32(header + kChecksumAt))
         return std::nullopt;
 
     entry.rows.blocks.reserve(rowCount);
@@ -156,18 +161,13 @@ bool TemplateCache::store(const QString& name, const QByteArray& key,
         appendU32(table, quint32(entry.rows.blocks[row].size()));
         blocks += entry.rows.blocks[row];
     }
-    uLong checksum = crc32(0, picture.constBits(), static_cast<uInt>(picture.sizeInBytes()));
-    checksum = crc32(checksum, reinterpret_cast<const Bytef*>(table.constData()),
-                     static_cast<uInt>(table.size()));
-    checksum = crc32(checksum, reinterpret_cast<const Bytef*>(blocks.constData()),
-                     static_cast<uInt>(blocks.size()));
     QByteArray header(kMagic, 8);
     header += key;
     appendU32(header, quint32(picture.width()));
     appendU32(header, quint32(picture.height()));
     appendU32(header, quint32(picture.bytesPerLine()));
     appendU32(header, quint32(picture.height()));
-    appendU32(header, quint32(checksum));
+    appendU32(header, payloadChecksum(picture, table, blocks));
 
     // Written beside the entry and renamed over it, so readers see a whole file or none. No
     // fsync: a torn entry fails its checksum and is drawn again.
