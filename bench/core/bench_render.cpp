@@ -2,8 +2,10 @@
 #include "artwork.h"
 #include "saving.h"
 #include "screen.h"
+#include "template_cache.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace pictavo;
@@ -66,6 +68,26 @@ void BM_TemplateFromSvg(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TemplateFromSvg)->Unit(benchmark::kMillisecond);
+
+/// Reading a template and its compressed PNG rows back from the template cache, as a later
+/// command-line render does instead of drawing it.
+void BM_TemplateFromCache(benchmark::State& state) {
+    QTemporaryDir dir;
+    const TemplateCache cache(dir.path());
+    const QString name = QStringLiteral("wallet");
+    const QByteArray key = templateCacheKey(name, "<svg/>", QStringLiteral("bench"));
+    const QImage picture = templatePicture(name);
+    cache.store(name, key, {picture, compressPngTemplateRows(picture)});
+    for (auto _ : state) {
+        const std::optional<CachedTemplate> entry = cache.load(name, key);
+        if (!entry) {
+            state.SkipWithError("cache entry not read back");
+            break;
+        }
+        benchmark::DoNotOptimize(entry->picture.constBits());
+    }
+}
+BENCHMARK(BM_TemplateFromCache)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
