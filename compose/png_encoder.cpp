@@ -135,8 +135,11 @@ void filterRow(const QImage& image, int y, uchar* line) {
 
 using TemplateRowsMap = QHash<qint64, std::shared_ptr<const PngTemplateRows>>;
 
-/// Row blocks by template (QImage::cacheKey), shared by all threads. A process sees a few
-/// templates at most.
+/// A process normally sees a few templates; should it see more, the map starts over rather
+/// than grow.
+constexpr qsizetype kMaxKnownTemplates = 16;
+
+/// Row blocks by template (QImage::cacheKey), shared by all threads.
 TemplateRowsMap& knownTemplateRows() {
     static TemplateRowsMap rows;
     return rows;
@@ -230,6 +233,8 @@ void adoptPngTemplateRows(const QImage& templatePicture, PngTemplateRows rows) {
         rows.adlers.size() != rows.blocks.size())
         return;
     std::lock_guard lock(knownTemplateRowsMutex());
+    if (knownTemplateRows().size() >= kMaxKnownTemplates)
+        knownTemplateRows().clear();
     knownTemplateRows().insert(templatePicture.cacheKey(),
                                std::make_shared<const PngTemplateRows>(std::move(rows)));
 }

@@ -95,13 +95,31 @@ TEST(SavePicture, PngAgainstItsTemplateDecodesToTheSamePixels) {
     // Drawn pictures, the bare template, and a template the cache has not seen yet, twice over
     // so that the cached rows are reused.
     const std::pair<QImage, const QImage*> cases[] = {
-        {samplePicture(), &wallet}, {wallet, &wallet},        {topRow.Image(), &wallet},
+        {samplePicture(), &wallet},   {wallet, &wallet},        {topRow.Image(), &wallet},
         {bottomRow.Image(), &wallet}, {samplePicture(), &chat}, {chat, &chat},
         {samplePicture(), &wallet},
     };
     for (int round = 0; round < 2; ++round)
         for (const auto& [picture, reference] : cases) {
             const QByteArray png = encodePicture(picture, PictureFormat::Png, reference);
+            EXPECT_EQ(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32), picture);
+        }
+}
+
+TEST(SavePicture, PngAgainstManyTemplatesStaysExact) {
+    // More templates than the writer keeps rows for: forgotten rows are made again.
+    QList<QImage> templates;
+    for (int i = 0; i < 20; ++i) {
+        QImage picture(450, 800, QImage::Format_RGB32);
+        picture.fill(QColor(i * 12, 255 - i * 12, 90));
+        templates.append(picture);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (const QImage& reference : templates) {
+            Canvas canvas(reference);
+            canvas.PaintPicture(test::solidPicture(Qt::black, 4, 4), 600, 600, 900, 900);
+            const QImage picture = canvas.Image();
+            const QByteArray png = encodePicture(picture, PictureFormat::Png, &reference);
             EXPECT_EQ(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32), picture);
         }
 }
