@@ -7,14 +7,13 @@
 #include <gtest/gtest.h>
 
 using namespace pictavo;
+using test::CheckCase;
 using test::TextSpot;
 
 namespace {
 
 const ScreenDef& screen() {
-    const ScreenDef* found = findScreen(QStringLiteral("chat-transfer"));
-    EXPECT_NE(found, nullptr);
-    return *found;
+    return test::screenNamed("chat-transfer");
 }
 
 /// The window's defaults with both avatars picked.
@@ -26,25 +25,11 @@ ScreenInput withAvatars(const QString& self, const QString& partner,
     return screen().withDefaults(ScreenInput(fields));
 }
 
-struct CheckCase {
-    std::vector<std::pair<const char*, const char*>> fields; // laid over defaults + avatars
-    const char* prompt;                                      // empty: passes
-};
-
 class ChatTransferChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(ChatTransferChecks, FirstFailingCheckPromptsAndLeavesCanvas) {
-    ScreenInput input = withAvatars(QStringLiteral("me.png"), QStringLiteral("you.png"));
-    for (const auto& [name, value] : GetParam().fields)
-        input.set(QString::fromUtf8(name), QString::fromUtf8(value));
-
-    Canvas canvas(test::plainTemplate());
-    canvas.Print(QStringLiteral("earlier picture"));
-    const QImage earlier = canvas.Image();
-    const ComposeResult result = renderScreen(screen(), input, canvas);
-    EXPECT_EQ(result.prompt, QString::fromUtf8(GetParam().prompt));
-    if (!result.ok())
-        EXPECT_EQ(canvas.Image(), earlier);
+    test::expectCheckRow(screen(), withAvatars(QStringLiteral("me.png"), QStringLiteral("you.png")),
+                         GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 using namespace pictavo;
+using test::CheckCase;
 using test::TextSpot;
 
 namespace {
 
 const ScreenDef& screen() {
-    const ScreenDef* found = findScreen(QStringLiteral("redpacket-card"));
-    EXPECT_NE(found, nullptr);
-    return *found;
+    return test::screenNamed("redpacket-card");
 }
 
 ScreenInput withAvatar(const QString& avatar, const QHash<QString, QString>& more = {}) {
@@ -22,25 +21,10 @@ ScreenInput withAvatar(const QString& avatar, const QHash<QString, QString>& mor
     return screen().withDefaults(ScreenInput(fields));
 }
 
-struct CheckCase {
-    std::vector<std::pair<const char*, const char*>> fields; // laid over defaults + avatar
-    const char* prompt;                                      // empty: passes
-};
-
 class RedPacketCardChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(RedPacketCardChecks, FirstFailingCheckPromptsAndLeavesCanvas) {
-    ScreenInput input = withAvatar(QStringLiteral("me.png"));
-    for (const auto& [name, value] : GetParam().fields)
-        input.set(QString::fromUtf8(name), QString::fromUtf8(value));
-
-    Canvas canvas(test::plainTemplate());
-    canvas.Print(QStringLiteral("earlier picture"));
-    const QImage earlier = canvas.Image();
-    const ComposeResult result = renderScreen(screen(), input, canvas);
-    EXPECT_EQ(result.prompt, QString::fromUtf8(GetParam().prompt));
-    if (!result.ok())
-        EXPECT_EQ(canvas.Image(), earlier);
+    test::expectCheckRow(screen(), withAvatar(QStringLiteral("me.png")), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,39 +6,23 @@
 #include <gtest/gtest.h>
 
 using namespace pictavo;
+using test::CheckCase;
 using test::TextSpot;
 
 namespace {
 
 const ScreenDef& screen() {
-    const ScreenDef* found = findScreen(QStringLiteral("redpacket-detail"));
-    EXPECT_NE(found, nullptr);
-    return *found;
+    return test::screenNamed("redpacket-detail");
 }
 
 ScreenInput fields(const QHash<QString, QString>& given = {}) {
     return screen().withDefaults(ScreenInput(given));
 }
 
-struct CheckCase {
-    std::vector<std::pair<const char*, const char*>> fields; // laid over the defaults
-    const char* prompt;                                      // empty: passes
-};
-
 class RedPacketDetailChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(RedPacketDetailChecks, FirstFailingCheckPromptsAndLeavesCanvas) {
-    ScreenInput input = fields();
-    for (const auto& [name, value] : GetParam().fields)
-        input.set(QString::fromUtf8(name), QString::fromUtf8(value));
-
-    Canvas canvas(test::plainTemplate());
-    canvas.Print(QStringLiteral("earlier picture"));
-    const QImage earlier = canvas.Image();
-    const ComposeResult result = renderScreen(screen(), input, canvas);
-    EXPECT_EQ(result.prompt, QString::fromUtf8(GetParam().prompt));
-    if (!result.ok())
-        EXPECT_EQ(canvas.Image(), earlier);
+    test::expectCheckRow(screen(), fields(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace pictavo::test {
 
@@ -146,6 +148,34 @@ inline void expectLayout(const QImage& bare, const QImage& after, const QList<Te
 /// A one-colour template, so that every drawn pixel shows as a change.
 inline QImage plainTemplate(QColor color = QColor(128, 128, 128)) {
     return solidPicture(color, kCanvasWidthPx, kCanvasHeightPx);
+}
+
+/// The registered screen `id`.
+inline const ScreenDef& screenNamed(const char* id) {
+    const ScreenDef* found = findScreen(QString::fromUtf8(id));
+    EXPECT_NE(found, nullptr) << id;
+    return *found;
+}
+
+/// One row of a screen's table of checks: fields laid over a valid input, and the prompt that
+/// the first failing check gives (empty: every check passes).
+struct CheckCase {
+    std::vector<std::pair<const char*, const char*>> fields;
+    const char* prompt;
+};
+
+/// Renders `valid` with the row's fields laid over it onto a canvas that already shows a
+/// picture: the prompt must be the row's, and a failed check must leave the canvas untouched.
+inline void expectCheckRow(const ScreenDef& screen, ScreenInput valid, const CheckCase& row) {
+    for (const auto& [name, value] : row.fields)
+        valid.set(QString::fromUtf8(name), QString::fromUtf8(value));
+    Canvas canvas(plainTemplate());
+    canvas.Print(QStringLiteral("earlier picture"));
+    const QImage earlier = canvas.Image();
+    const ComposeResult result = renderScreen(screen, valid, canvas);
+    EXPECT_EQ(result.prompt, QString::fromUtf8(row.prompt));
+    if (!result.ok())
+        EXPECT_EQ(canvas.Image(), earlier);
 }
 
 /// Picture files that no loader should trust: empty, cut short, text under a picture name, a
