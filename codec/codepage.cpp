@@ -6,6 +6,7 @@
 #include <iconv.h>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 namespace pictavo::codec {
 
@@ -131,6 +132,15 @@ std::u16string withoutLoneSurrogates(std::u16string_view text) {
     return out;
 }
 
+/// Whether every unit is below 0x80, where all supported code pages agree with ASCII and no
+/// conversion is needed.
+template <typename Text> bool isAscii(const Text& text) {
+    for (auto unit : text)
+        if (static_cast<std::make_unsigned_t<decltype(unit)>>(unit) >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 void setAnsiCodePage(const std::string& iconvName) {
@@ -146,37 +156,19 @@ std::string ansiCodePage() {
 }
 
 std::string toAnsi(std::u16string_view text) {
-    bool ascii = true;
-    for (char16_t c : text)
-        if (c >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
+    if (isAscii(text))
         return std::string(text.begin(), text.end());
     return convertWith("UTF-16LE", ansiCodePage(), u16Bytes(withoutLoneSurrogates(text)), 2, "?");
 }
 
 std::u16string fromAnsi(std::string_view bytes) {
-    bool ascii = true;
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
+    if (isAscii(bytes))
         return std::u16string(bytes.begin(), bytes.end());
     return fromU16Bytes(convertWith(ansiCodePage(), "UTF-16LE", bytes, 1, std::string("?\0", 2)));
 }
 
 std::u16string fromAnsiKeepingBytes(std::string_view bytes) {
-    bool ascii = true;
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
+    if (isAscii(bytes))
         return std::u16string(bytes.begin(), bytes.end());
     return fromU16Bytes(convertWith(ansiCodePage(), "UTF-16LE", bytes, 1, {}, true));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 // Runs of the pictavo-cli command, as a user would type them, and a scratch folder per test.
+#include "scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -70,26 +72,14 @@ inline CliRun runCli(const std::vector<std::string>& args,
     return run;
 }
 
-/// A scratch folder for one test.
-class CliFiles : public ::testing::Test {
+/// A scratch folder for one test, addressed by file names.
+class CliFiles : public ScratchDir {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("pictavo_cli_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     std::string write(const std::string& name, const std::string& bytes) {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-        return path(name);
+        return ScratchDir::write(name, bytes).string();
     }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::filesystem::path dir_;
+    std::string read(const std::string& name) const { return ScratchDir::read(path(name)); }
 };
 
 } // namespace pictavo::test

@@ -1,5 +1,6 @@
 #include "base64.h"
 #include "codepage.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -35,34 +36,14 @@ std::u16string widen(const std::string& ascii) {
     return {ascii.begin(), ascii.end()};
 }
 
-class Base64Files : public ::testing::Test {
+class Base64Files : public pictavo::test::ScratchDir {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("pictavo_b64_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path write(const std::string& name, const std::string& bytes) {
-        auto path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    static std::string read(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes(std::filesystem::file_size(path), '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return bytes;
-    }
     /// Files left in the folder, so that stray temporary files show.
     std::size_t fileCount() const {
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_),
                                                       std::filesystem::directory_iterator()));
     }
 
-    std::filesystem::path dir_;
     CBase64EnDeCode codec_;
 };
 

@@ -1,6 +1,7 @@
 #include "codec_error.h"
 #include "codepage.h"
 #include "md5.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -47,23 +48,12 @@ std::string upper(std::string s) {
     return s;
 }
 
-class Md5File : public ::testing::Test {
+class Md5File : public pictavo::test::ScratchDir {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("pictavo_md5_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::filesystem::path write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        auto path = dir_ / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        return path;
+        return ScratchDir::write(
+            name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
-    std::filesystem::path dir_;
 };
 
 } // namespace

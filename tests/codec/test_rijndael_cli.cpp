@@ -1,6 +1,7 @@
 // pictavo-cli aes, run as a separate process.
 
 #include "rijndael.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -64,27 +65,16 @@ Result runCli(const std::vector<std::string>& args, const std::vector<std::strin
     return r;
 }
 
-class RijndaelCliTest : public ::testing::Test {
+class RijndaelCliTest : public pictavo::test::ScratchDir {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("pictavo_aes_cli_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string path(const char* name) const { return (dir / name).string(); }
+    std::string path(const char* name) const { return (dir_ / name).string(); }
     Result run(const std::vector<std::string>& args,
                const std::vector<std::string>& env = {"PICTAVO_PASSPHRASE=秘密 phrase"}) {
-        return runCli(args, env, dir);
+        return runCli(args, env, dir_);
     }
     void write(const char* name, const std::string& data) const {
         std::ofstream(path(name), std::ios::binary) << data;
     }
-
-    fs::path dir;
 };
 
 TEST_F(RijndaelCliTest, FilesRoundTripAndMatchTheLibrary) {

@@ -2,6 +2,7 @@
 #include "messages.h"
 #include "rnd_xor_hash.h"
 #include "rnd_xor_hash_rng.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -275,25 +276,8 @@ TEST(RndXor, Utf8Conveniences) {
 
 namespace {
 
-class RndXorFiles : public ::testing::Test {
+class RndXorFiles : public pictavo::test::ScratchDir {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("pictavo_rndxor_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path write(const std::string& name, const std::string& bytes) {
-        auto path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    static std::string read(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::filesystem::path dir_;
     CRndXorHash cipher_;
 };
 
