@@ -1,19 +1,16 @@
 #include "render_commands.h"
 
-#include "artwork.h"
-#include "png_encoder.h"
-#include "saving.h"
+#include "batch_render.h"
+#include "line_reader.h"
+#include "regular_file.h"
+#include "render_job.h"
 #include "screen.h"
 
-#include <QFile>
-#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonValue>
 #include <QTextStream>
+#include <QThread>
 #include <cstdio>
-#include <map>
-#include <memory>
 
 namespace pictavo::cli {
 
@@ -26,8 +23,10 @@ void printError(const QString& message) {
 
 const char kRenderUsage[] =
     "usage: pictavo-cli render SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o OUT\n"
-    "       pictavo-cli render --batch FILE.jsonl\n"
+    "       pictavo-cli render --batch FILE.jsonl|- [--jobs N]\n"
     "The output format follows OUT's extension: .png, .jpg/.jpeg, anything else BMP.\n"
+    "A batch reads one JSON object per line (\"screen\", \"output\" and fields) from a file or,\n"
+    "with -, standard input, on N threads (all cores unless --jobs says otherwise).\n"
     "`pictavo-cli screens` lists the screens and their fields.\n";
 
 int usageError(const QString& message) {
@@ -36,122 +35,43 @@ int usageError(const QString& message) {
     return 2;
 }
 
-/// JSON values become field texts as they would be typed: numbers in plain decimal.
-bool jsonToText(const QJsonValue& value, QString& text) {
-    if (value.isString()) {
-        text = value.toString();
-        return true;
-    }
-    if (value.isDouble()) {
-        text = QString::number(value.toDouble(), 'g', 17);
-        return true;
-    }
-    if (value.isBool()) {
-        text = value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-        return true;
-    }
-    return false;
-}
-
-bool isKnownField(const ScreenDef& screen, const QString& name) {
-    for (const FieldDef& field : screen.fields)
-        if (field.name == name)
-            return true;
-    return false;
-}
-
-/// Adds the fields of a JSON object, skipping `ignored` keys. Returns an error text on failure.
-QString addJsonFields(const ScreenDef& screen, const QJsonObject& object, ScreenInput& input,
-                      const QStringList& ignored = {}) {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (ignored.contains(it.key()))
-            continue;
-        if (!isKnownField(screen, it.key()))
-            return QStringLiteral("screen \"%1\" has no field \"%2\"").arg(screen.id, it.key());
-        QString text;
-        if (!jsonToText(it.value(), text))
-            return QStringLiteral("field \"%1\" must be a string or a number").arg(it.key());
-        input.set(it.key(), text);
-    }
-    return {};
-}
-
-/// One canvas per screen for the whole process, as the window keeps them.
-Canvas& canvasFor(const ScreenDef& screen) {
-    static std::map<QString, std::unique_ptr<Canvas>> canvases;
-    auto& slot = canvases[screen.id];
-    if (!slot)
-        slot = std::make_unique<Canvas>(templatePicture(screen.templateName));
-    return *slot;
+/// A JSON object of field values from a regular file of at most kMaxJsonDocumentBytes. Returns
+/// an error text, or an empty one.
+QString readFieldsFile(const QString& path, const ScreenDef& screen, ScreenInput& input) {
+    RegularFile file(path);
+    const QByteArray bytes = file.readAll(kMaxJsonDocumentBytes);
+    if (file.problem() == FileProblem::TooLarge)
+        return QStringLiteral("%1 is larger than %2 MiB")
+            .arg(path)
+            .arg(kMaxJsonDocumentBytes / (1024 * 1024));
+    if (!file.problemText().isEmpty())
+        return QStringLiteral("cannot read %1: %2").arg(path, file.problemText());
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (!document.isObject())
+        return QStringLiteral("%1 is not a JSON object: %2").arg(path, parseError.errorString());
+    return addJsonFields(screen, document.object(), input);
 }
 
 /// Renders and writes one picture; prints what went wrong. 0 on success, 1 otherwise.
-/// The PNG writer reuses the template's compressed rows when it has them (from the template
-/// cache) or when a batch will use them again; otherwise one picture is faster compressed whole.
-int renderOne(const ScreenDef& screen, const ScreenInput& given, const QString& output,
-              bool inBatch = false) {
-    Canvas& canvas = canvasFor(screen);
-    const ComposeResult result = renderScreen(screen, screen.withDefaults(given), canvas);
-    if (!result.ok()) {
-        printError(result.prompt);
+int renderOne(const RenderRequest& request) {
+    const RenderedPicture picture = renderPicture(request, /*manyPictures=*/false);
+    for (const QString& error : picture.errors)
+        printError(error);
+    if (!picture.ok())
         return 1;
-    }
-    for (const QString& file : result.unreadableFiles)
-        printError(QStringLiteral("图片文件无法读取：%1").arg(file));
-    const QImage& templatePicture = canvas.templatePicture();
-    const bool reuseRows = inBatch || hasPngTemplateRows(templatePicture);
-    const SaveOutcome saved = savePicture(canvas.Image(), output, Durability::Unsynced,
-                                          reuseRows ? &templatePicture : nullptr);
-    if (!saved.ok) {
-        printError(QStringLiteral("图片保存失败：%1：%2").arg(output, saved.error));
+    if (QString error = writeRendered(picture, request.output); !error.isEmpty()) {
+        printError(error);
         return 1;
     }
     return 0;
 }
 
-int runBatch(const QString& batchFile) {
-    QFile file(batchFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return usageError(QStringLiteral("cannot read %1: %2").arg(batchFile, file.errorString()));
-    int failures = 0;
-    int lineNumber = 0;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        ++lineNumber;
-        if (line.isEmpty())
-            continue;
-        const auto fail = [&](const QString& message) {
-            printError(QStringLiteral("%1:%2: %3").arg(batchFile).arg(lineNumber).arg(message));
-            ++failures;
-        };
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
-        if (!document.isObject()) {
-            fail(QStringLiteral("not a JSON object: %1").arg(parseError.errorString()));
-            continue;
-        }
-        const QJsonObject object = document.object();
-        const ScreenDef* screen = findScreen(object.value(QStringLiteral("screen")).toString());
-        if (!screen) {
-            fail(QStringLiteral("unknown or missing \"screen\""));
-            continue;
-        }
-        const QString output = object.value(QStringLiteral("output")).toString();
-        if (output.isEmpty()) {
-            fail(QStringLiteral("missing \"output\""));
-            continue;
-        }
-        ScreenInput input;
-        const QString error = addJsonFields(*screen, object, input,
-                                            {QStringLiteral("screen"), QStringLiteral("output")});
-        if (!error.isEmpty()) {
-            fail(error);
-            continue;
-        }
-        if (renderOne(*screen, input, output, /*inBatch=*/true) != 0)
-            ++failures;
-    }
-    return failures == 0 ? 0 : 1;
+/// --jobs: a whole number from 1 up.
+bool parseJobs(const QString& text, int& jobs) {
+    bool ok = false;
+    jobs = text.toInt(&ok);
+    return ok && jobs >= 1 && jobs <= 1024;
 }
 
 } // namespace
@@ -159,6 +79,8 @@ int runBatch(const QString& batchFile) {
 int runRenderCommand(int argc, char** argv) {
     QString screenId, output, fieldsFile, batchFile;
     QList<QPair<QString, QString>> sets;
+    int jobs = QThread::idealThreadCount();
+    bool jobsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const auto next = [&](QString& target) {
@@ -167,7 +89,12 @@ int runRenderCommand(int argc, char** argv) {
             target = QString::fromLocal8Bit(argv[++i]);
             return true;
         };
-        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+        if (arg == QLatin1String("-j") || arg == QLatin1String("--jobs")) {
+            QString text;
+            if (!next(text) || !parseJobs(text, jobs))
+                return usageError(QStringLiteral("--jobs needs a number of threads from 1 up"));
+            jobsGiven = true;
+        } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             std::fputs(kRenderUsage, stdout);
             return 0;
         } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
@@ -197,8 +124,10 @@ int runRenderCommand(int argc, char** argv) {
     if (!batchFile.isEmpty()) {
         if (!screenId.isEmpty() || !output.isEmpty() || !sets.isEmpty() || !fieldsFile.isEmpty())
             return usageError(QStringLiteral("--batch takes screens and outputs from its file"));
-        return runBatch(batchFile);
+        return runBatch(batchFile, jobs);
     }
+    if (jobsGiven)
+        return usageError(QStringLiteral("--jobs goes with --batch"));
     if (screenId.isEmpty())
         return usageError(QStringLiteral("which screen?"));
     const ScreenDef* screen = findScreen(screenId);
@@ -207,27 +136,18 @@ int runRenderCommand(int argc, char** argv) {
     if (output.isEmpty())
         return usageError(QStringLiteral("-o OUT is required"));
 
-    ScreenInput input;
-    if (!fieldsFile.isEmpty()) {
-        QFile file(fieldsFile);
-        if (!file.open(QIODevice::ReadOnly))
-            return usageError(
-                QStringLiteral("cannot read %1: %2").arg(fieldsFile, file.errorString()));
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-        if (!document.isObject())
-            return usageError(QStringLiteral("%1 is not a JSON object: %2")
-                                  .arg(fieldsFile, parseError.errorString()));
-        if (QString error = addJsonFields(*screen, document.object(), input); !error.isEmpty())
+    RenderRequest request{screen, {}, output};
+    ScreenInput& input = request.input;
+    if (!fieldsFile.isEmpty())
+        if (QString error = readFieldsFile(fieldsFile, *screen, input); !error.isEmpty())
             return usageError(error);
-    }
     for (const auto& [name, value] : sets) {
         if (!isKnownField(*screen, name))
             return usageError(
                 QStringLiteral("screen \"%1\" has no field \"%2\"").arg(screen->id, name));
         input.set(name, value);
     }
-    return renderOne(*screen, input, output);
+    return renderOne(request);
 }
 
 int runScreensCommand(int, char**) {

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <mutex>
 
 namespace pictavo {
 
@@ -101,6 +102,9 @@ void useTemplateCache(const QString& directory) {
 }
 
 QImage templatePicture(const QString& name) {
+    // Batch workers ask for templates at the same time; each is drawn once.
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
     static QHash<QString, QImage> pictures;
     auto it = pictures.constFind(name);
     if (it != pictures.constEnd())

@@ -72,6 +72,16 @@ void Canvas::Cls() {
     CurrentY = 0;
 }
 
+void Canvas::resetDrawingState() {
+    // The member initialisers of canvas.h.
+    CurrentX = 0;
+    CurrentY = 0;
+    ForeColor = Qt::black;
+    FontSize = 9;
+    FontBold = false;
+    FontName = QStringLiteral("微软雅黑");
+}
+
 QFont Canvas::currentFont() const {
     QFont font(resolveFontFamily(FontName));
     // Sizes are points on the 96 dpi canvas; a non-positive or absurd size draws nothing useful,

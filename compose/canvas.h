@@ -28,6 +28,9 @@ public:
 
     /// Back to the template picture; position to (0, 0). Font and colour stay.
     void Cls();
+    /// Position, font and colour as a new canvas has them, so that a run does not depend on
+    /// the runs before it.
+    void resetDrawingState();
 
     double CurrentX = 0;
     double CurrentY = 0;

@@ -35,7 +35,7 @@ QString fallbackCjkFamily() {
 }
 
 QString resolveFontFamily(const QString& faceName) {
-    static QHash<QString, QString> cache;
+    thread_local QHash<QString, QString> cache; // batches resolve faces on several threads
     auto it = cache.constFind(faceName);
     if (it != cache.constEnd())
         return *it;

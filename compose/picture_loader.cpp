@@ -1,24 +1,158 @@
 #include "picture_loader.h"
 
+#include "regular_file.h"
+
+#include <QBuffer>
 #include <QImageReader>
+#include <QXmlStreamReader>
+#include <QtEndian>
+#include <zlib.h>
 
 namespace pictavo {
 
-QImage LoadPictureFile(const QString& path) {
+namespace {
+
+/// A PNG is whole when its chunks, each as long as it says, run up to IEND.
+bool pngIsWhole(const QByteArray& bytes) {
+    qint64 at = 8;
+    while (at + 8 <= bytes.size()) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
+        const QByteArrayView type(bytes.constData() + at + 4, 4);
+        at += 8 + qint64(length) + 4;
+        if (at > bytes.size())
+            return false;
+        if (type == "IEND")
+            return true;
+    }
+    return false;
+}
+
+/// A JPEG is whole when its segments and entropy-coded data run up to the EOI marker.
+bool jpegIsWhole(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype at = 2; // after SOI
+    while (at < size) {
+        if (data[at] != 0xFF)
+            return false;
+        while (at < size && data[at] == 0xFF) // fill bytes
+            ++at;
+        if (at >= size)
+            return false;
+        const uchar marker = data[at++];
+        if (marker == 0xD9)
+            return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        if (at + 2 > size)
+            return false;
+        at += (data[at] << 8) | data[at + 1];
+        if (marker != 0xDA)
+            continue;
+        // Scan data: FF 00 is a data byte and FF D0..D7 a restart; any other marker ends it.
+        for (; at + 1 < size; ++at)
+            if (data[at] == 0xFF && data[at + 1] != 0x00 &&
+                !(data[at + 1] >= 0xD0 && data[at + 1] <= 0xD7))
+                break;
+        if (at + 1 >= size)
+            return false;
+    }
+    return false;
+}
+
+/// The text of a gzip-compressed SVG, or empty when it is damaged or inflates beyond `limit`.
+QByteArray inflatedSvg(const QByteArray& compressed, qsizetype limit) {
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return {};
+    QByteArray out;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    int status = Z_OK;
+    while (status == Z_OK && out.size() <= limit) {
+        const qsizetype at = out.size();
+        out.resize(at + 64 * 1024);
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + at);
+        stream.avail_out = 64 * 1024;
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.resize(at + 64 * 1024 - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    return status == Z_STREAM_END && out.size() <= limit ? out : QByteArray();
+}
+
+/// Whether an SVG refers to anything but itself: a link that is neither "#id" nor inline data.
+/// Such a drawing could show the user's other files, so it is not drawn at all.
+bool svgRefersOutside(const QByteArray& svg) {
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+            if (attribute.name() != QLatin1String("href"))
+                continue;
+            const QStringView link = attribute.value().trimmed();
+            if (!link.startsWith(u'#') && !link.startsWith(QLatin1String("data:")))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString completenessProblem(const QByteArray& format, const QByteArray& bytes) {
+    const bool whole = format == "png"                       ? pngIsWhole(bytes)
+                       : format == "jpeg" || format == "jpg" ? jpegIsWhole(bytes)
+                                                             : true;
+    return whole ? QString() : QStringLiteral("图片文件不完整");
+}
+
+QString svgProblem(const QByteArray& format, const QByteArray& bytes) {
+    if (format != "svg" && format != "svgz")
+        return {};
+    const QByteArray text = format == "svgz" ? inflatedSvg(bytes, kMaxPictureFileBytes) : bytes;
+    if (text.isEmpty())
+        return QStringLiteral("不是可读的图片");
+    return svgRefersOutside(text) ? QStringLiteral("SVG 图片引用了外部文件") : QString();
+}
+
+} // namespace
+
+LoadedPicture loadPicture(const QString& path) {
     if (path.isEmpty())
         return {};
-    QImageReader reader(path);
+    RegularFile file(path);
+    QByteArray bytes = file.readAll(kMaxPictureFileBytes);
+    if (!file.problemText().isEmpty())
+        return {{}, file.problemText()};
+
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
+    const QByteArray format = reader.format();
+    if (format.isEmpty())
+        return {{}, QStringLiteral("不是可读的图片")};
+    if (QString problem = completenessProblem(format, bytes); !problem.isEmpty())
+        return {{}, problem};
+    if (QString problem = svgProblem(format, bytes); !problem.isEmpty())
+        return {{}, problem};
     // Refuse oversized pictures before any pixel is decoded.
     reader.setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)));
     const QSize size = reader.size();
     if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > kMaxPicturePixels)
-        return {};
+        return {{}, QStringLiteral("图片过大")};
     QImage image;
     if (!reader.read(&image))
-        return {};
-    return image;
+        return {{},
+                reader.error() == QImageReader::InvalidDataError && !size.isValid()
+                    ? QStringLiteral("不是可读的图片")
+                    : QStringLiteral("图片无法解码")};
+    return {image, {}};
+}
+
+QImage LoadPictureFile(const QString& path) {
+    return loadPicture(path).image;
 }
 
 } // namespace pictavo

@@ -159,6 +159,11 @@ SaveOutcome savePicture(const QImage& picture, const QString& fileName, Durabili
     if (picture.isNull())
         return {false, QStringLiteral("没有可保存的图片")};
     const QByteArray bytes = encodePicture(picture, pictureFormatForName(fileName), unchangedFrom);
+    return saveEncodedPicture(bytes, fileName, durability);
+}
+
+SaveOutcome saveEncodedPicture(const QByteArray& bytes, const QString& fileName,
+                               Durability durability) {
     if (bytes.isEmpty())
         return {false, QStringLiteral("图片编码失败")};
     return replaceFile(fileName, bytes, durability);

@@ -30,6 +30,11 @@ SaveOutcome savePicture(const QImage& picture, const QString& fileName,
                         Durability durability = Durability::Synced,
                         const QImage* unchangedFrom = nullptr);
 
+/// Writes bytes made by encodePicture the way savePicture writes them, so that pictures can be
+/// encoded on several threads and written in order.
+SaveOutcome saveEncodedPicture(const QByteArray& bytes, const QString& fileName,
+                               Durability durability = Durability::Synced);
+
 /// The encoded bytes of `picture` in `format`, as savePicture writes them.
 QByteArray encodePicture(const QImage& picture, PictureFormat format,
                          const QImage* unchangedFrom = nullptr);

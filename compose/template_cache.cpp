@@ -1,6 +1,7 @@
 #include "template_cache.h"
 
 #include "picture_memory.h"
+#include "regular_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -89,10 +90,13 @@ std::optional<CachedTemplate> TemplateCache::load(const QString& name,
                                                   const QByteArray& key) const {
     if (!enabled() || key.size() != kKeySize)
         return std::nullopt;
-    QFile file(filePath(name, key));
-    if (!file.open(QIODevice::ReadOnly))
+    // Whatever was put in the cache folder, a FIFO or device there must not hang the render.
+    RegularFile entryFile(filePath(name, key));
+    QFile file;
+    if (!entryFile.isOpen() ||
+        !file.open(entryFile.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return std::nullopt;
-    const qint64 fileSize = file.size();
+    const qint64 fileSize = entryFile.size();
     char header[kHeaderSize];
     if (!readExactly(file, header, kHeaderSize) || std::memcmp(header, kMagic, 8) != 0 ||
         QByteArray::fromRawData(header + 8, kKeySize) != key)

@@ -13,10 +13,12 @@ QImage loadPictureField(const ScreenInput& input, const QString& field, ComposeR
     const QString path = input.text(field);
     if (path.isEmpty())
         return {};
-    QImage picture = LoadPictureFile(path);
-    if (picture.isNull())
+    LoadedPicture loaded = loadPicture(path);
+    if (!loaded.problem.isEmpty()) {
         result.unreadableFiles << path;
-    return picture;
+        result.unreadablePictures.append({field, path, loaded.problem});
+    }
+    return loaded.image;
 }
 
 double numberField(const ScreenInput& input, const QString& field) {

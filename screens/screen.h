@@ -48,15 +48,24 @@ private:
     QHash<QString, QImage> pictures_;
 };
 
+/// A picture field whose file could not be read.
+struct UnreadablePicture {
+    QString field;
+    QString path;
+    QString reason;
+};
+
 /// What a composer run produced.
 struct ComposeResult {
     /// Non-empty when a check failed: the status-line prompt. Nothing was drawn then.
     QString prompt;
     /// Picture files that could not be read at generate time; the run still drew the rest.
     QStringList unreadableFiles;
+    /// The same files with their fields and the reasons.
+    QList<UnreadablePicture> unreadablePictures;
 
     bool ok() const { return prompt.isEmpty(); }
-    static ComposeResult rejected(const QString& prompt) { return {prompt, {}}; }
+    static ComposeResult rejected(const QString& prompt) { return {prompt, {}, {}}; }
 };
 
 /// Loads a picture field for a composer: a picture given directly wins, else the file named by

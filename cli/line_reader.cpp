@@ -1,0 +1,79 @@
+#include "line_reader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace pictavo::cli {
+
+namespace {
+constexpr qsizetype kReadSize = 64 * 1024;
+}
+
+LineReader::Status LineReader::fail(Status status, QString problem) {
+    problem_ = std::move(problem);
+    ended_ = true;
+    return status;
+}
+
+bool LineReader::fill(Status& failure) {
+    // Drop the lines already handed out before the buffer grows.
+    if (start_ > 0) {
+        buffer_.remove(0, start_);
+        scanned_ -= start_;
+        start_ = 0;
+    }
+    const qsizetype at = buffer_.size();
+    buffer_.resize(at + kReadSize);
+    ssize_t got;
+    do
+        got = ::read(fd_, buffer_.data() + at, kReadSize);
+    while (got < 0 && errno == EINTR);
+    buffer_.resize(at + qMax<ssize_t>(got, 0));
+    if (got < 0) {
+        failure = fail(Status::Failed, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    if (std::memchr(buffer_.constData() + at, '\0', size_t(got)) != nullptr) {
+        failure = fail(Status::NotText, QStringLiteral("not a text file (it holds NUL bytes)"));
+        return false;
+    }
+    return got > 0;
+}
+
+LineReader::Status LineReader::next(QByteArray& line) {
+    if (ended_ && start_ >= buffer_.size())
+        return problem_.isEmpty() ? Status::End : Status::Failed;
+    ++lineNumber_;
+    for (;;) {
+        const char* from = buffer_.constData() + scanned_;
+        const auto* found =
+            static_cast<const char*>(std::memchr(from, '\n', size_t(buffer_.size() - scanned_)));
+        if (found) {
+            const qsizetype end = found - buffer_.constData();
+            line = buffer_.mid(start_, end - start_);
+            start_ = scanned_ = end + 1;
+            return Status::Line;
+        }
+        scanned_ = buffer_.size();
+        if (scanned_ - start_ > kMaxJsonDocumentBytes)
+            return fail(Status::TooLong, QStringLiteral("line longer than %1 MiB")
+                                             .arg(kMaxJsonDocumentBytes / (1024 * 1024)));
+        if (ended_)
+            break;
+        Status failure = Status::End;
+        if (!fill(failure)) {
+            if (failure != Status::End)
+                return failure;
+            ended_ = true;
+        }
+    }
+    // The last line, without a line break.
+    if (start_ >= buffer_.size())
+        return Status::End;
+    line = buffer_.mid(start_);
+    start_ = scanned_ = buffer_.size();
+    return Status::Line;
+}
+
+} // namespace pictavo::cli

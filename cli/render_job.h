@@ -1,0 +1,50 @@
+#pragma once
+
+#include "screen.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace pictavo::cli {
+
+/// One picture to render: a screen, the fields given for it and the file to write.
+struct RenderRequest {
+    const ScreenDef* screen = nullptr;
+    ScreenInput input;
+    QString output;
+};
+
+/// A picture rendered and encoded for its output file, or why it could not be.
+struct RenderedPicture {
+    QByteArray bytes;
+    QStringList errors;
+    bool ok() const { return errors.isEmpty(); }
+};
+
+/// Renders and encodes on the calling thread's own canvas for the screen. A failed check or a
+/// picture field that can't be read fails the whole picture: nothing is to be written then.
+/// `manyPictures`: the template's compressed rows are worth making for later pictures (they
+/// change the speed, never the bytes).
+RenderedPicture renderPicture(const RenderRequest& request, bool manyPictures);
+
+/// Writes what renderPicture made; returns why that failed, or an empty text.
+QString writeRendered(const RenderedPicture& picture, const QString& output);
+
+/// JSON values become field texts as they would be typed: numbers in plain decimal.
+bool jsonToText(const QJsonValue& value, QString& text);
+
+/// Adds the fields of a JSON object, skipping `ignored` keys. Returns an error text on failure.
+QString addJsonFields(const ScreenDef& screen, const QJsonObject& object, ScreenInput& input,
+                      const QStringList& ignored = {});
+
+bool isKnownField(const ScreenDef& screen, const QString& name);
+
+/// A batch line: a JSON object with "screen", "output" and field values. Returns an error
+/// text, or an empty one when `request` was filled in.
+QString parseBatchLine(const QByteArray& line, RenderRequest& request);
+
+} // namespace pictavo::cli

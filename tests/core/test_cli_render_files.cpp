@@ -1,0 +1,327 @@
+// pictavo-cli render and render --batch on the files and streams users hand it: pictures that
+// can't be read, batch sources that are pipes, documents without bounds, files that would
+// block, and the template cache, which must never change a byte of the output.
+
+#include "test_pictures.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+using pictavo::test::solidPicture;
+
+struct ScriptRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+/// Runs a bash script in `dir` with $CLI naming pictavo-cli and `cacheDir` as the template
+/// cache ("" turns it off). A script that hangs counts as a failed run after a minute.
+ScriptRun runScript(const QString& dir, const QString& script, const QString& cacheDir) {
+    QProcess process;
+    process.setWorkingDirectory(dir);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CLI"), QStringLiteral(PICTAVO_CLI));
+    environment.insert(QStringLiteral("PICTAVO_CACHE_DIR"), cacheDir);
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
+    ScriptRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+/// A picture with detail in every row, so that its compressed data spans most of the file.
+QImage detailedPicture() {
+    QImage image(160, 160, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * x + y) % 256, (x ^ y) % 256));
+    return image;
+}
+
+/// A whole PNG whose header claims far more pixels than the loader decodes.
+QByteArray hugePng() {
+    QByteArray png = encoded(solidPicture(Qt::blue, 4, 4), "PNG");
+    qToBigEndian(quint32(100000), png.data() + 16);
+    qToBigEndian(quint32(100000), png.data() + 20);
+    // The header chunk's CRC covers its type and its 13 data bytes.
+    quint32 crc = 0xFFFFFFFFu;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= static_cast<uchar>(png[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    qToBigEndian(~crc, png.data() + 29);
+    return png;
+}
+
+class RenderFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        cache_ = dir_.filePath(QStringLiteral("cache"));
+        avatar_ = pictavo::test::writePicture(dir_, QStringLiteral("avatar.png"),
+                                              solidPicture(Qt::red, 64, 40));
+    }
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString write(const QString& name, const QByteArray& bytes) const {
+        return pictavo::test::writeBytes(dir_, name, bytes);
+    }
+    ScriptRun run(const QString& script) const { return runScript(dir_.path(), script, cache_); }
+    QByteArray output(const QString& name) const { return fileBytes(path(name)); }
+
+    /// A chat-transfer batch line whose own avatar is `picture`.
+    QString transferLine(const QString& picture, const QString& output) const {
+        return QStringLiteral(R"({"screen":"chat-transfer","self_avatar":"%1",)"
+                              R"("partner_avatar":"%2","output":"%3"})")
+            .arg(picture, avatar_, output);
+    }
+
+    QTemporaryDir dir_;
+    QString cache_;
+    QString avatar_;
+};
+
+// Every way a picture field can fail to be read: the render names the field and the reason,
+// writes nothing and exits 1; in a batch the line is named and the other lines are written.
+TEST_F(RenderFiles, UnreadablePicturesFailTheRenderNamingFieldAndReason) {
+    const QByteArray png = encoded(detailedPicture(), "PNG");
+    const QByteArray jpeg = encoded(detailedPicture(), "JPG");
+    const QString linked =
+        write(QStringLiteral("linked.png"), encoded(solidPicture(Qt::blue), "PNG"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo.png"))).constData(), 0600), 0);
+    QDir(dir_.path()).mkdir(QStringLiteral("folder.png"));
+    struct Case {
+        QString file;
+        QString reason;
+    };
+    const Case cases[] = {
+        {path(QStringLiteral("missing.png")), QStringLiteral("文件不存在")},
+        {path(QStringLiteral("folder.png")), QStringLiteral("这是一个文件夹")},
+        {path(QStringLiteral("fifo.png")), QStringLiteral("不是普通文件")},
+        {write(QStringLiteral("cut.png"), png.left(png.size() * 3 / 5)),
+         QStringLiteral("图片文件不完整")},
+        {write(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() * 3 / 5)),
+         QStringLiteral("图片文件不完整")},
+        {write(QStringLiteral("text.png"), "just some text\n"), QStringLiteral("不是可读的图片")},
+        {write(QStringLiteral("huge.png"), hugePng()), QStringLiteral("图片过大")},
+        {write(
+             QStringLiteral("linking.svg"),
+             QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" )"
+                            R"(xmlns:xlink="http://www.w3.org/1999/xlink" width="60" height="60">)"
+                            R"(<image xlink:href="%1" width="60" height="60"/></svg>)")
+                 .arg(linked)
+                 .toUtf8()),
+         QStringLiteral("SVG 图片引用了外部文件")},
+    };
+    QString jobs = transferLine(avatar_, QStringLiteral("first.png")) + u'\n';
+    for (const Case& c : cases) {
+        const ScriptRun single =
+            run(QStringLiteral(R"($CLI render chat-transfer --set "self_avatar=%1" )"
+                               R"(--set "partner_avatar=%2" -o out.png)")
+                    .arg(c.file, avatar_));
+        EXPECT_EQ(single.exitCode, 1) << c.file.toStdString();
+        EXPECT_TRUE(single.errors.startsWith(QStringLiteral("self_avatar: ") + c.reason))
+            << single.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.png")))) << c.file.toStdString();
+        jobs += transferLine(c.file, QStringLiteral("bad.png")) + u'\n';
+    }
+    jobs += transferLine(avatar_, QStringLiteral("last.png")) + u'\n';
+    write(QStringLiteral("jobs.jsonl"), jobs.toUtf8());
+
+    const ScriptRun batch = run(QStringLiteral("$CLI render --batch jobs.jsonl"));
+    EXPECT_EQ(batch.exitCode, 1);
+    QStringList expected;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        expected << QStringLiteral("jobs.jsonl:%1: self_avatar: %2：%3")
+                        .arg(i + 2)
+                        .arg(cases[i].reason, cases[i].file);
+    EXPECT_EQ(batch.errors.split(u'\n', Qt::SkipEmptyParts), expected);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("bad.png"))));
+    EXPECT_FALSE(output(QStringLiteral("first.png")).isEmpty());
+    EXPECT_FALSE(output(QStringLiteral("last.png")).isEmpty());
+}
+
+TEST_F(RenderFiles, SvgPicturesThatKeepToThemselvesStillDraw) {
+    const QString dataLink =
+        QStringLiteral("data:image/png;base64,") +
+        QString::fromLatin1(encoded(solidPicture(Qt::blue, 8, 8), "PNG").toBase64());
+    const QString svg =
+        write(QStringLiteral("inline.svg"),
+              QStringLiteral(
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" )"
+                  R"(xmlns:xlink="http://www.w3.org/1999/xlink" width="60" height="60">)"
+                  R"(<defs><rect id="r" width="30" height="30" fill="green"/></defs>)"
+                  R"(<use xlink:href="#r"/><image xlink:href="%1" x="30" width="30" height="30"/>)"
+                  R"(</svg>)")
+                  .arg(dataLink)
+                  .toUtf8());
+    const ScriptRun single =
+        run(QStringLiteral(R"($CLI render chat-transfer --set "self_avatar=%1" )"
+                           R"(--set "partner_avatar=%2" -o out.png)")
+                .arg(svg, avatar_));
+    EXPECT_EQ(single.exitCode, 0) << single.errors.toStdString();
+    EXPECT_FALSE(output(QStringLiteral("out.png")).isEmpty());
+}
+
+// A batch read from a pipe, a FIFO or a process substitution renders every line, on one
+// thread or several, into the very bytes that single renders give.
+TEST_F(RenderFiles, BatchesReadFromAnySourceGiveTheBytesOfSingleRenders) {
+    write(QStringLiteral("jobs.jsonl"),
+          QStringLiteral(R"({"screen":"wallet","amount":"12.5","output":"a.png"})"
+                         "\n\n"
+                         R"({"screen":"wallet","amount":"3000","output":"b.jpg"})"
+                         "\n%1")
+              .arg(transferLine(avatar_, QStringLiteral("c.png")))
+              .toUtf8());
+    ASSERT_EQ(run(QStringLiteral("$CLI render wallet --set amount=12.5 -o single-a.png && "
+                                 "$CLI render wallet --set amount=3000 -o single-b.jpg && "
+                                 R"($CLI render chat-transfer --set "self_avatar=%1" )"
+                                 R"(--set "partner_avatar=%1" -o single-c.png)")
+                      .arg(avatar_))
+                  .exitCode,
+              0);
+    const char* sources[] = {
+        "$CLI render --batch jobs.jsonl",
+        "cat jobs.jsonl | $CLI render --batch -",
+        "cat jobs.jsonl | $CLI render --batch /dev/stdin",
+        "$CLI render --batch <(cat jobs.jsonl)",
+        "mkfifo jobs.fifo && { cat jobs.jsonl > jobs.fifo & } && $CLI render --batch jobs.fifo",
+    };
+    for (const char* jobs : {"1", "2", "3"}) {
+        for (const char* source : sources) {
+            const QString what = QStringLiteral("%1 --jobs %2").arg(source, jobs);
+            const ScriptRun batch =
+                run(QStringLiteral("rm -f a.png b.jpg c.png jobs.fifo; %1 --jobs %2")
+                        .arg(source, jobs));
+            EXPECT_EQ(batch.exitCode, 0) << what.toStdString() << batch.errors.toStdString();
+            for (const char* name : {"a.png", "b.jpg", "c.png"}) {
+                const QByteArray bytes = output(QString::fromLatin1(name));
+                EXPECT_FALSE(bytes.isEmpty()) << what.toStdString() << " " << name;
+                EXPECT_TRUE(bytes == output(QStringLiteral("single-") + name))
+                    << what.toStdString() << " " << name;
+            }
+        }
+    }
+}
+
+// Failed checks, unparsable lines, unreadable pictures and failed saves all carry their line
+// number, in line order whatever the number of threads, and the good lines are written.
+TEST_F(RenderFiles, EveryBatchErrorNamesItsLineInOrder) {
+    write(QStringLiteral("jobs.jsonl"),
+          QStringLiteral(R"({"screen":"wallet","amount":"1","output":"one.png"})"
+                         "\n"
+                         R"({"screen":"wallet","amount":"","output":"two.png"})"
+                         "\n\n"
+                         "%1\n"
+                         R"({"screen":"wallet","output":"no-such-folder/five.png"})"
+                         "\n"
+                         "{not json\n"
+                         R"({"screen":"nowhere","output":"x.png"})"
+                         "\n"
+                         R"({"screen":"wallet","amount":"8","output":"eight.png"})")
+              .arg(transferLine(path(QStringLiteral("gone.png")), QStringLiteral("four.png")))
+              .toUtf8());
+    QStringList firstErrors;
+    for (const char* jobs : {"1", "2"}) {
+        const ScriptRun batch = run(QStringLiteral("rm -f one.png two.png four.png eight.png; $CLI "
+                                                   "render --batch jobs.jsonl --jobs %1")
+                                        .arg(jobs));
+        EXPECT_EQ(batch.exitCode, 1);
+        const QStringList errors = batch.errors.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(errors.size(), 5) << batch.errors.toStdString();
+        EXPECT_EQ(errors[0], QStringLiteral("jobs.jsonl:2: 请输入钱包金额"));
+        EXPECT_TRUE(errors[1].startsWith(QStringLiteral("jobs.jsonl:4: self_avatar: 文件不存在")));
+        EXPECT_TRUE(errors[2].startsWith(
+            QStringLiteral("jobs.jsonl:5: 图片保存失败：no-such-folder/five.png：")));
+        EXPECT_TRUE(errors[3].startsWith(QStringLiteral("jobs.jsonl:6: not a JSON object")));
+        EXPECT_TRUE(errors[4].startsWith(QStringLiteral("jobs.jsonl:7: unknown")));
+        if (firstErrors.isEmpty())
+            firstErrors = errors;
+        EXPECT_EQ(errors, firstErrors) << jobs;
+        EXPECT_FALSE(output(QStringLiteral("one.png")).isEmpty());
+        EXPECT_FALSE(output(QStringLiteral("eight.png")).isEmpty());
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("two.png"))));
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("four.png"))));
+    }
+}
+
+// Documents are read with a bound, and a file that is not regular is refused at once instead
+// of read without end or waited on.
+TEST_F(RenderFiles, FieldsAndBatchSourcesAreBoundedAndNeverWaitedOn) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fields.fifo"))).constData(), 0600),
+              0);
+    const QByteArray longText(17 * 1024 * 1024, 'x');
+    write(QStringLiteral("big.json"), "{\"amount\":\"" + longText + "\"}");
+    write(QStringLiteral("long.jsonl"),
+          R"({"screen":"wallet","output":"fine.png"})"
+          "\n{\"screen\":\"wallet\",\"output\":\"long.png\",\"amount\":\"" +
+              longText + "\"}\n");
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"$CLI render wallet --fields /dev/zero -o out.png", "cannot read /dev/zero: 不是普通文件"},
+        {"$CLI render wallet --fields fields.fifo -o out.png",
+         "cannot read fields.fifo: 不是普通文件"},
+        {"$CLI render wallet --fields big.json -o out.png", "big.json is larger than 16 MiB"},
+        {"$CLI render --batch /dev/zero", "/dev/zero:1: not a text file"},
+        {"head -c 100000 /dev/zero | $CLI render --batch -", "stdin:1: not a text file"},
+        {"$CLI render --batch long.jsonl", "long.jsonl:2: line longer than 16 MiB"},
+        {"$CLI render --batch .", "cannot read .: 这是一个文件夹"},
+    };
+    for (const Case& c : cases) {
+        const ScriptRun refused = run(QString::fromLatin1(c.script));
+        EXPECT_EQ(refused.exitCode, 2) << c.script;
+        EXPECT_TRUE(refused.errors.contains(QString::fromUtf8(c.message)))
+            << c.script << "\n"
+            << refused.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.png")))) << c.script;
+    }
+    EXPECT_FALSE(output(QStringLiteral("fine.png")).isEmpty()); // lines before the long one
+}
+
+// A FIFO or a folder where a cache entry belongs is passed by, not waited on.
+TEST_F(RenderFiles, OddFilesInTheCacheAreNotWaitedOn) {
+    ASSERT_EQ(run(QStringLiteral("$CLI render wallet -o first.png")).exitCode, 0);
+    const QStringList entries =
+        QDir(cache_).entryList({QStringLiteral("wallet-*.template")}, QDir::Files);
+    ASSERT_EQ(entries.size(), 1);
+    const QString entry = QDir(cache_).filePath(entries.front());
+    ASSERT_TRUE(QFile::remove(entry));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(entry).constData(), 0600), 0);
+    const ScriptRun again = run(QStringLiteral("$CLI render wallet -o again.png"));
+    EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    EXPECT_TRUE(output(QStringLiteral("again.png")) == output(QStringLiteral("first.png")));
+}
+
+} // namespace
