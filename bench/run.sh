@@ -42,15 +42,22 @@ print(f"first render with an empty cache (through env): {r['median']*1000:.1f} m
 PY
 
 echo
-echo "== Batch rendering: 600 wallet pictures as PNG in one process"
+echo "== Batch rendering: 600 wallet pictures as PNG in one process, one thread and all cores"
 for i in $(seq 1 600); do
     printf '{"screen":"wallet","output":"%s/b%d.png","amount":"%d.5"}\n' "$work" "$i" "$i"
 done > "$work/batch.jsonl"
-hyperfine -N -w 1 -r 5 --export-json "$work/batch.json" "$cli render --batch $work/batch.jsonl"
-python3 - "$work/batch.json" <<'PY'
+cores=$(nproc)
+hyperfine -N -w 1 -r 5 --export-json "$work/batch.json" \
+    "$cli render --batch $work/batch.jsonl --jobs 1" \
+    "$cli render --batch $work/batch.jsonl --jobs $cores"
+python3 - "$work/batch.json" "$cores" <<'PY'
 import json, sys
-r = json.load(open(sys.argv[1]))["results"][0]
-print(f"batch: {600/r['median']:.0f} pictures per second (median of {len(r['times'])} runs)")
+r = json.load(open(sys.argv[1]))["results"]
+cores = int(sys.argv[2])
+one, many = 600 / r[0]["median"], 600 / r[1]["median"]
+print(f"batch, 1 job: {one:.0f} pictures per second (median of {len(r[0]['times'])} runs)")
+print(f"batch, {cores} jobs: {many:.0f} pictures per second; "
+      f"ratio {many/one:.2f}x the 1-job rate (goal on 2 cores: >= 1.6x)")
 PY
 
 echo

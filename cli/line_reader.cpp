@@ -11,12 +11,13 @@ constexpr qsizetype kReadSize = 64 * 1024;
 }
 
 LineReader::Status LineReader::fail(Status status, QString problem) {
+    failure_ = status;
     problem_ = std::move(problem);
     ended_ = true;
     return status;
 }
 
-bool LineReader::fill(Status& failure) {
+void LineReader::fill() {
     // Drop the lines already handed out before the buffer grows.
     if (start_ > 0) {
         buffer_.remove(0, start_);
@@ -31,20 +32,20 @@ bool LineReader::fill(Status& failure) {
     while (got < 0 && errno == EINTR);
     buffer_.resize(at + qMax<ssize_t>(got, 0));
     if (got < 0) {
-        failure = fail(Status::Failed, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
+        fail(Status::Failed, QString::fromLocal8Bit(std::strerror(errno)));
+    } else if (got == 0) {
+        ended_ = true;
+    } else if (const void* nul = std::memchr(buffer_.constData() + at, '\0', size_t(got))) {
+        // The lines before it are still text; the stream ends in the line that holds it.
+        buffer_.truncate(static_cast<const char*>(nul) - buffer_.constData());
+        fail(Status::NotText, QStringLiteral("not a text file (it holds NUL bytes)"));
     }
-    if (std::memchr(buffer_.constData() + at, '\0', size_t(got)) != nullptr) {
-        failure = fail(Status::NotText, QStringLiteral("not a text file (it holds NUL bytes)"));
-        return false;
-    }
-    return got > 0;
 }
 
 LineReader::Status LineReader::next(QByteArray& line) {
-    if (ended_ && start_ >= buffer_.size())
-        return problem_.isEmpty() ? Status::End : Status::Failed;
-    ++lineNumber_;
+    if (ended_ && start_ >= buffer_.size() && failure_ == Status::End)
+        return Status::End;
+    ++lineNumber_; // a failure belongs to the line that was being read
     for (;;) {
         const char* from = buffer_.constData() + scanned_;
         const auto* found =
@@ -61,16 +62,11 @@ LineReader::Status LineReader::next(QByteArray& line) {
                                              .arg(kMaxJsonDocumentBytes / (1024 * 1024)));
         if (ended_)
             break;
-        Status failure = Status::End;
-        if (!fill(failure)) {
-            if (failure != Status::End)
-                return failure;
-            ended_ = true;
-        }
+        fill();
     }
+    if (failure_ != Status::End || start_ >= buffer_.size())
+        return failure_;
     // The last line, without a line break.
-    if (start_ >= buffer_.size())
-        return Status::End;
     line = buffer_.mid(start_);
     start_ = scanned_ = buffer_.size();
     return Status::Line;

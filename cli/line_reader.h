@@ -26,15 +26,16 @@ public:
 
 private:
     Status fail(Status status, QString problem);
-    /// Reads more into the buffer; false at the end of the stream or on an error.
-    bool fill(Status& failure);
+    /// Reads more into the buffer; at the end of the stream or on a failure, sets ended_.
+    void fill();
 
     int fd_;
     QByteArray buffer_;
     qsizetype start_ = 0;   // where the current line begins in buffer_
     qsizetype scanned_ = 0; // how far buffer_ has been searched for a line break
     int lineNumber_ = 0;
-    bool ended_ = false;
+    bool ended_ = false;           // nothing more will be read
+    Status failure_ = Status::End; // how the stream ended
     QString problem_;
 };
 

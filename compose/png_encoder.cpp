@@ -6,7 +6,6 @@
 #include <QList>
 #include <QtEndian>
 #include <cstring>
-#include <libdeflate.h>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -30,75 +29,23 @@ void appendChunk(QByteArray& out, const char type[4], const QByteArray& data) {
     out.append(crcBytes, 4);
 }
 
-/// Filtered scanlines: filter type 2 (Up) for every row but the first, which uses None. The
-/// buffer lives on between calls, since a batch encodes many pictures of one size.
-struct FilteredRows {
-    const uchar* data;
-    size_t size;
-};
-
-FilteredRows filteredRows(const QImage& image) {
-    const int width = image.width();
-    const int height = image.height();
-    const qsizetype stride = 1 + qsizetype(width) * 3;
-    thread_local PictureMemory rows;
-    rows.ensure(static_cast<size_t>(stride * height));
-    if (!rows.data())
-        throw std::bad_alloc();
-    uchar* out = rows.data();
-    for (int y = 0; y < height; ++y) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        const auto* above =
-            y == 0 ? nullptr : reinterpret_cast<const QRgb*>(image.constScanLine(y - 1));
-        uchar* line = out + y * stride;
-        line[0] = y == 0 ? 0 : 2;
-        uchar* rgb = line + 1;
-        if (!above) {
-            for (int x = 0; x < width; ++x) {
-                rgb[3 * x] = static_cast<uchar>(pixels[x] >> 16);
-                rgb[3 * x + 1] = static_cast<uchar>(pixels[x] >> 8);
-                rgb[3 * x + 2] = static_cast<uchar>(pixels[x]);
-            }
-            continue;
-        }
-        for (int x = 0; x < width; ++x) {
-            const QRgb p = pixels[x], q = above[x];
-            rgb[3 * x] = static_cast<uchar>((p >> 16) - (q >> 16));
-            rgb[3 * x + 1] = static_cast<uchar>((p >> 8) - (q >> 8));
-            rgb[3 * x + 2] = static_cast<uchar>(p - q);
-        }
-    }
-    return {out, static_cast<size_t>(stride * height)};
-}
-
-/// A zlib stream of `raw` at libdeflate's fastest level, which on filtered screen rows is as
-/// small as zlib's and several times quicker.
-QByteArray compressed(FilteredRows raw) {
-    thread_local std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>
-        compressor(libdeflate_alloc_compressor(1), &libdeflate_free_compressor);
-    thread_local QByteArray out;
-    out.resize(static_cast<qsizetype>(libdeflate_zlib_compress_bound(compressor.get(), raw.size)));
-    const size_t size = libdeflate_zlib_compress(compressor.get(), raw.data, raw.size, out.data(),
-                                                 static_cast<size_t>(out.size()));
-    return QByteArray(out.constData(), static_cast<qsizetype>(size));
-}
-
-/// Rows compressed one by one as byte-aligned raw deflate blocks, so that the rows a picture
-/// shares with its template are compressed once and reused for every later picture.
-class RowCompressor {
+/// Bands compressed one by one, each on its own as byte-aligned raw deflate blocks: a band's
+/// blocks depend on its rows alone, so the bands a picture shares with its template can be
+/// taken from the template's and the file is the same either way.
+class BandCompressor {
 public:
-    RowCompressor() { deflateInit2(&stream_, 1, Z_DEFLATED, -15, 8, Z_RLE); }
-    ~RowCompressor() { deflateEnd(&stream_); }
-    RowCompressor(const RowCompressor&) = delete;
-    RowCompressor& operator=(const RowCompressor&) = delete;
+    BandCompressor() { deflateInit2(&stream_, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY); }
+    ~BandCompressor() { deflateEnd(&stream_); }
+    BandCompressor(const BandCompressor&) = delete;
+    BandCompressor& operator=(const BandCompressor&) = delete;
 
-    /// Appends `row` to `out` as a complete, flushed block sequence.
-    void append(const uchar* row, size_t length, QByteArray& out) {
+    /// Appends `band` to `out` as a complete, flushed block sequence.
+    void append(const uchar* band, size_t length, QByteArray& out) {
         deflateReset(&stream_);
         const uLong bound = deflateBound(&stream_, static_cast<uLong>(length)) + 16;
         const qsizetype at = out.size();
         out.resize(at + static_cast<qsizetype>(bound));
-        stream_.next_in = const_cast<Bytef*>(row);
+        stream_.next_in = const_cast<Bytef*>(band);
         stream_.avail_in = static_cast<uInt>(length);
         stream_.next_out = reinterpret_cast<Bytef*>(out.data() + at);
         stream_.avail_out = static_cast<uInt>(bound);
@@ -153,24 +100,41 @@ std::mutex& knownTemplateRowsMutex() {
 std::shared_ptr<const PngTemplateRows> rowsFor(const QImage& reference) {
     std::lock_guard lock(knownTemplateRowsMutex());
     auto found = knownTemplateRows().constFind(reference.cacheKey());
-    if (found == knownTemplateRows().constEnd() || (*found)->blocks.size() != reference.height())
+    if (found == knownTemplateRows().constEnd() ||
+        (*found)->blocks.size() != pngBandCount(reference.height()))
         return nullptr;
     return *found;
 }
 
-PngTemplateRows makeTemplateRows(const QImage& reference, RowCompressor& compressor) {
+/// Rows [first, end) of `image`, filtered, one after the other.
+struct FilteredBand {
+    const uchar* data;
+    size_t size;
+};
+
+FilteredBand filterBand(const QImage& image, int first, int end) {
+    const size_t stride = 1 + size_t(image.width()) * 3;
+    thread_local QByteArray buffer;
+    buffer.resize(static_cast<qsizetype>(stride) * kPngBandRows);
+    auto* data = reinterpret_cast<uchar*>(buffer.data());
+    for (int y = first; y < end; ++y)
+        filterRow(image, y, data + size_t(y - first) * stride);
+    return {data, size_t(end - first) * stride};
+}
+
+PngTemplateRows makeTemplateRows(const QImage& reference, BandCompressor& compressor) {
     PngTemplateRows rows;
-    const size_t stride = 1 + size_t(reference.width()) * 3;
-    QByteArray line(static_cast<qsizetype>(stride), Qt::Uninitialized);
-    auto* data = reinterpret_cast<uchar*>(line.data());
-    rows.blocks.reserve(reference.height());
-    rows.adlers.reserve(reference.height());
-    for (int y = 0; y < reference.height(); ++y) {
-        filterRow(reference, y, data);
+    const int bands = pngBandCount(reference.height());
+    rows.blocks.reserve(bands);
+    rows.adlers.reserve(bands);
+    for (int band = 0; band < bands; ++band) {
+        const int first = band * kPngBandRows;
+        const FilteredBand filtered =
+            filterBand(reference, first, qMin(first + kPngBandRows, reference.height()));
         QByteArray block;
-        compressor.append(data, stride, block);
+        compressor.append(filtered.data, filtered.size, block);
         rows.blocks.append(block);
-        rows.adlers.append(static_cast<quint32>(adler32(1, data, static_cast<uInt>(stride))));
+        rows.adlers.append(static_cast<quint32>(adler32(1, filtered.data, uInt(filtered.size))));
     }
     return rows;
 }
@@ -179,38 +143,43 @@ bool isRowTemplate(const QImage& image) {
     return image.format() == QImage::Format_RGB32 && !image.isNull();
 }
 
-/// The zlib stream of `image`'s filtered rows, reusing the template's blocks for every row
-/// that, with the row above it, is the same as in `reference`.
-QByteArray compressedAgainst(const QImage& image, const QImage& reference) {
-    thread_local RowCompressor compressor;
-    std::shared_ptr<const PngTemplateRows> known = rowsFor(reference);
-    if (!known) {
-        adoptPngTemplateRows(reference, makeTemplateRows(reference, compressor));
-        known = rowsFor(reference);
-    }
-    const PngTemplateRows& cached = *known;
-    const size_t stride = 1 + size_t(image.width()) * 3;
+/// Whether rows [first, end) of `image` and the row above them equal `reference`'s, so that
+/// their filtered bytes are the reference's too.
+bool bandUnchanged(const QImage& image, const QImage& reference, int first, int end) {
     const size_t rowBytes = size_t(image.width()) * 4;
-    thread_local QByteArray line;
-    line.resize(static_cast<qsizetype>(stride));
-    auto* data = reinterpret_cast<uchar*>(line.data());
+    for (int y = qMax(first - 1, 0); y < end; ++y)
+        if (std::memcmp(image.constScanLine(y), reference.constScanLine(y), rowBytes) != 0)
+            return false;
+    return true;
+}
 
+/// The zlib stream of `image`'s filtered rows, band by band. With a `reference` (the template,
+/// same size and format), bands that are unchanged from it are not compressed again.
+QByteArray compressedBands(const QImage& image, const QImage* reference) {
+    thread_local BandCompressor compressor;
+    std::shared_ptr<const PngTemplateRows> known;
+    if (reference) {
+        known = rowsFor(*reference);
+        if (!known) {
+            adoptPngTemplateRows(*reference, makeTemplateRows(*reference, compressor));
+            known = rowsFor(*reference);
+        }
+    }
     QByteArray out("\x78\x01", 2); // zlib header: deflate, 32 KiB window, fastest
     out.reserve(256 * 1024);
     uLong adler = 1;
-    bool aboveSame = true;
-    for (int y = 0; y < image.height(); ++y) {
-        const bool same =
-            std::memcmp(image.constScanLine(y), reference.constScanLine(y), rowBytes) == 0;
-        if (same && (y == 0 || aboveSame)) {
-            out.append(cached.blocks[y]);
-            adler = adler32_combine(adler, cached.adlers[y], static_cast<z_off_t>(stride));
-        } else {
-            filterRow(image, y, data);
-            compressor.append(data, stride, out);
-            adler = adler32(adler, data, static_cast<uInt>(stride));
+    const size_t stride = 1 + size_t(image.width()) * 3;
+    for (int band = 0, first = 0; first < image.height(); ++band, first += kPngBandRows) {
+        const int end = qMin(first + kPngBandRows, image.height());
+        if (known && bandUnchanged(image, *reference, first, end)) {
+            out.append(known->blocks[band]);
+            adler = adler32_combine(adler, known->adlers[band],
+                                    static_cast<z_off_t>(stride * size_t(end - first)));
+            continue;
         }
-        aboveSame = same;
+        const FilteredBand filtered = filterBand(image, first, end);
+        compressor.append(filtered.data, filtered.size, out);
+        adler = adler32(adler, filtered.data, static_cast<uInt>(filtered.size));
     }
     out.append("\x03\x00", 2); // an empty final block
     char trailer[4];
@@ -224,12 +193,13 @@ QByteArray compressedAgainst(const QImage& image, const QImage& reference) {
 PngTemplateRows compressPngTemplateRows(const QImage& templatePicture) {
     if (!isRowTemplate(templatePicture))
         return {};
-    RowCompressor compressor;
+    BandCompressor compressor;
     return makeTemplateRows(templatePicture, compressor);
 }
 
 void adoptPngTemplateRows(const QImage& templatePicture, PngTemplateRows rows) {
-    if (!isRowTemplate(templatePicture) || rows.blocks.size() != templatePicture.height() ||
+    if (!isRowTemplate(templatePicture) ||
+        rows.blocks.size() != pngBandCount(templatePicture.height()) ||
         rows.adlers.size() != rows.blocks.size())
         return;
     std::lock_guard lock(knownTemplateRowsMutex());
@@ -263,9 +233,7 @@ QByteArray encodePng(const QImage& picture, const QString& software, const QImag
     const bool againstTemplate = unchangedFrom && unchangedFrom->size() == image.size() &&
                                  unchangedFrom->format() == image.format() &&
                                  image.format() == QImage::Format_RGB32;
-    appendChunk(out, "IDAT",
-                againstTemplate ? compressedAgainst(image, *unchangedFrom)
-                                : compressed(filteredRows(image)));
+    appendChunk(out, "IDAT", compressedBands(image, againstTemplate ? unchangedFrom : nullptr));
     appendChunk(out, "IEND", {});
     return out;
 }

@@ -25,7 +25,8 @@ constexpr qsizetype kSizesAt = 8 + kKeySize;
 constexpr qsizetype kChecksumAt = kSizesAt + 4 * 4;
 constexpr qsizetype kHeaderSize = kChecksumAt + 4;
 // Changes whenever the PNG writer's row blocks or this layout change.
-constexpr char kFormatTag[] = "pictavo template cache 2: rgb32, up-filtered rows, zlib level 1 rle";
+constexpr char kFormatTag[] =
+    "pictavo template cache 3: rgb32, up-filtered rows in bands of 16, zlib level 1";
 
 quint32 readU32(const char* at) {
     return qFromLittleEndian<quint32>(at);
@@ -106,7 +107,7 @@ std::optional<CachedTemplate> TemplateCache::load(const QString& name,
     const quint32 bytesPerLine = readU32(header + kSizesAt + 8);
     const quint32 rowCount = readU32(header + kSizesAt + 12);
     if (width == 0 || width > 4096 || height == 0 || height > 4096 || bytesPerLine != width * 4 ||
-        rowCount != height)
+        rowCount != quint32(pngBandCount(int(height))))
         return std::nullopt;
 
     CachedTemplate entry;
@@ -150,17 +151,17 @@ bool TemplateCache::store(const QString& name, const QByteArray& key,
     const QImage& picture = entry.picture;
     if (!enabled() || key.size() != kKeySize || picture.format() != QImage::Format_RGB32 ||
         picture.bytesPerLine() != qsizetype(picture.width()) * 4 ||
-        entry.rows.blocks.size() != picture.height() ||
-        entry.rows.adlers.size() != picture.height())
+        entry.rows.blocks.size() != pngBandCount(picture.height()) ||
+        entry.rows.adlers.size() != entry.rows.blocks.size())
         return false;
     QDir directory(directory_);
     if (!directory.mkpath(QStringLiteral(".")))
         return false;
 
     QByteArray table;
-    table.reserve(picture.height() * 8);
+    table.reserve(entry.rows.blocks.size() * 8);
     QByteArray blocks;
-    for (qsizetype row = 0; row < picture.height(); ++row) {
+    for (qsizetype row = 0; row < entry.rows.blocks.size(); ++row) {
         appendU32(table, entry.rows.adlers[row]);
         appendU32(table, quint32(entry.rows.blocks[row].size()));
         blocks += entry.rows.blocks[row];
@@ -170,7 +171,7 @@ bool TemplateCache::store(const QString& name, const QByteArray& key,
     appendU32(header, quint32(picture.width()));
     appendU32(header, quint32(picture.height()));
     appendU32(header, quint32(picture.bytesPerLine()));
-    appendU32(header, quint32(picture.height()));
+    appendU32(header, quint32(entry.rows.blocks.size()));
     appendU32(header, payloadChecksum(picture, table, blocks));
 
     // Written beside the entry and renamed over it, so readers see a whole file or none. No

@@ -147,7 +147,7 @@ TEST(MomentsCliPrompts, FailedCheckPrintsThePromptExitsOneAndWritesNothing) {
     }
 }
 
-TEST(MomentsCliPrompts, UnreadablePictureIsNamedAndTheRestIsSaved) {
+TEST(MomentsCliPrompts, UnreadablePictureIsNamedAndNothingIsSaved) {
     PictureFiles files;
     ScreenInput input = fullDetail(files);
     input.set(QStringLiteral("liker3"), files.notAPicture);
@@ -155,10 +155,11 @@ TEST(MomentsCliPrompts, UnreadablePictureIsNamedAndTheRestIsSaved) {
     const CliRun run =
         runCli(QStringList{QStringLiteral("render"), QStringLiteral("moments-detail")}
                << setArguments(input) << QStringLiteral("-o") << output);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.errors.contains(files.notAPicture)) << qPrintable(run.errors);
-    EXPECT_EQ(rgb(QImage(output)),
-              rgb(render("moments-detail", screen("moments-detail").withDefaults(input))));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.startsWith(QStringLiteral("liker3: ")) &&
+                run.errors.contains(files.notAPicture))
+        << qPrintable(run.errors);
+    EXPECT_FALSE(QFile::exists(output));
 }
 
 } // namespace

@@ -131,7 +131,7 @@ TEST(TransferCliParity, FailedCheckPrintsPromptExitsOneAndWritesNothing) {
     }
 }
 
-TEST(TransferCliParity, UnreadableAvatarIsNamedAndTheRestWritten) {
+TEST(TransferCliParity, UnreadableAvatarIsNamedAndNothingWritten) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString broken = test::writeBytes(dir, QStringLiteral("text.jpg"), "not a picture");
@@ -139,9 +139,10 @@ TEST(TransferCliParity, UnreadableAvatarIsNamedAndTheRestWritten) {
     const CliRun run =
         runCli({QStringLiteral("render"), QStringLiteral("redpacket-card"), QStringLiteral("--set"),
                 QStringLiteral("avatar=") + broken, QStringLiteral("-o"), output});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.errors.contains(broken)) << run.errors.toStdString();
-    EXPECT_EQ(QImage(output).size(), QSize(kCanvasWidthPx, kCanvasHeightPx));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.startsWith(QStringLiteral("avatar: ")) && run.errors.contains(broken))
+        << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(output));
 }
 
 } // namespace

@@ -295,7 +295,9 @@ TEST_F(RenderFiles, FieldsAndBatchSourcesAreBoundedAndNeverWaitedOn) {
          "cannot read fields.fifo: 不是普通文件"},
         {"$CLI render wallet --fields big.json -o out.png", "big.json is larger than 16 MiB"},
         {"$CLI render --batch /dev/zero", "/dev/zero:1: not a text file"},
-        {"head -c 100000 /dev/zero | $CLI render --batch -", "stdin:1: not a text file"},
+        {R"({ echo '{"screen":"wallet","output":"text.png"}'; head -c 9 /dev/zero; } |)"
+         " $CLI render --batch -",
+         "stdin:2: not a text file"},
         {"$CLI render --batch long.jsonl", "long.jsonl:2: line longer than 16 MiB"},
         {"$CLI render --batch .", "cannot read .: 这是一个文件夹"},
     };
@@ -307,7 +309,61 @@ TEST_F(RenderFiles, FieldsAndBatchSourcesAreBoundedAndNeverWaitedOn) {
             << refused.errors.toStdString();
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.png")))) << c.script;
     }
-    EXPECT_FALSE(output(QStringLiteral("fine.png")).isEmpty()); // lines before the long one
+    // The lines before the long one and before the NUL bytes are written.
+    EXPECT_FALSE(output(QStringLiteral("fine.png")).isEmpty());
+    EXPECT_FALSE(output(QStringLiteral("text.png")).isEmpty());
+}
+
+// Equal fields give equal bytes with the cache off, cold or warm, alone or in a batch after
+// other pictures of the screen.
+TEST_F(RenderFiles, TemplateCacheNeverChangesTheBytes) {
+    struct Case {
+        QString screen;
+        QList<QPair<QString, QString>> fields;
+    };
+    const Case cases[] = {
+        {QStringLiteral("wallet"), {{QStringLiteral("amount"), QStringLiteral("41.6")}}},
+        {QStringLiteral("chat-transfer"),
+         {{QStringLiteral("self_avatar"), avatar_}, {QStringLiteral("partner_avatar"), avatar_}}},
+        {QStringLiteral("redpacket-detail"), {}},
+        {QStringLiteral("moments-detail"),
+         {{QStringLiteral("avatar"), avatar_}, {QStringLiteral("text"), QStringLiteral("今天")}}},
+    };
+    for (const Case& c : cases) {
+        QString options, json;
+        for (const auto& [name, value] : c.fields) {
+            options += QStringLiteral(R"( --set "%1=%2")").arg(name, value);
+            json += QStringLiteral(R"("%1":"%2",)").arg(name, value);
+        }
+        const QString render = QStringLiteral("$CLI render %1%2 -o ").arg(c.screen, options);
+        const auto line = [&](const QString& fields, const char* output) {
+            return QStringLiteral(R"({"screen":"%1",%2"output":"%3"})")
+                .arg(c.screen, fields, QString::fromLatin1(output));
+        };
+        write(QStringLiteral("jobs.jsonl"),
+              (line({}, "other.png") + u'\n' + line(json, "batch.png") + u'\n').toUtf8());
+        const std::string what = c.screen.toStdString();
+        ASSERT_EQ(runScript(dir_.path(), render + QStringLiteral("off.png"), QString()).exitCode, 0)
+            << what;
+        const QByteArray reference = output(QStringLiteral("off.png"));
+        QDir(cache_).removeRecursively();
+        ASSERT_EQ(run(render + QStringLiteral("cold.png && ") + render + QStringLiteral("warm.png"))
+                      .exitCode,
+                  0)
+            << what;
+        EXPECT_TRUE(output(QStringLiteral("cold.png")) == reference) << what;
+        EXPECT_TRUE(output(QStringLiteral("warm.png")) == reference) << what;
+        for (const char* jobs : {"1", "2"}) {
+            for (const QString& cache : {QString(), cache_}) {
+                QFile::remove(path(QStringLiteral("batch.png")));
+                runScript(dir_.path(),
+                          QStringLiteral("$CLI render --batch jobs.jsonl --jobs %1").arg(jobs),
+                          cache);
+                EXPECT_TRUE(output(QStringLiteral("batch.png")) == reference)
+                    << what << " jobs " << jobs << " cache " << cache.toStdString();
+            }
+        }
+    }
 }
 
 // A FIFO or a folder where a cache entry belongs is passed by, not waited on.

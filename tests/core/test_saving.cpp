@@ -92,17 +92,22 @@ TEST(SavePicture, PngAgainstItsTemplateDecodesToTheSamePixels) {
     topRow.PaintPicture(test::solidPicture(Qt::red, 4, 4), 0, 0, 6750, 30); // first rows differ
     Canvas bottomRow(wallet);
     bottomRow.PaintPicture(test::solidPicture(Qt::blue, 4, 4), 0, 11985, 6750, 15);
+    // Only the last row of a band differs: the next band's first row is filtered against it.
+    Canvas bandEdge(wallet);
+    bandEdge.PaintPicture(test::solidPicture(Qt::green, 4, 4), 0, 15 * 15, 6750, 15);
     // Drawn pictures, the bare template, and a template the cache has not seen yet, twice over
     // so that the cached rows are reused.
     const std::pair<QImage, const QImage*> cases[] = {
-        {samplePicture(), &wallet},   {wallet, &wallet},        {topRow.Image(), &wallet},
-        {bottomRow.Image(), &wallet}, {samplePicture(), &chat}, {chat, &chat},
-        {samplePicture(), &wallet},
+        {samplePicture(), &wallet},   {wallet, &wallet},           {topRow.Image(), &wallet},
+        {bottomRow.Image(), &wallet}, {samplePicture(), &chat},    {chat, &chat},
+        {samplePicture(), &wallet},   {bandEdge.Image(), &wallet},
     };
     for (int round = 0; round < 2; ++round)
         for (const auto& [picture, reference] : cases) {
             const QByteArray png = encodePicture(picture, PictureFormat::Png, reference);
             EXPECT_EQ(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32), picture);
+            // The template only saves work: the file is the one written without it.
+            EXPECT_TRUE(png == encodePicture(picture, PictureFormat::Png, nullptr));
         }
 }
 
@@ -121,6 +126,7 @@ TEST(SavePicture, PngAgainstManyTemplatesStaysExact) {
             const QImage picture = canvas.Image();
             const QByteArray png = encodePicture(picture, PictureFormat::Png, &reference);
             EXPECT_EQ(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32), picture);
+            EXPECT_TRUE(png == encodePicture(picture, PictureFormat::Png, nullptr));
         }
 }
 
