@@ -187,6 +187,89 @@ std::string toAnsiKeepingBytes(std::u16string_view text) {
     return out;
 }
 
+AnsiPieceReader::AnsiPieceReader(bool keepBytes) : keepBytes_(keepBytes) {
+    const std::string page = ansiCodePage();
+    cd_ = iconv_open("UTF-16LE", page.c_str());
+    if (cd_ == reinterpret_cast<iconv_t>(-1))
+        throw CodecError(1, "codepage: iconv cannot convert from " + page + " to UTF-16LE");
+    std::string ascii(0x80, '\0');
+    for (std::size_t i = 0; i < ascii.size(); ++i)
+        ascii[i] = static_cast<char>(i);
+    std::u16string read;
+    convert(ascii, true, read);
+    asciiAsIs_ = read == std::u16string(ascii.begin(), ascii.end());
+    iconv(static_cast<iconv_t>(cd_), nullptr, nullptr, nullptr, nullptr);
+}
+
+AnsiPieceReader::~AnsiPieceReader() {
+    iconv_close(static_cast<iconv_t>(cd_));
+}
+
+void AnsiPieceReader::read(std::string_view bytes, bool last, std::u16string& text) {
+    if (pending_.empty() && asciiAsIs_ && isAscii(bytes)) {
+        text.assign(bytes.begin(), bytes.end());
+        return;
+    }
+    if (pending_.empty()) {
+        convert(bytes, last, text);
+        return;
+    }
+    std::string joined = std::move(pending_);
+    pending_.clear();
+    joined.append(bytes);
+    convert(joined, last, text);
+}
+
+// As Converter::convert, but an incomplete character at the end of a piece that is not the last
+// waits for the next piece, and the conversion state carries over.
+void AnsiPieceReader::convert(std::string_view in, bool last, std::u16string& text) {
+    auto cd = static_cast<iconv_t>(cd_);
+    wide_.resize(in.size() * 2 + 16);
+    char* inPtr = const_cast<char*>(in.data());
+    size_t inLeft = in.size();
+    size_t written = 0;
+    while (inLeft > 0) {
+        char* outPtr = wide_.data() + written;
+        size_t outLeft = wide_.size() - written;
+        size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        written = wide_.size() - outLeft;
+        if (rc != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            wide_.resize(wide_.size() * 2);
+            continue;
+        }
+        if (errno == EINVAL && !last) {
+            pending_.assign(inPtr, inLeft);
+            break;
+        }
+        if (wide_.size() - written < 2)
+            wide_.resize(wide_.size() * 2 + 2);
+        wide_[written] = keepBytes_ ? *inPtr : '?';
+        wide_[written + 1] = keepBytes_ ? '\xDC' : '\0';
+        written += 2;
+        ++inPtr;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    text.resize(written / 2);
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(static_cast<unsigned char>(wide_[2 * i]) |
+                                        (static_cast<unsigned char>(wide_[2 * i + 1]) << 8));
+}
+
+void AnsiPieceWriter::write(std::u16string_view text, bool last, std::string& bytes) {
+    std::u16string joined = std::move(pending_);
+    pending_.clear();
+    joined.append(text);
+    // A high surrogate at the end may start a pair that the next piece ends.
+    if (!last && !joined.empty() && joined.back() >= 0xD800 && joined.back() <= 0xDBFF) {
+        pending_.assign(1, joined.back());
+        joined.pop_back();
+    }
+    bytes = toAnsiKeepingBytes(joined);
+}
+
 std::u16string fromUtf8(std::string_view utf8) {
     return fromU16Bytes(convertWith("UTF-8", "UTF-16LE", utf8, 1, std::string("\xFD\xFF", 2)));
 }

@@ -60,4 +60,26 @@ std::u16string HexDecodeText(std::u16string_view hex) {
     return text;
 }
 
+void HexTextPieceDecoder::decode(std::u16string_view hex, std::u16string& text) {
+    for (char16_t c : hex) {
+        if (c == u' ')
+            continue;
+        group_[filled_++] = c;
+        if (filled_ == 4) {
+            text.push_back(
+                static_cast<char16_t>(pairValue(group_, 2) | (pairValue(group_ + 2, 2) << 8)));
+            filled_ = 0;
+        }
+    }
+}
+
+void HexTextPieceDecoder::finish(std::u16string& text) {
+    if (filled_ == 0)
+        return;
+    unsigned low = pairValue(group_, filled_);
+    unsigned high = filled_ > 2 ? pairValue(group_ + 2, filled_ - 2) : 0;
+    text.push_back(static_cast<char16_t>(low | (high << 8)));
+    filled_ = 0;
+}
+
 } // namespace pictavo::codec

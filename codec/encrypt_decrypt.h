@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,19 @@ std::u16string HexEncodeText(std::u16string_view text);
 /// characters at a time (low byte, high byte). A pair is read from its leading hexadecimal
 /// digits; a pair that is missing or starts with anything else reads as 0.
 std::u16string HexDecodeText(std::u16string_view hex);
+
+/// HexDecodeText of a hex text that arrives in pieces, with the same result as decoding all
+/// pieces at once.
+class HexTextPieceDecoder {
+public:
+    /// Appends the characters that `hex` completes to `text`.
+    void decode(std::u16string_view hex, std::u16string& text);
+    /// Appends the character of digits left over at the end, if any.
+    void finish(std::u16string& text);
+
+private:
+    char16_t group_[4] = {};
+    std::size_t filled_ = 0;
+};
 
 } // namespace pictavo::codec

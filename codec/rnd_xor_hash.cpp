@@ -2,9 +2,9 @@
 
 #include "codepage.h"
 #include "encrypt_decrypt.h"
-#include "encrypt_decrypt_io.h"
 #include "messages.h"
 #include "rnd_xor_hash_rng.h"
+#include "rnd_xor_steps.h"
 
 #include <cstdio>
 #include <ctime>
@@ -44,6 +44,10 @@ std::u16string concat(std::u16string_view a, std::u16string_view b) {
     return s;
 }
 
+} // namespace
+
+namespace rndxor {
+
 void showWrongPassword() {
     showMessage(u"密码不正确！");
 }
@@ -51,18 +55,12 @@ void showModified() {
     showMessage(u"密文被修改，完整性不正确！");
 }
 
-} // namespace
-
-CRndXorHash::CRndXorHash() : salt_(kBuiltInSalt) {}
-
-void CRndXorHash::keySize(std::int16_t value) {
-    keySize_ = value < 1 ? std::int16_t{8} : value;
-    salt_ = saltSequence().substr(0, static_cast<std::size_t>(keySize_));
+Seeder::Seeder(RndXorGenerator& generator) : generator_(generator) {
+    generator_.reseed(generator_.draw(kRestartSeed));
 }
 
-void CRndXorHash::SeedFromText(std::u16string_view text) {
-    RndXorGenerator& g = RndXorGenerator::shared();
-    g.reseed(g.draw(kRestartSeed));
+void Seeder::add(std::u16string_view text) {
+    RndXorGenerator& g = generator_;
     for (char16_t c : text) {
         auto u = static_cast<float>(static_cast<std::int16_t>(c));
         float r = g.draw();
@@ -73,23 +71,46 @@ void CRndXorHash::SeedFromText(std::u16string_view text) {
     }
 }
 
-std::u16string CRndXorHash::XorText(std::u16string_view text) {
-    RndXorGenerator& g = RndXorGenerator::shared();
-    std::u16string out(text.size(), u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
+void xorInPlace(RndXorGenerator& generator, std::u16string& text) {
+    for (char16_t& c : text) {
         // A drawn value has 24 bits below the point, so the product is exact.
-        auto mask = static_cast<unsigned>(g.draw() * static_cast<float>(1 << kMaskBits));
-        out[i] = static_cast<char16_t>(text[i] ^ mask);
+        auto mask = static_cast<unsigned>(generator.draw() * static_cast<float>(1 << kMaskBits));
+        c = static_cast<char16_t>(c ^ mask);
     }
+}
+
+std::u16string hashText(RndXorGenerator& generator, std::u16string_view text,
+                        std::u16string_view salt) {
+    std::u16string t = concat(text, salt);
+    Seeder(generator).add(t);
+    xorInPlace(generator, t);
+    Seeder(generator).add(t);
+    std::u16string hash(salt);
+    xorInPlace(generator, hash);
+    return hash;
+}
+
+} // namespace rndxor
+
+CRndXorHash::CRndXorHash() : salt_(kBuiltInSalt) {}
+
+void CRndXorHash::keySize(std::int16_t value) {
+    keySize_ = value < 1 ? std::int16_t{8} : value;
+    salt_ = saltSequence().substr(0, static_cast<std::size_t>(keySize_));
+}
+
+void CRndXorHash::SeedFromText(std::u16string_view text) {
+    rndxor::Seeder(RndXorGenerator::shared()).add(text);
+}
+
+std::u16string CRndXorHash::XorText(std::u16string_view text) {
+    std::u16string out(text);
+    rndxor::xorInPlace(RndXorGenerator::shared(), out);
     return out;
 }
 
 std::u16string CRndXorHash::HashText(std::u16string_view text) const {
-    std::u16string withSalt = concat(text, salt_);
-    SeedFromText(withSalt);
-    std::u16string t = XorText(withSalt);
-    SeedFromText(t);
-    return XorText(salt_);
+    return rndxor::hashText(RndXorGenerator::shared(), text, salt_);
 }
 
 std::u16string CRndXorHash::currentDateTimeText() {
@@ -156,9 +177,9 @@ RndXorResult CRndXorHash::decrypt(std::u16string_view ciphertext, std::u16string
     }
     // Shown after the generator is released, so a receiver may use the cipher again.
     if (result == RndXorResult::WrongPassword)
-        showWrongPassword();
+        rndxor::showWrongPassword();
     else if (result == RndXorResult::Modified)
-        showModified();
+        rndxor::showModified();
     return result;
 }
 
@@ -179,37 +200,6 @@ std::string CRndXorHash::StringDecrypt(std::string_view utf8Ciphertext,
                                        std::string_view utf8Password) const {
     return toUtf8(StringDecrypt(std::u16string_view(fromUtf8(utf8Ciphertext)),
                                 std::u16string_view(fromUtf8(utf8Password))));
-}
-
-RndXorResult CRndXorHash::FileEncrypt(const std::filesystem::path& plaintextFile,
-                                      const std::filesystem::path& ciphertextFile,
-                                      std::u16string_view password) const {
-    try {
-        std::u16string plaintext = fromAnsiKeepingBytes(io::readWholeFile(plaintextFile));
-        std::u16string cipher = encryptAt(plaintext, password, currentDateTimeText());
-        if (cipher.empty())
-            return RndXorResult::Failed;
-        io::replaceFile(ciphertextFile, std::string(cipher.begin(), cipher.end()));
-        return RndXorResult::Ok;
-    } catch (const std::exception&) {
-        return RndXorResult::Failed;
-    }
-}
-
-RndXorResult CRndXorHash::FileDecrypt(const std::filesystem::path& plaintextFile,
-                                      const std::filesystem::path& ciphertextFile,
-                                      std::u16string_view password) const {
-    try {
-        std::u16string ciphertext = fromAnsi(io::readWholeFile(ciphertextFile));
-        std::u16string plaintext;
-        RndXorResult result = decrypt(ciphertext, password, plaintext);
-        if (result != RndXorResult::Ok)
-            return result;
-        io::replaceFile(plaintextFile, toAnsiKeepingBytes(plaintext));
-        return RndXorResult::Ok;
-    } catch (const std::exception&) {
-        return RndXorResult::Failed;
-    }
 }
 
 } // namespace pictavo::codec

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -42,12 +43,14 @@ public:
 
     /// Encrypts the plaintext file, read as text in the ANSI code page, into the ciphertext file.
     /// Bytes that the code page cannot read are kept (fromAnsiKeepingBytes), so that FileDecrypt
-    /// gives back every file byte for byte.
+    /// gives back every file byte for byte. Files of any size take a few MiB of memory: the
+    /// plaintext file is read three times (the digest that heads the output needs two passes).
     RndXorResult FileEncrypt(const std::filesystem::path& plaintextFile,
                              const std::filesystem::path& ciphertextFile,
                              std::u16string_view password) const;
     /// Decrypts the ciphertext file into the plaintext file (as bytes in the ANSI code page);
-    /// writes nothing unless both checks pass.
+    /// writes nothing unless both checks pass. Reads the ciphertext file up to four times, in
+    /// pieces: the plaintext file is opened only once its digest has been checked.
     RndXorResult FileDecrypt(const std::filesystem::path& plaintextFile,
                              const std::filesystem::path& ciphertextFile,
                              std::u16string_view password) const;
@@ -58,6 +61,20 @@ public:
     /// StringEncrypt with a given date-and-time text in place of the clock's.
     std::u16string encryptAt(std::u16string_view plaintext, std::u16string_view password,
                              std::u16string_view dateTimeText) const;
+
+    /// Bytes read from a file at a time by the file operations.
+    static constexpr std::size_t kFilePieceSize = 256 * 1024;
+    /// FileEncrypt with a given date-and-time text, reading `pieceSize` bytes at a time (the
+    /// output does not depend on it).
+    RndXorResult encryptFileAt(const std::filesystem::path& plaintextFile,
+                               const std::filesystem::path& ciphertextFile,
+                               std::u16string_view password, std::u16string_view dateTimeText,
+                               std::size_t pieceSize = kFilePieceSize) const;
+    /// FileDecrypt reading `pieceSize` bytes at a time (the output does not depend on it).
+    RndXorResult decryptFile(const std::filesystem::path& plaintextFile,
+                             const std::filesystem::path& ciphertextFile,
+                             std::u16string_view password,
+                             std::size_t pieceSize = kFilePieceSize) const;
 
     /// The salt text that the hashes mix in.
     const std::u16string& saltText() const { return salt_; }
