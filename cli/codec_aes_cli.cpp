@@ -53,13 +53,15 @@ const char kUsageText[] =
     "  --                       end of options\n"
     "\n"
     "Keys and pass phrases are never taken from the command line, where other users can read\n"
-    "them: the pass phrase comes from the environment variable PICTAVO_PASSPHRASE, else from\n"
-    "--passphrase-file, else it is asked for on the terminal.\n"
+    "them: the pass phrase comes from --passphrase-file, else from the environment variable\n"
+    "PICTAVO_PASSPHRASE, else it is asked for on the terminal. An empty one is refused.\n"
+    "\n"
+    "A cipher text carries no check of its own: decrypt-text with a wrong pass phrase or key\n"
+    "size prints other text, whatever characters it holds.\n"
     "\n"
     "exit status: 0 done; 1 size, format or file error; 2 usage error; 3 check failed (wrong\n"
     "pass phrase or key size, or modified cipher text: the length field of a decrypted file is\n"
-    "out of range, or a decrypted text is not readable text). A decrypt that fails its check\n"
-    "writes no output.\n";
+    "out of range). A decrypt that fails its check writes no output.\n";
 
 int usageError(const std::string& problem) {
     if (!problem.empty())
@@ -173,17 +175,6 @@ void printMessage(const std::u16string& message) {
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-/// Whether deciphered text bytes (zero padding removed) look like text that was typed: no
-/// control characters but tab and line ends, and valid in the code page. A wrong pass phrase
-/// or key size gives random bytes, which hardly ever pass.
-bool readableText(const std::vector<std::uint8_t>& bytes) {
-    for (std::uint8_t b : bytes)
-        if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F)
-            return false;
-    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return codec::toAnsi(codec::fromAnsi(raw)) == raw;
-}
-
 int runFileCommand(const Options& o, cRijndael& cipher) {
     if (o.operands.size() != 2)
         return usageError("aes " + o.command + " takes PLAIN and CIPHER file names");
@@ -194,11 +185,11 @@ int runFileCommand(const Options& o, cRijndael& cipher) {
             return usageError(error);
         cipher.SetCipherKey(*key, o.keyBits);
     } else {
-        std::string error;
+        PassphraseError error;
         const auto passphrase = readPassphrase(o.passphraseFile, error);
         if (!passphrase) {
-            std::fprintf(stderr, "pictavo-cli aes: %s\n", error.c_str());
-            return kUsage;
+            std::fprintf(stderr, "pictavo-cli aes: %s\n", error.message.c_str());
+            return error.exitStatus;
         }
         cipher.SetCipherKeyString(codec::fromUtf8(*passphrase), o.keyBits);
     }
@@ -224,11 +215,11 @@ int runTextCommand(const Options& o, cRijndael& cipher) {
         return usageError("aes " + o.command + " takes one text");
     if (o.keyHex)
         return usageError("--key-hex is for the file commands; texts use a pass phrase");
-    std::string error;
+    PassphraseError error;
     const auto passphrase = readPassphrase(o.passphraseFile, error);
     if (!passphrase) {
-        std::fprintf(stderr, "pictavo-cli aes: %s\n", error.c_str());
-        return kUsage;
+        std::fprintf(stderr, "pictavo-cli aes: %s\n", error.message.c_str());
+        return error.exitStatus;
     }
     const std::u16string phrase = codec::fromUtf8(*passphrase);
     const std::u16string text = codec::fromUtf8(o.operands[0]);
@@ -240,30 +231,27 @@ int runTextCommand(const Options& o, cRijndael& cipher) {
         return kOk;
     }
 
-    const std::u16string decrypted = cipher.StringDecrypt(text, phrase, o.groupBits, o.keyBits);
+    std::u16string decrypted = cipher.StringDecrypt(text, phrase, o.groupBits, o.keyBits);
     if (decrypted.empty())
         return kFailed; // not hex, or not whole blocks: StringDecrypt has said which
-    // The key is set now; look at the deciphered bytes themselves for the check.
-    std::vector<std::uint8_t> bytes;
-    cipher.ArrayDecrypt(bytes, cRijndael::HexStringToBytes(text), 0);
-    while (!bytes.empty() && bytes.back() == 0)
-        bytes.pop_back();
-    if (!readableText(bytes)) {
-        std::fputs("pictavo-cli aes: the decrypted text is not readable text: wrong pass phrase, "
-                   "key size or code page, or modified cipher text?\n",
-                   stderr);
-        return kCheckFailed;
-    }
-    std::u16string shown = decrypted;
-    while (!shown.empty() && shown.back() == u'\0')
-        shown.pop_back();
-    std::fprintf(stdout, "%s\n", codec::toUtf8(shown).c_str());
+    // The format has no check: the text comes back as it is, control characters and zero
+    // characters within it too. Only the zero padding of the last block goes.
+    while (!decrypted.empty() && decrypted.back() == u'\0')
+        decrypted.pop_back();
+    const std::string shown = codec::toUtf8(decrypted) + "\n";
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
     return kOk;
 }
 
 } // namespace
 
 int runAesCommand(int argc, char** argv) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsageText, stdout);
+            return kOk;
+        }
+    }
     Options options;
     if (const auto problem = parse(argc, argv, options))
         return usageError(*problem);

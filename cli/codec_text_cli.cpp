@@ -70,7 +70,8 @@ const char kRndXorUsage[] =
     "  --codepage NAME          code page of files (an iconv name, default GBK)\n"
     "  --passphrase-file FILE   take the pass phrase from the first line of FILE\n"
     "\n"
-    "The pass phrase comes from PICTAVO_PASSPHRASE, --passphrase-file or the terminal.\n";
+    "The pass phrase comes from --passphrase-file, else PICTAVO_PASSPHRASE, else the\n"
+    "terminal; an empty one is refused.\n";
 
 struct Options {
     std::vector<std::string> positional;
@@ -224,11 +225,11 @@ int exitStatus(codec::RndXorResult result) {
 
 int rndxor(const Options& o, codec::CRndXorHash& cipher) {
     const std::string& action = o.positional[0];
-    std::string error;
+    PassphraseError error;
     const auto passphrase = readPassphrase(o.passphraseFile, error);
     if (!passphrase) {
-        std::fprintf(stderr, "pictavo-cli rndxor: %s\n", error.c_str());
-        return kUsage;
+        std::fprintf(stderr, "pictavo-cli rndxor: %s\n", error.message.c_str());
+        return error.exitStatus;
     }
     const std::u16string password = codec::fromUtf8(*passphrase);
 

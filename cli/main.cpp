@@ -15,7 +15,16 @@ const char kUsage[] = "usage: pictavo-cli <command> ...\n"
                       "  render SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o OUT\n"
                       "  render --batch FILE.jsonl\n"
                       "  screens\n"
-                      "  md5 | base64 | aes | rndxor ...   (each with --help)\n";
+                      "  md5 | base64 | aes | rndxor ...   (each with --help)\n"
+                      "  --version\n";
+
+const char kScreensUsage[] = "usage: pictavo-cli screens\n"
+                             "Lists the screens that render draws, with their fields, the kind\n"
+                             "of each field and its default.\n";
+
+bool asksForHelp(const char* arg) {
+    return std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0;
+}
 
 std::string programDirectory() {
     char path[PATH_MAX];
@@ -72,8 +81,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* command = argv[1];
-    if (std::strcmp(command, "-h") == 0 || std::strcmp(command, "--help") == 0) {
+    if (asksForHelp(command)) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (std::strcmp(command, "--version") == 0) {
+        std::puts("pictavo-cli V" PICTAVO_VERSION);
+        return 0;
+    }
+    // Answered here: listing the screens needs the picture module, its usage does not.
+    if (std::strcmp(command, "screens") == 0 && argc > 2 && asksForHelp(argv[2])) {
+        std::fputs(kScreensUsage, stdout);
         return 0;
     }
     if (std::strcmp(command, "render") == 0 || std::strcmp(command, "screens") == 0)

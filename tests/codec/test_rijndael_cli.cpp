@@ -170,11 +170,13 @@ TEST_F(RijndaelCliTest, TextDecryptFailures) {
     const Result enc = run({"encrypt-text", "hello there"});
     ASSERT_EQ(enc.status, 0);
 
+    // The format has no check: a wrong pass phrase or key size gives other text, not an error.
     Result r = run({"decrypt-text", enc.out}, {"PICTAVO_PASSPHRASE=wrong"});
-    EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out, "hello there\n");
     r = run({"decrypt-text", enc.out, "--key-bits", "256"});
-    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out, "hello there\n");
 
     r = run({"decrypt-text", "xyz"});
     EXPECT_EQ(r.status, 1);
@@ -182,6 +184,27 @@ TEST_F(RijndaelCliTest, TextDecryptFailures) {
     r = run({"decrypt-text", std::string(30, 'a')});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "ciphertext size not a multiple of block size\n");
+}
+
+TEST_F(RijndaelCliTest, DecryptedTextsComeBackWhateverCharactersTheyHold) {
+    const std::vector<std::string> texts = {
+        "a\x01"
+        "b",
+        "\x1b[31mred\x1b[0m",
+        "del\x7f",
+        "tab\tand\nline end\r\n",
+        "红包\x02\x03\x04",
+        "  spaces around  ",
+        std::string(40, '\x1f'),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        const Result enc = run({"encrypt-text", "--", text});
+        ASSERT_EQ(enc.status, 0) << enc.err;
+        const Result dec = run({"decrypt-text", enc.out});
+        EXPECT_EQ(dec.status, 0) << dec.err;
+        EXPECT_EQ(dec.out, text + "\n");
+    }
 }
 
 TEST_F(RijndaelCliTest, UsageErrors) {

@@ -50,10 +50,8 @@ TEST_F(RndXorCliFiles, RndXorFilesAndPassphraseFile) {
         {"rndxor", "decrypt", path("back"), path("cipher"), "--passphrase-file", path("pass")});
     EXPECT_EQ(dec.status, 0) << dec.err;
     EXPECT_EQ(read("back"), gbk);
-    // The environment variable comes first; with the wrong phrase nothing is written.
-    auto wrong = runCli(
-        {"rndxor", "decrypt", path("out"), path("cipher"), "--passphrase-file", path("pass")},
-        "not it");
+    // With the wrong phrase nothing is written.
+    auto wrong = runCli({"rndxor", "decrypt", path("out"), path("cipher")}, "not it");
     EXPECT_EQ(wrong.status, 3);
     EXPECT_FALSE(std::filesystem::exists(path("out")));
     auto missing = runCli({"rndxor", "encrypt", path("missing"), path("c2")}, "pw");
