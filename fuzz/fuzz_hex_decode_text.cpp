@@ -1,7 +1,9 @@
-// HexDecodeText on any text, and CRndXorHash.StringDecrypt on any cipher text and password.
+// HexDecodeText on any text, whole and in pieces, and CRndXorHash.StringDecrypt on any cipher text
+// and password.
 #include "encrypt_decrypt.h"
 #include "rnd_xor_hash.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -39,6 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (decoded.size() != (digits + 3) / 4)
         std::abort();
     if (HexDecodeText(HexEncodeText(decoded)) != decoded)
+        std::abort();
+    // Decoded in two pieces, split where the password length says, it is the same.
+    pictavo::codec::HexTextPieceDecoder pieces;
+    std::u16string joined;
+    const std::size_t split = std::min<std::size_t>(data[1], text.size());
+    pieces.decode(std::u16string_view(text).substr(0, split), joined);
+    pieces.decode(std::u16string_view(text).substr(split), joined);
+    pieces.finish(joined);
+    if (joined != decoded)
         std::abort();
 
     CRndXorHash cipher;
