@@ -2,8 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+PREFIX ?= /usr/local
 
-.PHONY: setup build run test asan-test bench clean
+.PHONY: setup build run test asan-test bench install deb clean
 
 setup:
 	@bash scripts/setup.sh
@@ -29,6 +30,14 @@ bench: build
 	bash bench/run.sh $(BUILD)
 	bash bench/ratios_text.sh $(BUILD)/cli/pictavo-cli
 	bash bench/ratios_aes.sh $(BUILD)/cli/pictavo-cli
+
+# `make install PREFIX=DIR` installs the programs, data, manual pages and the codec package.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the programs (installed under /usr), left in $(BUILD)/.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf build build-asan

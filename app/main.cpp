@@ -10,12 +10,18 @@
 
 namespace {
 
-/// The skin: a style sheet "1.she" beside the program. Missing or unreadable, the window
-/// keeps the platform's look.
+/// The skin: a style sheet "1.she" beside the program (the build tree) or in the installed data
+/// folder. Missing or unreadable, the window keeps the platform's look.
 void applySkin(QApplication& app) {
-    QFile skin(QCoreApplication::applicationDirPath() + QStringLiteral("/1.she"));
-    if (skin.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromUtf8(skin.readAll()));
+    const QString here = QCoreApplication::applicationDirPath();
+    const QStringList folders{here, here + QStringLiteral("/" PICTAVO_RELATIVE_DATA_DIR)};
+    for (const QString& folder : folders) {
+        QFile skin(folder + QStringLiteral("/1.she"));
+        if (skin.open(QIODevice::ReadOnly)) {
+            app.setStyleSheet(QString::fromUtf8(skin.readAll()));
+            return;
+        }
+    }
 }
 
 /// With PICTAVO_STARTUP_PROBE set, the program ends as soon as the window has painted for the

@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libssl-dev openssl clang libclang-rt-14-dev libdeflate-dev zlib1g-dev libpng-dev
     xvfb xauth hyperfine imagemagick jq time
+    desktop-file-utils appstream groff-base man-db dpkg-dev file
 )
 
 missing=()

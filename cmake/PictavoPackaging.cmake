@@ -1,0 +1,26 @@
+# `cpack -G DEB` makes one Debian package of the programs, their data and the desktop files; the
+# codec library's development files stay out of it.
+set(CPACK_PACKAGE_NAME pictavo)
+set(CPACK_PACKAGE_VENDOR "the Pictavo developers")
+set(CPACK_PACKAGE_CONTACT "the Pictavo developers <pictavo@korvane.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "compose mock-up screenshots of a fictional chat app and payment app")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Pictavo draws phone screenshots of two made-up apps, a chat app and a payment app, from\n"
+    "fields you type, in a window or with the command-line program pictavo-cli, which also\n"
+    "carries a small codec toolkit (AES, a random-XOR text cipher, MD5, Base64).")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://korvane.example/)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL programs)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Not seen by the library scan: the face the pictures are drawn in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+
+include(CPack)
