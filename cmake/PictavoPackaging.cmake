@@ -5,9 +5,9 @@ set(CPACK_PACKAGE_VENDOR "the Pictavo developers")
 set(CPACK_PACKAGE_CONTACT "the Pictavo developers <pictavo@korvane.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "compose mock-up screenshots of a fictional chat app and payment app")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Pictavo draws phone screenshots of two made-up apps, a chat app and a payment app, from\n"
-    "fields you type, in a window or with the command-line program pictavo-cli, which also\n"
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Pictavo draws phone screenshots of two made-up apps, a chat app and a payment app, from "
+    "fields you type, in a window or with the command-line program pictavo-cli, which also "
     "carries a small codec toolkit (AES, a random-XOR text cipher, MD5, Base64).")
 set(CPACK_PACKAGE_HOMEPAGE_URL https://korvane.example/)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
