@@ -1,6 +1,7 @@
 #include "rijndael.h"
 
 #include "aes_ni.h"
+#include "aes_vaes.h"
 #include "codec_error.h"
 #include "codepage.h"
 #include "messages.h"
@@ -44,13 +45,9 @@ constexpr std::uint8_t byteOf(std::uint32_t w, int k) {
     return static_cast<std::uint8_t>(w >> (8 * k));
 }
 
-bool hardwareWanted() {
-    static const bool wanted = [] {
-        const char* off = std::getenv("PICTAVO_NO_AESNI");
-        const bool disabled = off != nullptr && *off != '\0' && std::strcmp(off, "0") != 0;
-        return !disabled && aesni::available();
-    }();
-    return wanted;
+bool environmentSays(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
 }
 
 // --- Files ----------------------------------------------------------------------------------
@@ -267,7 +264,42 @@ cRijndael::cRijndael() {
         rc = ((rc << 1) ^ ((rc & 0x80) ? 0x1B : 0)) & 0xFF;
     }
 
-    useHardware_ = hardwareWanted();
+    path_ = preferredPath();
+}
+
+bool cRijndael::pathAvailable(BlockPath path) {
+    switch (path) {
+    case BlockPath::Tables:
+        return true;
+    case BlockPath::AesNi:
+        return aesni::available();
+    case BlockPath::Vaes256:
+        return vaes::available256();
+    case BlockPath::Vaes512:
+        return vaes::available512();
+    }
+    return false;
+}
+
+cRijndael::BlockPath cRijndael::preferredPath() {
+    static const BlockPath preferred = [] {
+        if (environmentSays("PICTAVO_NO_AESNI") || !aesni::available())
+            return BlockPath::Tables;
+        if (environmentSays("PICTAVO_NO_VAES"))
+            return BlockPath::AesNi;
+        for (const BlockPath wide : {BlockPath::Vaes512, BlockPath::Vaes256})
+            if (pathAvailable(wide))
+                return wide;
+        return BlockPath::AesNi;
+    }();
+    return preferred;
+}
+
+bool cRijndael::setBlockPath(BlockPath path) {
+    if (!pathAvailable(path))
+        return false;
+    path_ = path;
+    return true;
 }
 
 bool cRijndael::hardwareAvailable() {
@@ -275,7 +307,11 @@ bool cRijndael::hardwareAvailable() {
 }
 
 void cRijndael::setUseHardware(bool use) {
-    useHardware_ = use && aesni::available();
+    path_ = BlockPath::Tables;
+    if (use)
+        for (const BlockPath path : {BlockPath::Vaes512, BlockPath::Vaes256, BlockPath::AesNi})
+            if (setBlockPath(path))
+                break;
 }
 
 // --- Keys -----------------------------------------------------------------------------------
@@ -425,9 +461,15 @@ void cRijndael::decryptBlockTables(const std::uint8_t* in, std::uint8_t* out) co
 
 void cRijndael::encryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const {
     requireKey("encryptBlocks");
-    if (useHardware_) {
-        aesni::encryptBlocks(encKey_, rounds_, in, out, blocks);
-        return;
+    switch (path_) {
+    case BlockPath::Vaes512:
+        return vaes::encryptBlocks512(encKey_, rounds_, in, out, blocks);
+    case BlockPath::Vaes256:
+        return vaes::encryptBlocks256(encKey_, rounds_, in, out, blocks);
+    case BlockPath::AesNi:
+        return aesni::encryptBlocks(encKey_, rounds_, in, out, blocks);
+    case BlockPath::Tables:
+        break;
     }
     for (std::size_t i = 0; i < blocks; ++i)
         encryptBlockTables(in + 16 * i, out + 16 * i);
@@ -435,9 +477,15 @@ void cRijndael::encryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::si
 
 void cRijndael::decryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const {
     requireKey("decryptBlocks");
-    if (useHardware_) {
-        aesni::decryptBlocks(decKey_, rounds_, in, out, blocks);
-        return;
+    switch (path_) {
+    case BlockPath::Vaes512:
+        return vaes::decryptBlocks512(decKey_, rounds_, in, out, blocks);
+    case BlockPath::Vaes256:
+        return vaes::decryptBlocks256(decKey_, rounds_, in, out, blocks);
+    case BlockPath::AesNi:
+        return aesni::decryptBlocks(decKey_, rounds_, in, out, blocks);
+    case BlockPath::Tables:
+        break;
     }
     for (std::size_t i = 0; i < blocks; ++i)
         decryptBlockTables(in + 16 * i, out + 16 * i);

@@ -18,8 +18,10 @@ namespace pictavo::codec {
 /// overloads convert to UTF-16 first. Bad data is reported through showMessage() before a result
 /// code or an empty result is returned; misuse raises CodecError.
 ///
-/// On processors with AES instructions the block work runs on them (unless the environment
-/// variable PICTAVO_NO_AESNI is 1); the bytes are the same as the table-driven cipher's.
+/// On processors with AES instructions the block work runs on them, on the widest registers the
+/// processor has (see BlockPath); the bytes are the same as the table-driven cipher's. The
+/// environment variable PICTAVO_NO_AESNI=1 keeps new objects on the tables, PICTAVO_NO_VAES=1
+/// on the one-block instructions (for comparing the paths).
 class cRijndael {
 public:
     using ByteArray = std::vector<std::uint8_t>;
@@ -113,12 +115,24 @@ public:
     void encryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const;
     void decryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const;
 
+    /// Where the block work runs, slowest first: the table-driven cipher, the AES instructions
+    /// one block at a time, and the vector AES instructions on 2 or 4 blocks per register.
+    enum class BlockPath { Tables, AesNi, Vaes256, Vaes512 };
+
+    /// Whether this processor runs `path` (Tables always).
+    static bool pathAvailable(BlockPath path);
+    /// The fastest path of this processor that the environment allows (see above).
+    static BlockPath preferredPath();
+    /// Runs this object's block work on `path`. Returns false, keeping the current path, when
+    /// the processor lacks it.
+    bool setBlockPath(BlockPath path);
+    BlockPath blockPath() const { return path_; }
+
     /// Whether this processor has AES instructions at all.
     static bool hardwareAvailable();
-    /// Chooses the AES instructions (when available) or the table-driven cipher for this
-    /// object. New objects use the instructions when available and PICTAVO_NO_AESNI is not 1.
+    /// The fastest hardware path (when available) or the table-driven cipher.
     void setUseHardware(bool use);
-    bool usesHardware() const { return useHardware_; }
+    bool usesHardware() const { return path_ != BlockPath::Tables; }
 
     /// The 32 key bytes made from a pass phrase (its ANSI bytes, cut or zero-padded).
     static std::array<std::uint8_t, 32> GetKeyBytes(std::u16string_view passPhrase);
@@ -146,7 +160,7 @@ private:
     std::int32_t rounds_ = 0;
     std::uint32_t encKey_[60] = {};
     std::uint32_t decKey_[60] = {};
-    bool useHardware_ = false;
+    BlockPath path_ = BlockPath::Tables;
 };
 
 } // namespace pictavo::codec

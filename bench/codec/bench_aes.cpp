@@ -1,4 +1,5 @@
-// Block and array throughput of cRijndael on the table-driven cipher and on the AES instructions.
+// Block and array throughput of cRijndael on each of its paths: the table-driven cipher, the AES
+// instructions a block at a time and the vector AES instructions.
 #include "rijndael.h"
 
 #include <benchmark/benchmark.h>
@@ -10,20 +11,24 @@ namespace {
 
 using pictavo::codec::cRijndael;
 
-enum Path : int { kTables = 0, kHardware = 1 };
+using Path = cRijndael::BlockPath;
+constexpr auto kTables = static_cast<int>(Path::Tables);
+constexpr auto kAesNi = static_cast<int>(Path::AesNi);
+constexpr auto kVaes256 = static_cast<int>(Path::Vaes256);
+constexpr auto kVaes512 = static_cast<int>(Path::Vaes512);
 
 bool preparePath(benchmark::State& state, cRijndael& cipher, int keyBits) {
-    const bool hardware = state.range(0) == kHardware;
-    if (hardware && !cRijndael::hardwareAvailable()) {
-        state.SkipWithError("no AES instructions on this processor");
+    const auto path = static_cast<Path>(state.range(0));
+    if (!cipher.setBlockPath(path)) {
+        state.SkipWithError("this processor lacks the instructions of this path");
         return false;
     }
-    cipher.setUseHardware(hardware);
     std::vector<std::uint8_t> key(32);
     for (std::size_t i = 0; i < key.size(); ++i)
         key[i] = static_cast<std::uint8_t>(i * 7 + 1);
     cipher.SetCipherKey(key, keyBits);
-    state.SetLabel(hardware ? "aes-ni" : "tables");
+    static const char* const labels[] = {"tables", "aes-ni", "vaes-256", "vaes-512"};
+    state.SetLabel(labels[state.range(0)]);
     return true;
 }
 
@@ -94,8 +99,10 @@ void BM_ChunkEncryptInPlace(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_BlockEncrypt)->ArgsProduct({{kTables, kHardware}, {128, 192, 256}});
-BENCHMARK(BM_BlockDecrypt)->ArgsProduct({{kTables, kHardware}, {128, 256}});
-BENCHMARK(BM_ArrayEncrypt)->ArgsProduct({{kTables, kHardware}, {64, 4096, 1 << 20}});
-BENCHMARK(BM_ArrayDecrypt)->ArgsProduct({{kTables, kHardware}, {64, 4096, 1 << 20}});
-BENCHMARK(BM_ChunkEncryptInPlace)->Arg(kTables)->Arg(kHardware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockEncrypt)->ArgsProduct({{kTables, kAesNi}, {128, 192, 256}});
+BENCHMARK(BM_BlockDecrypt)->ArgsProduct({{kTables, kAesNi}, {128, 256}});
+BENCHMARK(BM_ArrayEncrypt)
+    ->ArgsProduct({{kTables, kAesNi, kVaes256, kVaes512}, {64, 4096, 1 << 20}});
+BENCHMARK(BM_ArrayDecrypt)
+    ->ArgsProduct({{kTables, kAesNi, kVaes256, kVaes512}, {64, 4096, 1 << 20}});
+BENCHMARK(BM_ChunkEncryptInPlace)->DenseRange(kTables, kVaes512)->Unit(benchmark::kMillisecond);

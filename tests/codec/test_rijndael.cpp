@@ -65,22 +65,31 @@ protected:
     std::vector<std::u16string> messages;
 };
 
-/// Runs a test once on the table-driven cipher and once on the AES instructions.
-class RijndaelPathTest : public RijndaelTest, public ::testing::WithParamInterface<bool> {
+using Path = cRijndael::BlockPath;
+
+/// Runs a test on each way the block work can run: tables, AES instructions one block at a
+/// time, and the vector instructions on 256- and 512-bit registers.
+class RijndaelPathTest : public RijndaelTest, public ::testing::WithParamInterface<Path> {
 protected:
     void SetUp() override {
         RijndaelTest::SetUp();
-        if (GetParam() && !cRijndael::hardwareAvailable())
-            GTEST_SKIP() << "no AES instructions on this processor";
-        cipher.setUseHardware(GetParam());
-        ASSERT_EQ(cipher.usesHardware(), GetParam());
+        if (!cRijndael::pathAvailable(GetParam()))
+            GTEST_SKIP() << "this processor lacks the instructions of this path";
+        ASSERT_TRUE(cipher.setBlockPath(GetParam()));
+        ASSERT_EQ(cipher.blockPath(), GetParam());
     }
 
     cRijndael cipher;
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, RijndaelPathTest, ::testing::Values(false, true),
-                         [](const auto& param) { return param.param ? "Hardware" : "Tables"; });
+std::string pathName(const ::testing::TestParamInfo<Path>& info) {
+    static const char* const names[] = {"Tables", "AesNi", "Vaes256", "Vaes512"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RijndaelPathTest,
+                         ::testing::Values(Path::Tables, Path::AesNi, Path::Vaes256, Path::Vaes512),
+                         pathName);
 
 // FIPS-197 Appendix C.
 TEST_P(RijndaelPathTest, MatchesFips197ExampleVectors) {
@@ -124,12 +133,14 @@ Bytes opensslEcb(bool encrypt, const Bytes& key, const Bytes& data) {
     return out;
 }
 
-// Random keys and data against OpenSSL's AES-ECB; lengths cover the single block, the
-// eight-block groups of the hardware path and their remainders.
+// Random keys and data against OpenSSL's AES-ECB; lengths cover the single block, the groups
+// the hardware paths keep in flight (8, 16 and 32 blocks), the 2- and 4-block registers and
+// every kind of remainder.
 TEST_P(RijndaelPathTest, AgreesWithOpenSslOnRandomKeysAndData) {
     std::mt19937 rng(20240611);
     for (int keyBits : {128, 192, 256}) {
-        for (std::size_t blocks : {1u, 7u, 8u, 9u, 17u, 64u}) {
+        for (std::size_t blocks :
+             {1u, 2u, 3u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 35u, 64u, 99u}) {
             SCOPED_TRACE(testing::Message() << keyBits << " bits, " << blocks << " blocks");
             const Bytes key = randomBytes(rng, static_cast<std::size_t>(keyBits / 8));
             const Bytes plain = randomBytes(rng, 16 * blocks);
@@ -151,6 +162,14 @@ TEST_P(RijndaelPathTest, AgreesWithOpenSslOnRandomKeysAndData) {
                 cipher.decryptBlocks(plain.data(), out.data(), blocks);
                 return out;
             }());
+
+            // In place, as the file operations work, from an odd address.
+            Bytes shifted(plain.size() + 1);
+            std::copy(plain.begin(), plain.end(), shifted.begin() + 1);
+            cipher.encryptBlocks(shifted.data() + 1, shifted.data() + 1, blocks);
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), shifted.begin() + 1));
+            cipher.decryptBlocks(shifted.data() + 1, shifted.data() + 1, blocks);
+            EXPECT_TRUE(std::equal(plain.begin(), plain.end(), shifted.begin() + 1));
         }
     }
 }
