@@ -2,6 +2,7 @@
 
 #if defined(__x86_64__)
 
+#include <cpuid.h>
 #include <immintrin.h>
 
 #define PICTAVO_VAES256_TARGET __attribute__((target("vaes,avx2,aes")))
@@ -9,15 +10,46 @@
 
 namespace pictavo::codec::vaes {
 
+namespace {
+
+struct Support {
+    bool vaes256 = false;
+    bool vaes512 = false;
+};
+
+// CPUID says what the processor has; XCR0 whether the system saves the wide registers.
+Support probe() {
+    Support support;
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d))
+        return support;
+    const bool aes = (c & bit_AES) != 0;
+    const bool osSavesRegisters = (c & bit_OSXSAVE) != 0 && (c & bit_AVX) != 0;
+    if (!aes || !osSavesRegisters || !__get_cpuid_count(7, 0, &a, &b, &c, &d))
+        return support;
+    const bool vaesBit = (c & bit_VAES) != 0;
+    unsigned xcr0 = 0, xcr0High = 0;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
+    const bool ymmSaved = (xcr0 & 0x06) == 0x06;             // SSE and AVX state
+    const bool zmmSaved = ymmSaved && (xcr0 & 0xE0) == 0xE0; // mask and upper ZMM state
+    support.vaes256 = vaesBit && ymmSaved && (b & bit_AVX2) != 0;
+    support.vaes512 = vaesBit && zmmSaved && (b & bit_AVX512F) != 0;
+    return support;
+}
+
+const Support& support() {
+    static const Support probed = probe();
+    return probed;
+}
+
+} // namespace
+
 bool available256() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("vaes") && __builtin_cpu_supports("avx2") &&
-           __builtin_cpu_supports("aes");
+    return support().vaes256;
 }
 
 bool available512() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("vaes") && __builtin_cpu_supports("avx512f");
+    return support().vaes512;
 }
 
 namespace {

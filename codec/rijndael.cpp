@@ -4,6 +4,7 @@
 #include "aes_vaes.h"
 #include "codec_error.h"
 #include "codepage.h"
+#include "encrypt_decrypt_io.h"
 #include "messages.h"
 
 #include <algorithm>
@@ -17,15 +18,19 @@
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace pictavo::codec {
 
 namespace {
 
-// Files are worked through in chunks of this size; a multiple of 16, so chunking does not
-// change the output.
-constexpr std::size_t kChunkBytes = 4'000'000;
+// Files are worked through in chunks of this size: a multiple of 16, so chunking does not
+// change the output, and small enough for a chunk to stay in the processor's cache between
+// being read, enciphered and written.
+constexpr std::size_t kChunkBytes = 1 << 20;
+// Chunks in flight between the reading thread and the writing one.
+constexpr std::size_t kChunksInFlight = 4;
 
 std::uint32_t loadWord(const std::uint8_t* p) {
     std::uint32_t w;
@@ -205,9 +210,60 @@ private:
     bool direct_ = false;
 };
 
-/// An uninitialised byte buffer; the file loops fill every byte they use.
-std::unique_ptr<std::uint8_t[]> makeBuffer(std::size_t n) {
-    return std::unique_ptr<std::uint8_t[]>(new std::uint8_t[std::max<std::size_t>(n, 16)]);
+/// Splits `totalBytes` of output into chunks of kChunkBytes (the last one shorter). `fill`
+/// reads and enciphers a chunk: it gets a buffer and the chunk's size and whether it is the
+/// last. `drain` writes it, and returns false to stop early. With more than one chunk, `fill`
+/// runs on a second thread, so that reading and enciphering a chunk overlap with writing the
+/// one before. Errors of either side are raised here, once both have stopped. Returns whether
+/// every chunk was drained.
+template <class Fill, class Drain>
+bool pipeChunks(std::uint64_t totalBytes, const Fill& fill, const Drain& drain) {
+    const auto chunkSize = [&](std::uint64_t done) {
+        return static_cast<std::size_t>(std::min<std::uint64_t>(totalBytes - done, kChunkBytes));
+    };
+    if (totalBytes <= kChunkBytes) {
+        const std::size_t size = chunkSize(0);
+        auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        fill(buffer.get(), size, true);
+        return drain(buffer.get(), size, true);
+    }
+
+    io::BufferRing ring(kChunksInFlight, kChunkBytes);
+    std::thread filler([&] {
+        try {
+            for (std::uint64_t done = 0; done < totalBytes;) {
+                io::BufferRing::Buffer* chunk = ring.acquireEmpty();
+                if (chunk == nullptr)
+                    break; // the writing side stopped
+                chunk->size = chunkSize(done);
+                done += chunk->size;
+                fill(reinterpret_cast<std::uint8_t*>(chunk->data.get()), chunk->size,
+                     done == totalBytes);
+                ring.pushFull(chunk);
+            }
+            ring.finish();
+        } catch (...) {
+            ring.finish(std::current_exception());
+        }
+    });
+    struct StopFiller {
+        io::BufferRing& ring;
+        std::thread& thread;
+        ~StopFiller() {
+            ring.stop();
+            thread.join();
+        }
+    } stopFiller{ring, filler};
+
+    std::uint64_t drained = 0;
+    while (io::BufferRing::Buffer* chunk = ring.popFull()) {
+        drained += chunk->size;
+        if (!drain(reinterpret_cast<std::uint8_t*>(chunk->data.get()), chunk->size,
+                   drained == totalBytes))
+            return false;
+        ring.releaseEmpty(chunk);
+    }
+    return true;
 }
 
 } // namespace
@@ -575,22 +631,24 @@ std::int32_t cRijndael::FileEncrypt(std::string_view plainFileUtf8,
     OutputFile out("FileEncrypt", std::string(cipherFileUtf8));
 
     const std::uint64_t length = in.size();
-    std::uint64_t remaining = (length + 16) / 16 * 16;
-    auto buffer =
-        makeBuffer(static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kChunkBytes)));
-    while (remaining > kChunkBytes) {
-        in.readExactly(buffer.get(), kChunkBytes);
-        encryptBlocks(buffer.get(), buffer.get(), kChunkBytes / 16);
-        out.write(buffer.get(), kChunkBytes);
-        remaining -= kChunkBytes;
-    }
-    const auto last = static_cast<std::size_t>(remaining);
-    const std::size_t dataBytes = last - 16 + static_cast<std::size_t>(length % 16);
-    in.readExactly(buffer.get(), dataBytes);
-    std::memset(buffer.get() + dataBytes, 0, last - dataBytes);
-    buffer[last - 1] = static_cast<std::uint8_t>(length % 16);
-    encryptBlocks(buffer.get(), buffer.get(), last / 16);
-    out.write(buffer.get(), last);
+    const auto tail = static_cast<std::size_t>(length % 16);
+    pipeChunks(
+        (length + 16) / 16 * 16,
+        [&](std::uint8_t* chunk, std::size_t size, bool last) {
+            if (last) { // zero padding with the length byte, in a block of its own if need be
+                const std::size_t dataBytes = size - 16 + tail;
+                in.readExactly(chunk, dataBytes);
+                std::memset(chunk + dataBytes, 0, size - dataBytes);
+                chunk[size - 1] = static_cast<std::uint8_t>(tail);
+            } else {
+                in.readExactly(chunk, size);
+            }
+            encryptBlocks(chunk, chunk, size / 16);
+        },
+        [&](const std::uint8_t* chunk, std::size_t size, bool) {
+            out.write(chunk, size);
+            return true;
+        });
     out.commit();
     return 0;
 }
@@ -607,32 +665,32 @@ cRijndael::FileDecryptOutcome cRijndael::FileDecryptDetailed(std::string_view pl
     }
     OutputFile out("FileDecrypt", std::string(plainFileUtf8));
 
-    std::uint64_t remaining = size;
-    auto buffer =
-        makeBuffer(static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kChunkBytes)));
-    while (remaining > kChunkBytes) {
-        in.readExactly(buffer.get(), kChunkBytes);
-        decryptBlocks(buffer.get(), buffer.get(), kChunkBytes / 16);
-        out.write(buffer.get(), kChunkBytes);
-        remaining -= kChunkBytes;
-    }
-    const auto last = static_cast<std::size_t>(remaining);
-    in.readExactly(buffer.get(), last);
-    decryptBlocks(buffer.get(), buffer.get(), last / 16);
-    const std::uint8_t lengthByte = buffer[last - 1];
-    std::size_t keep = last;
     auto outcome = FileDecryptOutcome::Done;
-    if (lengthByte < 16) {
-        keep = last - 16 + lengthByte;
-    } else {
-        showMessage(
-            u"warning - incorrect length field in decrypted file.\r\nWrong key or keysize?");
-        outcome = FileDecryptOutcome::LengthFieldError;
-        if (!keepOnLengthFieldError)
-            return outcome; // the temporary file goes, the plaintext file stays as it was
-    }
-    out.write(buffer.get(), keep);
-    out.commit();
+    const bool complete = pipeChunks(
+        size,
+        [&](std::uint8_t* chunk, std::size_t n, bool) {
+            in.readExactly(chunk, n);
+            decryptBlocks(chunk, chunk, n / 16);
+        },
+        [&](const std::uint8_t* chunk, std::size_t n, bool last) {
+            std::size_t keep = n;
+            if (last) {
+                const std::uint8_t lengthByte = chunk[n - 1];
+                if (lengthByte < 16) {
+                    keep = n - 16 + lengthByte;
+                } else {
+                    showMessage(u"warning - incorrect length field in decrypted file.\r\nWrong "
+                                u"key or keysize?");
+                    outcome = FileDecryptOutcome::LengthFieldError;
+                    if (!keepOnLengthFieldError)
+                        return false; // the temporary file goes, the plaintext file stays
+                }
+            }
+            out.write(chunk, keep);
+            return true;
+        });
+    if (complete)
+        out.commit();
     return outcome;
 }
 

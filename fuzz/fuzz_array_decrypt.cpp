@@ -67,9 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
 
-    if (cRijndael::hardwareAvailable()) {
+    // Every hardware path this processor has gives the tables' result.
+    using Path = cRijndael::BlockPath;
+    for (const Path path : {Path::AesNi, Path::Vaes256, Path::Vaes512}) {
         cRijndael hardware;
-        hardware.setUseHardware(true);
+        if (!hardware.setBlockPath(path))
+            continue;
         hardware.SetCipherKey(key, bits);
         cRijndael::ByteArray other = before;
         if (hardware.ArrayDecrypt(other, cipherText, flag) != result || other != plain)

@@ -84,17 +84,17 @@ void BM_ArrayDecrypt(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(1));
 }
 
-// In place over a 4,000,000-byte chunk, as the file operations work.
+// In place over a 1 MiB chunk, as the file operations work.
 void BM_ChunkEncryptInPlace(benchmark::State& state) {
     cRijndael cipher;
     if (!preparePath(state, cipher, 128))
         return;
-    std::vector<std::uint8_t> chunk(4'000'000, 0x44);
+    std::vector<std::uint8_t> chunk(1 << 20, 0x44);
     for (auto _ : state) {
         cipher.encryptBlocks(chunk.data(), chunk.data(), chunk.size() / 16);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 4'000'000);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (1 << 20));
 }
 
 } // namespace

@@ -472,12 +472,17 @@ protected:
     cRijndael cipher;
 };
 
-// The chunked file work gives the same bytes as the array operation on the whole file,
-// including at the 4,000,000-byte chunk boundary.
+// The files are worked through in chunks of this size, several at once past the first.
+constexpr std::size_t kFileChunk = 1 << 20;
+
+// The chunked file work gives the same bytes as the array operation on the whole file: a
+// single chunk, a padding block alone in the last chunk, and chunks read ahead on a thread.
 TEST_F(RijndaelFileTest, FileEncryptEqualsArrayEncryptAndDecryptsBack) {
     std::mt19937 rng(4);
-    const Bytes data = randomBytes(rng, 4'000'017);
-    for (std::size_t n : {0u, 15u, 16u, 17u, 3'999'984u, 4'000'000u, 4'000'017u}) {
+    const Bytes data = randomBytes(rng, 5 * kFileChunk + 17);
+    const std::size_t sizes[] = {
+        0, 15, 16, 17, kFileChunk - 16, kFileChunk - 1, kFileChunk, 5 * kFileChunk + 17};
+    for (std::size_t n : sizes) {
         SCOPED_TRACE(n);
         const Bytes plain(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(n));
         write(path("plain"), plain);
@@ -533,31 +538,38 @@ TEST_F(RijndaelFileTest, FileDecryptRefusesWrongSizesWithoutWriting) {
     EXPECT_EQ(leftovers(), (std::vector<std::string>{"c0", "c20"}));
 }
 
+// In one chunk and in many, where the check fails only once the chunks before are written.
 TEST_F(RijndaelFileTest, FileDecryptWithWrongKeyKeepsTheWholeLastChunk) {
-    write(path("plain"), sequence(21));
-    cipher.FileEncrypt(path("plain"), path("cipher"));
+    for (std::size_t n : {std::size_t{21}, 3 * kFileChunk + 5}) {
+        SCOPED_TRACE(n);
+        write(path("plain"), sequence(n));
+        cipher.FileEncrypt(path("plain"), path("cipher"));
 
-    // Find a wrong key whose last byte comes out 16 or more (15 keys in 16 do).
-    cRijndael wrong;
-    Bytes last;
-    int i = 0;
-    do {
-        wrong.SetCipherKeyString(u"wrong " + std::u16string(1, static_cast<char16_t>('a' + i++)),
-                                 128);
-        wrong.ArrayDecrypt(last, read(path("cipher")), 0);
-    } while (last.back() < 16);
-    messages.clear();
+        // Find a wrong key whose last byte comes out 16 or more (15 keys in 16 do).
+        cRijndael wrong;
+        Bytes last;
+        int i = 0;
+        do {
+            wrong.SetCipherKeyString(
+                u"wrong " + std::u16string(1, static_cast<char16_t>('a' + i++)), 128);
+            wrong.ArrayDecrypt(last, read(path("cipher")), 0);
+        } while (last.back() < 16);
+        messages.clear();
 
-    write(path("kept"), sequence(3));
-    EXPECT_EQ(wrong.FileDecryptDetailed(path("kept"), path("cipher"), false),
-              cRijndael::FileDecryptOutcome::LengthFieldError);
-    EXPECT_EQ(read(path("kept")), sequence(3));
+        write(path("kept"), sequence(3));
+        EXPECT_EQ(wrong.FileDecryptDetailed(path("kept"), path("cipher"), false),
+                  cRijndael::FileDecryptOutcome::LengthFieldError);
+        EXPECT_EQ(read(path("kept")), sequence(3));
 
-    EXPECT_EQ(wrong.FileDecrypt(path("back"), path("cipher")), 0);
-    EXPECT_EQ(read(path("back")), last);
-    EXPECT_EQ(messages,
-              std::vector<std::u16string>(2, u"warning - incorrect length field in decrypted "
-                                             u"file.\r\nWrong key or keysize?"));
+        EXPECT_EQ(wrong.FileDecrypt(path("back"), path("cipher")), 0);
+        EXPECT_TRUE(read(path("back")) == last);
+        EXPECT_EQ(messages,
+                  std::vector<std::u16string>(2, u"warning - incorrect length field in decrypted "
+                                                 u"file.\r\nWrong key or keysize?"));
+        EXPECT_EQ(leftovers(), (std::vector<std::string>{"back", "cipher", "kept", "plain"}));
+        fs::remove(path("kept"));
+        fs::remove(path("back"));
+    }
 }
 
 TEST_F(RijndaelFileTest, MissingFilesRaiseAndLeaveNothingBehind) {
