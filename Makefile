@@ -27,9 +27,7 @@ asan-test: setup
 	cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	bash bench/run.sh $(BUILD)
-	bash bench/ratios_text.sh $(BUILD)/cli/pictavo-cli
-	bash bench/ratios_aes.sh $(BUILD)/cli/pictavo-cli
+	bash bench/all.sh $(BUILD)
 
 # `make install PREFIX=DIR` installs the programs, data, manual pages and the codec package.
 install: build

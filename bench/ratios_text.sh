@@ -1,29 +1,24 @@
 #!/usr/bin/env bash
-# Whole-process throughput of `pictavo-cli md5` against md5sum and of `pictavo-cli base64`
-# encode/decode against `base64 -w0` / `base64 -d`, on 256 MiB files, and the peak memory of the
-# file digest on a 1 GiB file. Checks that the outputs agree, then prints each ratio and whether
+# Whole-process throughput of `pictavo-cli md5` against md5sum and `openssl dgst -md5` and of
+# `pictavo-cli base64` encode/decode against `base64 -w0` / `base64 -d`, on 256 MiB files, and
+# the peak memory of the file digest on a 1 GiB file. Checks that the outputs agree, then prints each ratio and whether
 # it meets its goal.
 #
 # usage: bench/ratios_text.sh [path/to/pictavo-cli]   (default: build/cli/pictavo-cli)
 # environment: RUNS (hyperfine runs per command, default 10), TMPDIR (where the data goes;
-# default /dev/shm when it is writable, so that the figures measure the tools rather than the
-# disk's write-back, else /tmp)
+# default /dev/shm when it is writable, else /tmp), BENCH_SUMMARY (see common.sh)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/bench/common.sh"
 cli=${1:-$here/build/cli/pictavo-cli}
 runs=${RUNS:-10}
 [[ -x $cli ]] || { echo "no pictavo-cli at $cli (build it first)" >&2; exit 2; }
-for tool in hyperfine jq md5sum base64; do
+for tool in hyperfine jq md5sum base64 openssl; do
     command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 2; }
 done
 
-if [[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]]; then
-    tmp=/dev/shm
-else
-    tmp=${TMPDIR:-/tmp}
-fi
-work=$(mktemp -d "$tmp/pictavo-text-bench.XXXXXX")
+work=$(mktemp -d "$(bench_tmp)/pictavo-text-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 size=$((256 * 1024 * 1024))
 
@@ -46,21 +41,14 @@ rm -f "$work/ours.b64" "$work/ours.txt"
 
 hyperfine --style basic --warmup 2 --runs "$runs" --export-json "$work/md5.json" \
     -n md5sum "md5sum $work/binary" \
-    -n pictavo-md5 "$cli md5 $work/binary"
+    -n pictavo-md5 "$cli md5 $work/binary" \
+    -n openssl-md5 "openssl dgst -md5 $work/binary"
 hyperfine --style basic --warmup 2 --runs "$runs" --export-json "$work/enc.json" \
     -n base64-w0 "base64 -w0 $work/text >$work/o1" \
     -n pictavo-encode "$cli base64 encode $work/text $work/o2"
 hyperfine --style basic --warmup 2 --runs "$runs" --export-json "$work/dec.json" \
     -n base64-d "base64 -d $work/text.b64 >$work/o1" \
     -n pictavo-decode "$cli base64 decode $work/o2 $work/text.b64"
-
-mean() { jq -r ".results[$2].mean" "$1"; }
-ratio() { # throughput of ours / throughput of theirs = their time / our time
-    awk -v t="$(mean "$1" 0)" -v o="$(mean "$1" 1)" -v goal="$2" -v what="$3" 'BEGIN {
-        r = t / o
-        printf "%-36s %.2fx (goal >= %.1fx) %s\n", what, r, goal, (r >= goal ? "met" : "NOT MET")
-    }'
-}
 
 rm -f "$work/o1" "$work/o2" "$work/binary" "$work/text.b64"
 
@@ -70,10 +58,11 @@ peak_kib=$(/usr/bin/time -v "$cli" md5 "$work/big" 2>&1 >/dev/null |
     awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
 
 echo
-echo "== results (256 MiB, $runs runs each; 1 GiB for memory) =="
-ratio "$work/md5.json" 1.0 "md5 FILE vs md5sum"
-ratio "$work/enc.json" 1.5 "base64 encode vs base64 -w0"
-ratio "$work/dec.json" 1.5 "base64 decode vs base64 -d"
-awk -v k="$peak_kib" 'BEGIN {
-    printf "%-36s %.1f MiB (goal < 16 MiB) %s\n", "peak memory md5 of 1 GiB", k / 1024, (k < 16384 ? "met" : "NOT MET")
-}'
+echo "== results (256 MiB in $(dirname "$work"), $runs runs each; 1 GiB for memory) =="
+report "md5 FILE vs md5sum" "$(mean_ratio "$work/md5.json" 0 1)" 1.0
+report "md5 FILE vs openssl dgst -md5" "$(mean_ratio "$work/md5.json" 2 1)" 1.0
+report "base64 encode vs base64 -w0" "$(mean_ratio "$work/enc.json" 0 1)" 1.5
+report "base64 decode vs base64 -d" "$(mean_ratio "$work/dec.json" 0 1)" 1.5
+note "$(awk -v k="$peak_kib" 'BEGIN {
+    printf "%-40s %.1f MiB (goal < 16 MiB) %s\n", "peak memory md5 of 1 GiB", k / 1024, (k < 16384 ? "met" : "NOT MET")
+}')"

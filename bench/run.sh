@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Speed of the picture side: in-process micro-benchmarks, then whole processes side by side.
 # usage: bench/run.sh [BUILD_DIR]
+# environment: BENCH_SUMMARY (see common.sh)
 set -euo pipefail
+source "$(dirname "$0")/common.sh"
 build=$(realpath "${1:-build}")
 cli="$build/cli/pictavo-cli"
 app="$build/app/pictavo"
-work=$(mktemp -d)
+work=$(mktemp -d "$(bench_tmp)/pictavo-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 font=$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')
 
@@ -27,11 +29,12 @@ python3 - "$work/render.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
 ours, im, uncached = r[0]["median"], r[1]["median"], r[2]["median"]
-print(f"pictavo-cli render: {ours*1000:.1f} ms median, ImageMagick: {im*1000:.1f} ms median, "
-      f"ratio {im/ours:.2f}x (>= 1.0 means no slower)")
+print(f"pictavo-cli render: {ours*1000:.1f} ms median, ImageMagick: {im*1000:.1f} ms median")
 print(f"with the template cache off (through env): {uncached*1000:.1f} ms median, "
       f"ratio {im/uncached:.2f}x")
 PY
+report "one render vs ImageMagick convert" \
+    "$(jq -r '.results[1].median / .results[0].median' "$work/render.json")" 2.0
 # A first render, which draws the template and stores it.
 hyperfine -N -w 2 -r 15 --prepare "rm -rf $work/cold" --export-json "$work/first.json" \
     "env PICTAVO_CACHE_DIR=$work/cold $cli render wallet --set amount=1000 -o $work/first.png"
@@ -50,15 +53,11 @@ cores=$(nproc)
 hyperfine -N -w 1 -r 5 --export-json "$work/batch.json" \
     "$cli render --batch $work/batch.jsonl --jobs 1" \
     "$cli render --batch $work/batch.jsonl --jobs $cores"
-python3 - "$work/batch.json" "$cores" <<'PY'
-import json, sys
-r = json.load(open(sys.argv[1]))["results"]
-cores = int(sys.argv[2])
-one, many = 600 / r[0]["median"], 600 / r[1]["median"]
-print(f"batch, 1 job: {one:.0f} pictures per second (median of {len(r[0]['times'])} runs)")
-print(f"batch, {cores} jobs: {many:.0f} pictures per second; "
-      f"ratio {many/one:.2f}x the 1-job rate (goal on 2 cores: >= 1.6x)")
-PY
+one=$(jq -r '600 / .results[0].median' "$work/batch.json")
+many=$(jq -r '600 / .results[1].median' "$work/batch.json")
+printf 'batch: %.0f pictures per second with 1 job, %.0f with %d jobs (medians)\n' "$one" "$many" "$cores"
+# The goal is set for this project's 2-core machine.
+report "batch $cores jobs vs 1 job" "$(awk -v a="$many" -v b="$one" 'BEGIN { print a / b }')" 1.6
 
 echo
 echo "== Window start: process start to the first paint of the main window"
