@@ -1,5 +1,6 @@
 #include "form1.h"
 #include "services.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -7,6 +8,9 @@
 #include <QNetworkAccessManager>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -38,9 +42,30 @@ protected:
     }
 };
 
+const char kUsage[] = "usage: pictavo [--version | --help]\n"
+                      "Opens the Pictavo window. Pictures can also be made without a window: "
+                      "see pictavo-cli --help.\n";
+
+/// Answers --version and --help, which need no display. Anything else is for Qt.
+std::optional<int> answerWithoutWindow(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("pictavo %s\n", qPrintable(pictavo::VersionText()));
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered = answerWithoutWindow(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictavo"));
     applySkin(app);

@@ -13,6 +13,8 @@ inline constexpr char16_t kCurrentVersionToken[] = u"V1.1";
 inline constexpr int kMaxShownTokenLength = 64;
 /// How long the check waits for the version file.
 inline constexpr int kVersionCheckTimeoutMs = 10000;
+/// A version file is a few bytes; a reply longer than this is not one and is dropped unread.
+inline constexpr qint64 kMaxVersionReplyBytes = 1 << 20;
 
 /// Where the version file is fetched from: PICTAVO_UPDATE_URL, else the maker's address.
 QUrl versionFileAddress();
@@ -23,11 +25,16 @@ struct VersionVerdict {
     QString token; ///< the announced version (Newer), cut for display
 };
 
+/// The token as the newer-version box shows it: on one line, without control characters, and
+/// cut to at most kMaxShownTokenLength UTF-16 units at a character boundary.
+QString shownToken(const QString& token);
+
 /// Decides from a fetched reply. `answered` is false when nothing came back; `httpStatus` is
 /// the reply's status code. A non-2xx status or a text without the marker counts as no answer.
 VersionVerdict decideVersion(bool answered, int httpStatus, const QString& text);
 
-/// A fetched reply.
+/// A fetched reply. A reply that ended in a network error (dropped, reset, TLS failure) or grew
+/// past kMaxVersionReplyBytes is not an answer.
 struct FetchedText {
     bool answered = false;
     int httpStatus = 0;
@@ -36,8 +43,10 @@ struct FetchedText {
 };
 
 /// GET of `address` with "If-Modified-Since: 0", waiting in Qt's event loop (the window stays
-/// responsive) for at most `timeoutMs`.
+/// responsive) for at most `timeoutMs`. The body is read as it arrives and never held beyond
+/// `maxBytes`.
 FetchedText HttpGetText(QNetworkAccessManager& network, const QUrl& address,
-                        int timeoutMs = kVersionCheckTimeoutMs);
+                        int timeoutMs = kVersionCheckTimeoutMs,
+                        qint64 maxBytes = kMaxVersionReplyBytes);
 
 } // namespace pictavo

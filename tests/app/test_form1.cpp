@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -94,6 +95,31 @@ TEST_F(WindowTest, ExitClosesWithoutAnyMessage) {
     find<QAction>("tuichu")->trigger();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(dialogs.boxes.isEmpty());
+}
+
+/// Answers that must come without a display: Qt's xcb platform with no DISPLAY would abort.
+TEST(WindowProgram, AnswersVersionAndHelpWithoutADisplay) {
+    const struct {
+        const char* argument;
+        const char* output;
+    } cases[] = {
+        {"--version", "pictavo V1.1.0\n"},
+        {"--help", "usage: pictavo"},
+        {"-h", "usage: pictavo"},
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (const auto& c : cases) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(PICTAVO_WINDOW), {QString::fromLatin1(c.argument)});
+        ASSERT_TRUE(program.waitForFinished(30000)) << c.argument;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.argument;
+        EXPECT_EQ(program.exitCode(), 0) << c.argument;
+        EXPECT_TRUE(program.readAllStandardOutput().startsWith(c.output)) << c.argument;
+    }
 }
 
 } // namespace
