@@ -28,5 +28,7 @@ struct AppContext {
 
 /// The form font: "微软雅黑" at `points` (10.5 for most controls, 9 for some).
 QFont formFont(double points = 10.5);
+/// The buttons' font: the system's default for push buttons.
+QFont buttonFont();
 
 } // namespace pictavo

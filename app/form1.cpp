@@ -8,6 +8,7 @@
 #include "pay_transfer_page.h"
 #include "redpacket_card_page.h"
 #include "redpacket_detail_page.h"
+#include "tab_control.h"
 #include "version.h"
 #include "wallet_page.h"
 
@@ -18,12 +19,20 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace pictavo {
 
 QFont formFont(double points) {
     QFont font(resolveFontFamily(QStringLiteral("微软雅黑")));
     font.setPointSizeF(points);
+    return font;
+}
+
+QFont buttonFont() {
+    // Fully resolved, so that the form font of the button's frame or page does not seep in.
+    QFont font = QApplication::font("QPushButton");
+    font.setResolveMask(QFont::AllPropertiesResolved);
     return font;
 }
 
@@ -44,6 +53,7 @@ namespace {
 
 constexpr int kClientWidth = 768;  // 11520 twips
 constexpr int kClientHeight = 640; // 9600 twips
+constexpr int kTabControlTop = 8;  // 120 twips below the menu
 
 QIcon makeWindowIcon() {
     QIcon icon;
@@ -143,7 +153,8 @@ void Form1::buildStatusBar() {
 }
 
 void Form1::buildTabs() {
-    tabs_ = new QTabWidget(this);
+    auto* tabs = new TabControl(this);
+    tabs_ = tabs;
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     tabs_->setFont(formFont());
     tabs_->tabBar()->setCursor(Qt::PointingHandCursor);
@@ -175,10 +186,10 @@ void Form1::buildTabs() {
     auto* inner = new QTabWidget(redPacket);
     inner->setObjectName(QStringLiteral("SSTab2"));
     inner->tabBar()->setCursor(Qt::PointingHandCursor);
-    inner->setGeometry(tabRect(120, 480, 6480, 8160));
+    placeOnTabControl(inner, 120, 480, 6480, 8160);
     auto* shared = new PreviewBox(redPacket);
     shared->setObjectName(QStringLiteral("Image9"));
-    shared->setGeometry(tabRect(6720, 480, 4575, 8160));
+    placeOnTabControl(shared, 6720, 480, 4575, 8160);
     auto* card = new RedPacketCardPage(context_, shared);
     auto* opened = new RedPacketDetailPage(context_, shared);
     inner->addTab(card, QStringLiteral("对话框"));
@@ -191,7 +202,15 @@ void Form1::buildTabs() {
     tabs_->setCurrentIndex(0);
     // Nothing on the tabs works until the version check has run.
     tabs_->setEnabled(false);
-    setCentralWidget(tabs_);
+
+    // The control's full 11655 x 9135 twips would reach past the client area; it keeps its
+    // place and is cut to what the window holds, so its frame stays visible.
+    auto* area = new QWidget(this);
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, kTabControlTop, 0, 0);
+    layout->addWidget(tabs_);
+    setCentralWidget(area);
+    tabs->alignPages();
 }
 
 void Form1::clearCurrentTab() {

@@ -81,6 +81,7 @@ QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, Q
 QPushButton* button(QWidget* parent, const QString& name, const QString& text, QRect rect) {
     auto* item = new QPushButton(text, parent);
     item->setObjectName(name);
+    item->setFont(buttonFont());
     item->setGeometry(rect);
     return item;
 }

@@ -5,8 +5,14 @@
 
 namespace pictavo {
 
-PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent) {
+PreviewBox::PreviewBox(QWidget* parent)
+    : QWidget(parent), emptyText_(QStringLiteral("生成图片后在此预览")) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void PreviewBox::setEmptyText(const QString& text) {
+    emptyText_ = text;
+    update();
 }
 
 void PreviewBox::setPicture(const QImage& picture) {
@@ -22,8 +28,10 @@ void PreviewBox::paintEvent(QPaintEvent*) {
         painter.fillRect(area, palette().color(QPalette::Base));
         painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DashLine));
         painter.drawRect(area.adjusted(0, 0, -1, -1));
-        painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(area, Qt::AlignCenter, QStringLiteral("生成图片后在此预览"));
+        if (!emptyText_.isEmpty()) {
+            painter.setPen(palette().color(QPalette::PlaceholderText));
+            painter.drawText(area, Qt::AlignCenter, emptyText_);
+        }
         return;
     }
     const qreal ratio = devicePixelRatioF();

@@ -12,6 +12,8 @@ public:
     explicit PreviewBox(QWidget* parent = nullptr);
 
     void setPicture(const QImage& picture);
+    /// What the box says while it holds no picture; empty: just the dashed frame.
+    void setEmptyText(const QString& text);
     void clear() { setPicture({}); }
     const QImage& picture() const { return picture_; }
     bool isEmpty() const { return picture_.isNull(); }
@@ -24,6 +26,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QString emptyText_;
     QImage picture_;
     QImage scaled_; ///< the picture scaled to the widget, made once per picture and size
 };

@@ -1,7 +1,9 @@
 #include "screen_page.h"
 
 #include "artwork.h"
+#include "page_form.h"
 #include "saving.h"
+#include "tab_control.h"
 
 #include <QFileInfo>
 
@@ -9,10 +11,6 @@ namespace pictavo {
 
 QRect twipsRect(int x, int y, int width, int height) {
     return QRect(x / 15, y / 15, width / 15, height / 15);
-}
-
-QRect tabRect(int x, int y, int width, int height) {
-    return QRect(x / 15, y / 15 - kTabStripPx, width / 15, height / 15);
 }
 
 QString saveDialogFilters() {
@@ -35,22 +33,19 @@ Canvas& ScreenPage::canvas() {
 PreviewBox* ScreenPage::makePreview(const QString& objectName) {
     auto* box = new PreviewBox(this);
     box->setObjectName(objectName);
-    box->setGeometry(tabRect(6720, 480, 4575, 8160));
+    placeOnTabControl(box, 6720, 480, 4575, 8160);
     preview_ = box;
     return box;
 }
 
-void ScreenPage::placeButtons(const QString& generateName, QRect generateRect,
-                              const QString& saveName, QRect saveRect) {
-    auto* generateButton = new QPushButton(QStringLiteral("生成图片"), this);
-    generateButton->setObjectName(generateName);
-    generateButton->setGeometry(generateRect);
+ScreenPage::Buttons ScreenPage::placeButtons(const QString& generateName, QRect generateRect,
+                                             const QString& saveName, QRect saveRect) {
+    QPushButton* generateButton =
+        form::button(this, generateName, QStringLiteral("生成图片"), generateRect);
     connect(generateButton, &QPushButton::clicked, this, &ScreenPage::generate);
-
-    auto* saveButton = new QPushButton(QStringLiteral("保存图片"), this);
-    saveButton->setObjectName(saveName);
-    saveButton->setGeometry(saveRect);
+    QPushButton* saveButton = form::button(this, saveName, QStringLiteral("保存图片"), saveRect);
     connect(saveButton, &QPushButton::clicked, this, &ScreenPage::save);
+    return {generateButton, saveButton};
 }
 
 void ScreenPage::generate() {

@@ -11,11 +11,7 @@
 
 namespace pictavo {
 
-/// Twips of the tab control to pixels of a tab page: 15 twips a pixel, and the tab strip
-/// (kTabStripPx high) taken off the top, since positions count from the control's top edge.
-inline constexpr int kTabStripPx = 24;
-QRect tabRect(int x, int y, int width, int height);
-/// Twips inside a frame or page to pixels, without the strip offset.
+/// Twips inside a frame or page to pixels (15 twips a pixel).
 QRect twipsRect(int x, int y, int width, int height);
 
 /// One screen's controls: its fields (a subclass's), its generate and save buttons, and the
@@ -45,9 +41,13 @@ public:
     PreviewBox* preview() const { return preview_; }
 
 protected:
-    /// Puts the generate and save buttons and the preview where the tab wants them.
-    void placeButtons(const QString& generateName, QRect generateRect, const QString& saveName,
-                      QRect saveRect);
+    struct Buttons {
+        QPushButton* generate;
+        QPushButton* save;
+    };
+    /// Makes the generate and save buttons, at page positions.
+    Buttons placeButtons(const QString& generateName, QRect generateRect, const QString& saveName,
+                         QRect saveRect);
     void usePreview(PreviewBox* preview) { preview_ = preview; }
     /// A preview of the page's own at the usual place.
     PreviewBox* makePreview(const QString& objectName);

@@ -1,5 +1,6 @@
 #include "wallet_page.h"
 
+#include "tab_control.h"
 #include "wallet.h"
 
 #include <QGroupBox>
@@ -12,7 +13,7 @@ WalletPage::WalletPage(AppContext& context, QWidget* parent)
     auto* frame = new QGroupBox(QStringLiteral("请输入畅聊钱包金额"), this);
     frame->setObjectName(QStringLiteral("Frame3"));
     frame->setFont(formFont());
-    frame->setGeometry(tabRect(240, 480, 6255, 1335));
+    placeOnTabControl(frame, 240, 480, 6255, 1335);
 
     amount_ = new QLineEdit(frame);
     amount_->setObjectName(QStringLiteral("Text10"));
@@ -20,8 +21,10 @@ WalletPage::WalletPage(AppContext& context, QWidget* parent)
     amount_->setGeometry(twipsRect(360, 480, 5655, 345));
     connect(amount_, &QLineEdit::textChanged, this, &WalletPage::keepNumeric);
 
-    placeButtons(QStringLiteral("Command2"), tabRect(240, 2040, 2055, 615),
-                 QStringLiteral("Command9"), tabRect(2400, 2040, 2175, 615));
+    const Buttons buttons =
+        placeButtons(QStringLiteral("Command2"), {}, QStringLiteral("Command9"), {});
+    placeOnTabControl(buttons.generate, 240, 2040, 2055, 615);
+    placeOnTabControl(buttons.save, 2400, 2040, 2175, 615);
     makePreview(QStringLiteral("Image4"));
     resetFields();
 }

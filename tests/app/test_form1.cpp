@@ -2,12 +2,17 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace pictavo;
 using pictavo::test::WindowTest;
@@ -119,6 +124,85 @@ TEST(WindowProgram, AnswersVersionAndHelpWithoutADisplay) {
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.argument;
         EXPECT_EQ(program.exitCode(), 0) << c.argument;
         EXPECT_TRUE(program.readAllStandardOutput().startsWith(c.output)) << c.argument;
+    }
+}
+
+/// A control placed in twips from the top-left corner of SSTab1.
+struct TwipsPlace {
+    const char* name;
+    int x, y, width, height;
+};
+
+const TwipsPlace kTwipsPlaces[] = {
+    {"Frame3", 240, 480, 6255, 1335},    {"Command2", 240, 2040, 2055, 615},
+    {"Command9", 2400, 2040, 2175, 615}, {"Image3", 6720, 480, 4575, 8160},
+    {"Image6", 6720, 480, 4575, 8160},   {"Image4", 6720, 480, 4575, 8160},
+    {"Image5", 6720, 480, 4575, 8160},   {"Image9", 6720, 480, 4575, 8160},
+    {"Image12", 6720, 480, 4575, 8160},  {"SSTab2", 120, 480, 6480, 8160},
+};
+
+QString skinSheet() {
+    QFile skin(QStringLiteral(PICTAVO_SOURCE_DIR "/resources/1.she"));
+    return skin.open(QIODevice::ReadOnly) ? QString::fromUtf8(skin.readAll()) : QString();
+}
+
+/// Measured in the shown window, with the platform's look and with the skin: SSTab1 sits
+/// 120 twips below the menu and the page controls where their twips say.
+TEST(WindowGeometry, TabControlAndItsControlsSitWhereTheTwipsSay) {
+    const QString skin = skinSheet();
+    ASSERT_FALSE(skin.isEmpty());
+    for (const QString& sheet : {QString(), skin}) {
+        SCOPED_TRACE(sheet.isEmpty() ? "platform look" : "skin");
+        qApp->setStyleSheet(sheet);
+        test::ScriptedDialogs dialogs;
+        test::RecordingBrowser browser;
+        QNetworkAccessManager network;
+        Form1 window(dialogs, browser, network);
+        window.tabs()->setEnabled(true);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        const int menuBottom = window.menuBar()->geometry().bottom() + 1;
+        const QPoint tabControl(0, menuBottom + 8);
+        EXPECT_EQ(window.tabs()->mapTo(&window, QPoint()), tabControl);
+        EXPECT_EQ(window.tabs()->tabBar()->mapTo(&window, QPoint()).y(), tabControl.y());
+
+        for (const TwipsPlace& place : kTwipsPlaces) {
+            auto* control = window.findChild<QWidget*>(QString::fromLatin1(place.name));
+            ASSERT_NE(control, nullptr) << place.name;
+            for (int i = 0; i < window.tabs()->count(); ++i)
+                if (window.tabs()->widget(i)->isAncestorOf(control))
+                    window.tabs()->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            const QRect expected(tabControl + QPoint(place.x / 15, place.y / 15),
+                                 QSize(place.width / 15, place.height / 15));
+            EXPECT_EQ(QRect(control->mapTo(&window, QPoint()), control->size()), expected)
+                << place.name;
+        }
+    }
+    qApp->setStyleSheet(QString());
+}
+
+TEST_F(WindowTest, ButtonsUseTheSystemFontAndTextBoxesTheFormFont) {
+    const QFont system = QApplication::font("QPushButton");
+    const QFont form = formFont();
+    // Otherwise a button that took the form font would pass unseen.
+    ASSERT_TRUE(system.family() != form.family() || system.pointSizeF() != form.pointSizeF());
+
+    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+    ASSERT_GE(buttons.size(), 14);
+    for (const QPushButton* button : buttons) {
+        EXPECT_EQ(button->font().family().toStdString(), system.family().toStdString())
+            << button->objectName().toStdString();
+        EXPECT_EQ(button->font().pointSizeF(), system.pointSizeF())
+            << button->objectName().toStdString();
+    }
+    for (const QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        if (edit->objectName().isEmpty())
+            continue; // a part of some other widget
+        EXPECT_EQ(edit->font().family().toStdString(), form.family().toStdString())
+            << edit->objectName().toStdString();
+        EXPECT_EQ(edit->font().pointSizeF(), form.pointSizeF()) << edit->objectName().toStdString();
     }
 }
 

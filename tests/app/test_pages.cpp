@@ -3,9 +3,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
+#include <string_view>
 #include <vector>
 
 using namespace pictavo;
@@ -400,5 +403,97 @@ TEST_F(PagesTest, FieldsStartWithTheirTexts) {
         EXPECT_EQ(text(QString::fromLatin1(name)), QString::fromUtf8(value)) << name;
     EXPECT_EQ(text(QStringLiteral("Text3")).count(QStringLiteral(", ")), 5);
 }
+
+/// Whether the box shows nothing but its frame: every pixel inside the frame is the same.
+bool blankInside(QWidget* widget) {
+    const QImage shot = widget->grab().toImage();
+    const QRect inside = QRect(QPoint(), shot.size()).adjusted(2, 2, -2, -2);
+    const QRgb first = shot.pixel(inside.topLeft());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (shot.pixel(x, y) != first)
+                return false;
+    return true;
+}
+
+TEST_F(PagesTest, EmptyLikerAndCommenterBoxesAreBlankAndOnlyThePreviewHints) {
+    QStringList boxes;
+    for (int k = 0; k < 8; ++k)
+        boxes << QStringLiteral("dz%1").arg(k);
+    for (int k = 0; k < 4; ++k)
+        boxes << QStringLiteral("pl%1").arg(k);
+
+    // The empty preview says where the picture will show; it proves that grabbing sees text.
+    EXPECT_FALSE(blankInside(find<PreviewBox>(QStringLiteral("Image6"))));
+    for (const QString& name : boxes)
+        EXPECT_TRUE(blankInside(box(name))) << "at start: " << name.toStdString();
+
+    pickAvatar(QStringLiteral("dz0"), sample(QStringLiteral("avatar1")));
+    pickAvatar(QStringLiteral("pl2"), sample(QStringLiteral("avatar2")));
+    ASSERT_FALSE(box(QStringLiteral("dz0"))->isEmpty());
+    window->tabs()->setCurrentIndex(1);
+    find<QAction>(QStringLiteral("qk"))->trigger();
+    for (const QString& name : boxes)
+        EXPECT_TRUE(blankInside(box(name))) << "after clearing: " << name.toStdString();
+}
+
+/// A picture that was readable when picked and is gone or spoilt when the picture is generated:
+/// the picture is still drawn, and the status line names the file.
+struct LostPictureCase {
+    const char* picker; ///< an avatar box or a picker button
+    const char* generate;
+    std::vector<Step> fields;
+    bool deleted; ///< else overwritten with text
+};
+
+const LostPictureCase kLostPictureCases[] = {
+    {"Image7", "Command10", {{"Text24", "内容"}}, true},
+    {"Image7", "Command10", {{"Text24", "内容"}}, false},
+    {"Image11", "Command16", {}, true},
+    {"Image13", "Command17", {}, false},
+    {"Command11", "Command10", {{"Text24", "内容"}}, true},
+};
+
+void PrintTo(const LostPictureCase& c, std::ostream* out) {
+    *out << c.picker << (c.deleted ? " deleted" : " spoilt");
+}
+
+class LostPicture : public PagesTest, public ::testing::WithParamInterface<LostPictureCase> {};
+
+TEST_P(LostPicture, GenerateNamesTheFileItCouldNotRead) {
+    const LostPictureCase& c = GetParam();
+    const QString picker = QString::fromLatin1(c.picker);
+    for (const Step& step : c.fields)
+        setText(QString::fromLatin1(step.control), QString::fromUtf8(step.value));
+    if (c.picker != std::string_view("Image7") && c.generate == std::string_view("Command10"))
+        pickAvatar(QStringLiteral("Image7"), sample(QStringLiteral("avatar2")));
+
+    const QString path = test::writePicture(dir, QStringLiteral("将被删除.png"),
+                                            test::solidPicture(QColor(30, 90, 200), 80, 80));
+    if (window->findChild<AvatarBox*>(picker))
+        pickAvatar(picker, path);
+    else
+        pickWith(picker, path);
+    ASSERT_TRUE(dialogs.boxes.isEmpty()) << dialogs.boxes[0].text.toStdString();
+    click(QString::fromLatin1(c.generate));
+    ASSERT_EQ(status().toStdString(), "图片已成功生成..");
+
+    if (c.deleted) {
+        ASSERT_TRUE(QFile::remove(path));
+    } else {
+        QFile spoilt(path);
+        ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        spoilt.write("no longer a picture\n");
+    }
+    click(QString::fromLatin1(c.generate));
+    EXPECT_EQ(status().toStdString(), "图片已生成，但无法读取图片文件：将被删除.png");
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pickers, LostPicture, ::testing::ValuesIn(kLostPictureCases),
+                         [](const auto& info) {
+                             return std::string(info.param.picker) +
+                                    (info.param.deleted ? "_deleted" : "_spoilt");
+                         });
 
 } // namespace
