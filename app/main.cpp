@@ -2,6 +2,8 @@
 #include "services.h"
 #include "version.h"
 
+#include "live_temporaries.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
         return *answered;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictavo"));
+    // Ctrl-C or a logout during a save leaves no temporary beside the picture.
+    pictavo::fileio::removeTemporariesOnSignals();
     applySkin(app);
 
     pictavo::QtDialogs dialogs;

@@ -178,6 +178,10 @@ void printMessage(const std::u16string& message) {
 int runFileCommand(const Options& o, cRijndael& cipher) {
     if (o.operands.size() != 2)
         return usageError("aes " + o.command + " takes PLAIN and CIPHER file names");
+    const bool encrypt = o.command == "encrypt";
+    if (const int status = refuseOutputOverInput("aes", encrypt ? o.operands[0] : o.operands[1],
+                                                 encrypt ? o.operands[1] : o.operands[0]))
+        return status;
     if (o.keyHex) {
         std::string error;
         const auto key = keyFromEnvironment(o.keyBits, error);
@@ -195,7 +199,7 @@ int runFileCommand(const Options& o, cRijndael& cipher) {
     }
     const std::string& plain = o.operands[0];
     const std::string& cipherFile = o.operands[1];
-    if (o.command == "encrypt") {
+    if (encrypt) {
         cipher.FileEncrypt(plain, cipherFile);
         return kOk;
     }

@@ -8,6 +8,7 @@
 #include "codec_error.h"
 #include "codepage.h"
 #include "encrypt_decrypt_io.h"
+#include "file_output.h"
 #include "md5.h"
 #include "messages.h"
 #include "rnd_xor_hash.h"
@@ -189,6 +190,8 @@ int base64(const Options& o) {
     const std::string& encoded = o.positional[2];
     const std::string& input = encode ? plain : encoded;
     const std::string& output = encode ? encoded : plain;
+    if (const int status = refuseOutputOverInput("base64", input, output))
+        return status;
     if (auto why = unreadable(input)) {
         std::fprintf(stderr, "pictavo-cli base64: %s\n", why->c_str());
         return kFailed;
@@ -206,7 +209,8 @@ int base64(const Options& o) {
             return kFailed;
         }
     }
-    std::fprintf(stderr, "pictavo-cli base64: cannot write %s\n", output.c_str());
+    std::fprintf(stderr, "pictavo-cli base64: cannot write %s: %s\n", output.c_str(),
+                 codec::io::lastFileError().c_str());
     return kFailed;
 }
 
@@ -254,6 +258,8 @@ int rndxor(const Options& o, codec::CRndXorHash& cipher) {
     const std::string& cipherFile = o.positional[2];
     const bool encrypt = action == "encrypt";
     const std::string& input = encrypt ? plain : cipherFile;
+    if (const int status = refuseOutputOverInput("rndxor", input, encrypt ? cipherFile : plain))
+        return status;
     if (auto why = unreadable(input)) {
         std::fprintf(stderr, "pictavo-cli rndxor: %s\n", why->c_str());
         return kFailed;
@@ -261,8 +267,8 @@ int rndxor(const Options& o, codec::CRndXorHash& cipher) {
     auto result = encrypt ? cipher.FileEncrypt(plain, cipherFile, password)
                           : cipher.FileDecrypt(plain, cipherFile, password);
     if (result == codec::RndXorResult::Failed)
-        std::fprintf(stderr, "pictavo-cli rndxor: cannot write %s\n",
-                     (encrypt ? cipherFile : plain).c_str());
+        std::fprintf(stderr, "pictavo-cli rndxor: cannot write %s: %s\n",
+                     (encrypt ? cipherFile : plain).c_str(), codec::io::lastFileError().c_str());
     return exitStatus(result);
 }
 
@@ -280,6 +286,15 @@ template <typename Body> int guarded(const char* command, Body&& body) {
 }
 
 } // namespace
+
+int refuseOutputOverInput(const char* command, const std::string& input,
+                          const std::string& output) {
+    if (!fileio::sameFile(input, output))
+        return kOk;
+    std::fprintf(stderr, "pictavo-cli %s: %s is the input file itself; name another output file\n",
+                 command, output.c_str());
+    return kUsage;
+}
 
 int runMd5Command(int argc, char** argv) {
     Options o;

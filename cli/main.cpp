@@ -1,6 +1,8 @@
 #include "codec_commands.h"
 #include "render_module.h"
 
+#include "live_temporaries.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
     // the process saves the page faults of fresh mappings.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+
+    pictavo::fileio::removeTemporariesOnSignals();
 
     if (argc < 2) {
         std::fputs(kUsage, stderr);

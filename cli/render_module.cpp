@@ -4,6 +4,8 @@
 #include "render_commands.h"
 #include "template_cache.h"
 
+#include "live_temporaries.h"
+
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,8 @@ extern "C" int pictavo_render_main(int argc, char** argv) {
     // Fonts and image formats, but never a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQtMessages);
+    // This module keeps its own list of temporaries, apart from the program's.
+    pictavo::fileio::removeTemporariesOnSignals();
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
     pictavo::useTemplateCache(pictavo::TemplateCache::defaultDirectory());

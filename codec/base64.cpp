@@ -228,6 +228,7 @@ constexpr std::size_t kDecodePiece = 4 * (std::size_t{1} << 18);
 bool CBase64EnDeCode::Base64FileEncode(const std::filesystem::path& plainFile,
                                        const std::filesystem::path& encodedFile) const {
     try {
+        io::refuseOutputOverInput(plainFile, encodedFile);
         io::ReadAhead in(plainFile, kEncodePiece);
         io::WriteBehind out(encodedFile, base64::encodedLength(kEncodePiece));
         // Every piece but the last is whole, so only the last can end in a partial group.
@@ -246,6 +247,7 @@ bool CBase64EnDeCode::Base64FileEncode(const std::filesystem::path& plainFile,
 bool CBase64EnDeCode::Base64FileDecode(const std::filesystem::path& plainFile,
                                        const std::filesystem::path& encodedFile) const {
     try {
+        io::refuseOutputOverInput(encodedFile, plainFile);
         io::ReadAhead in(encodedFile, kDecodePiece);
         io::WriteBehind out(plainFile, kDecodePiece / 4 * 3 + 8);
         // The last group of each piece is held back until it is known whether more follows:

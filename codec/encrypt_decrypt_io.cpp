@@ -2,11 +2,9 @@
 
 #include "codec_error.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,14 +12,31 @@ namespace pictavo::codec::io {
 
 namespace {
 
+std::mutex lastErrorMutex;
+std::string lastError;
+
+[[noreturn]] void raise(int number, const std::string& description) {
+    {
+        std::lock_guard lock(lastErrorMutex);
+        lastError = description;
+    }
+    throw CodecError(number, description);
+}
+
 [[noreturn]] void raiseOpenError(const std::string& name, int err) {
     if (err == ENOENT || err == ENOTDIR)
-        throw CodecError(53, "File not found: " + name);
-    throw CodecError(75, "Path/File access error: " + name + " (" + std::strerror(err) + ")");
+        raise(53, "File not found: " + name);
+    raise(75, "Path/File access error: " + name + " (" + fileio::errorText(err) + ")");
 }
 
 [[noreturn]] void raiseIoError(const std::string& name, int err) {
-    throw CodecError(57, "Device I/O error: " + name + " (" + std::strerror(err) + ")");
+    raise(57, "Device I/O error: " + name + " (" + fileio::errorText(err) + ")");
+}
+
+[[noreturn]] void raiseOutputError(const std::string& name, int err) {
+    if (err == ENOENT || err == ENOTDIR)
+        raiseOpenError(name, err);
+    raise(75, "Path/File access error: " + name + " (" + fileio::errorText(err) + ")");
 }
 
 } // namespace
@@ -81,87 +96,32 @@ std::string readWholeFile(const std::filesystem::path& path) {
     return bytes;
 }
 
-ReplacementFile::ReplacementFile(const std::filesystem::path& target) : target_(target) {
-    std::error_code ec;
-    if (std::filesystem::symlink_status(target_, ec).type() ==
-        std::filesystem::file_type::symlink) {
-        target_ = std::filesystem::weakly_canonical(target_, ec);
-        if (ec)
-            raiseOpenError(target.string(), ec.value());
-    }
-
-    mode_t mode = 0666; // narrowed by the umask, as for any new file
-    struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            raiseOpenError(target_.string(), EISDIR);
-        mode = st.st_mode & 07777;
-    }
-
-    static std::atomic<unsigned> counter{0};
-    thread_local std::minstd_rand random{std::random_device{}()};
-    std::filesystem::path dir = target_.parent_path();
-    std::string base = "." + target_.filename().string() + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix = std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                             std::to_string(random());
-        temporary_ = dir / (base + suffix + ".tmp");
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd_ >= 0)
-            break;
-        if (errno != EEXIST)
-            raiseOpenError(target_.string(), errno);
-    }
-    if (fd_ < 0)
-        raiseOpenError(target_.string(), EEXIST);
-    // The umask may have narrowed the bits of an existing file's copy.
-    if (mode != 0666)
-        ::fchmod(fd_, mode);
-}
-
-ReplacementFile::~ReplacementFile() {
-    discard();
-}
-
-void ReplacementFile::discard() noexcept {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-        ::unlink(temporary_.c_str());
-    }
+ReplacementFile::ReplacementFile(const std::filesystem::path& target) : name_(target.string()) {
+    if (const int error = output_.open(target))
+        raiseOutputError(name_, error);
 }
 
 void ReplacementFile::write(const void* data, std::size_t size) {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd_, p, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            int err = errno;
-            discard();
-            raiseIoError(target_.string(), err);
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    if (const int error = output_.write(data, size))
+        raiseIoError(name_, error);
 }
 
 void ReplacementFile::commit() {
-    if (fd_ < 0)
+    if (!output_.isOpen())
         throw CodecError(1, "ReplacementFile.commit: nothing to commit");
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(temporary_.c_str());
-        raiseIoError(target_.string(), err);
-    }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        int err = errno;
-        ::unlink(temporary_.c_str());
-        raiseOpenError(target_.string(), err);
-    }
+    if (const int error = output_.commit())
+        raiseIoError(name_, error);
+}
+
+void refuseOutputOverInput(const std::filesystem::path& input,
+                           const std::filesystem::path& output) {
+    if (fileio::sameFile(input, output))
+        raiseOutputError(output.string(), fileio::kOutputIsInput);
+}
+
+std::string lastFileError() {
+    std::lock_guard lock(lastErrorMutex);
+    return lastError;
 }
 
 void replaceFile(const std::filesystem::path& target, const std::string& bytes) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file_output.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -37,28 +39,33 @@ private:
 /// All bytes of a file.
 std::string readWholeFile(const std::filesystem::path& path);
 
-/// Writes a new version of a file beside it and puts it in place on commit(), so that the file
-/// is either left as it was or replaced whole; a longer old file never leaves its tail behind.
-/// Without commit() the new version is removed. A symbolic link is followed: its target is
-/// replaced. An existing file keeps its permission bits.
+/// Writes a new version of a file through the file-output layer (file_output.h): beside it, put
+/// in place on commit(), so that the file is either left as it was or replaced whole; a longer old
+/// file never leaves its tail behind. Without commit() the new version is removed. A symbolic link
+/// is replaced, the file it names stays as it was; a device or pipe is written into directly. An
+/// existing file keeps its permission bits. Errors are CodecError as for InputFile.
 class ReplacementFile {
 public:
     explicit ReplacementFile(const std::filesystem::path& target);
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
-    ~ReplacementFile();
 
     void write(const void* data, std::size_t size);
     void write(const std::string& bytes) { write(bytes.data(), bytes.size()); }
     void commit();
 
 private:
-    void discard() noexcept;
-
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
-    int fd_ = -1;
+    std::string name_;
+    fileio::FileOutput output_;
 };
+
+/// Raises CodecError 75 when `output` is the same file as `input` (however either is named), so
+/// that a file command never writes over what it reads.
+void refuseOutputOverInput(const std::filesystem::path& input, const std::filesystem::path& output);
+
+/// The description of the last file error raised here, for a caller that only learns that a
+/// file function failed.
+std::string lastFileError();
 
 /// Writes `bytes` as the whole content of `target` through a ReplacementFile.
 void replaceFile(const std::filesystem::path& target, const std::string& bytes);

@@ -7,6 +7,8 @@
 #include "encrypt_decrypt_io.h"
 #include "messages.h"
 
+#include "file_output.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -64,14 +66,15 @@ bool environmentSays(const char* name) {
     int number = 57;
     if (err == ENOENT)
         number = 53;
-    else if (err == EACCES || err == EPERM || err == EISDIR || err == EROFS || err == ENOTDIR)
+    else if (err == EACCES || err == EPERM || err == EISDIR || err == EROFS || err == ENOTDIR ||
+             err == fileio::kOutputIsInput)
         number = 75;
     else if (err == 0)
         number = 62;
     std::string description =
         std::string("cRijndael.") + operation + " - " + what + " \"" + path + "\"";
     if (err != 0)
-        description += std::string(": ") + std::strerror(err);
+        description += ": " + fileio::errorText(err);
     throw CodecError(number, description);
 }
 
@@ -122,92 +125,30 @@ private:
     std::uint64_t size_ = 0;
 };
 
-/// Output written to a new file beside the target and renamed over it on commit(), so that
-/// the target is replaced whole and a failing operation leaves it as it was. A symbolic link
-/// is followed; a device or pipe (say /dev/null) is written directly.
+/// The output file, through the file-output layer: replaced whole on commit(), left as it was
+/// when the operation fails; a device or pipe (say /dev/null) is written into directly.
 class OutputFile {
 public:
     OutputFile(const char* operation, std::string path)
         : operation_(operation), path_(std::move(path)) {
-        struct stat st {};
-        if (::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-            // Replace the file that the link names, not the link.
-            std::error_code ec;
-            auto target = std::filesystem::canonical(path_, ec);
-            if (!ec)
-                path_ = target.string();
-        }
-        const bool exists = ::stat(path_.c_str(), &st) == 0;
-        if (exists && !S_ISREG(st.st_mode)) {
-            // A device or pipe cannot be replaced: write into it directly.
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-            if (fd_ < 0)
-                raiseFileError(operation_, "cannot open", path_, errno);
-            direct_ = true;
-            return;
-        }
-        static std::atomic<unsigned> counter{0};
-        const auto stamp = static_cast<unsigned long long>(
-            std::chrono::steady_clock::now().time_since_epoch().count());
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            tempPath_ = path_ + ".tmp" + std::to_string(::getpid()) + "-" +
-                        std::to_string(counter.fetch_add(1)) + "-" + std::to_string(stamp % 99991);
-            fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ >= 0 || errno != EEXIST)
-                break;
-        }
-        if (fd_ < 0)
-            raiseFileError(operation_, "cannot create", path_, errno);
-        // A file that is replaced keeps its permissions.
-        if (exists)
-            ::fchmod(fd_, st.st_mode & 07777);
-    }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-    ~OutputFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            if (!direct_)
-                ::unlink(tempPath_.c_str());
-        }
+        if (const int error = output_.open(path_))
+            raiseFileError(operation_, "cannot create", path_, error);
     }
 
     void write(const std::uint8_t* data, std::size_t n) {
-        while (n > 0) {
-            const ssize_t put = ::write(fd_, data, n);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put < 0)
-                raiseFileError(operation_, "cannot write", path_, errno);
-            data += put;
-            n -= static_cast<std::size_t>(put);
-        }
+        if (const int error = output_.write(data, n))
+            raiseFileError(operation_, "cannot write", path_, error);
     }
 
     void commit() {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) {
-            const int err = errno;
-            if (!direct_)
-                ::unlink(tempPath_.c_str());
-            raiseFileError(operation_, "cannot write", path_, err);
-        }
-        if (direct_)
-            return;
-        if (::rename(tempPath_.c_str(), path_.c_str()) != 0) {
-            const int err = errno;
-            ::unlink(tempPath_.c_str());
-            raiseFileError(operation_, "cannot replace", path_, err);
-        }
+        if (const int error = output_.commit())
+            raiseFileError(operation_, "cannot replace", path_, error);
     }
 
 private:
     const char* operation_;
     std::string path_;
-    std::string tempPath_;
-    int fd_ = -1;
-    bool direct_ = false;
+    fileio::FileOutput output_;
 };
 
 /// Splits `totalBytes` of output into chunks of kChunkBytes (the last one shorter). `fill`
@@ -264,6 +205,12 @@ bool pipeChunks(std::uint64_t totalBytes, const Fill& fill, const Drain& drain) 
         ring.releaseEmpty(chunk);
     }
     return true;
+}
+
+/// Reading and writing one file would destroy it; refused before either is opened.
+void refuseOutputOverInput(const char* operation, std::string_view input, std::string_view output) {
+    if (fileio::sameFile(input, output))
+        raiseFileError(operation, "cannot write", std::string(output), fileio::kOutputIsInput);
 }
 
 } // namespace
@@ -627,6 +574,7 @@ std::int32_t cRijndael::ArrayDecrypt(ByteArray& plaintext, const ByteArray& ciph
 std::int32_t cRijndael::FileEncrypt(std::string_view plainFileUtf8,
                                     std::string_view cipherFileUtf8) const {
     requireKey("FileEncrypt");
+    refuseOutputOverInput("FileEncrypt", plainFileUtf8, cipherFileUtf8);
     InputFile in("FileEncrypt", std::string(plainFileUtf8));
     OutputFile out("FileEncrypt", std::string(cipherFileUtf8));
 
@@ -657,6 +605,7 @@ cRijndael::FileDecryptOutcome cRijndael::FileDecryptDetailed(std::string_view pl
                                                              std::string_view cipherFileUtf8,
                                                              bool keepOnLengthFieldError) const {
     requireKey("FileDecrypt");
+    refuseOutputOverInput("FileDecrypt", cipherFileUtf8, plainFileUtf8);
     InputFile in("FileDecrypt", std::string(cipherFileUtf8));
     const std::uint64_t size = in.size();
     if (size == 0 || size % 16 != 0) {

@@ -238,6 +238,7 @@ RndXorResult CRndXorHash::encryptFileAt(const std::filesystem::path& plaintextFi
                                         std::u16string_view dateTimeText,
                                         std::size_t pieceSize) const {
     try {
+        io::refuseOutputOverInput(plaintextFile, ciphertextFile);
         const RereadableInput input(plaintextFile);
         auto forEachPlaintextPiece = [&](auto&& use) {
             forEachTextPiece(input.path(), pieceSize, /*keepBytes=*/true, use);
@@ -276,6 +277,7 @@ RndXorResult CRndXorHash::decryptFile(const std::filesystem::path& plaintextFile
                                       std::u16string_view password, std::size_t pieceSize) const {
     RndXorResult result = RndXorResult::Failed;
     try {
+        io::refuseOutputOverInput(ciphertextFile, plaintextFile);
         const RereadableInput input(ciphertextFile);
         const auto k = static_cast<std::size_t>(keySize_);
         const CiphertextPieces ciphertext(input.path(), pieceSize, 3 * k);

@@ -4,14 +4,14 @@
 #include "png_encoder.h"
 #include "version.h"
 
+#include "file_output.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pictavo {
 
@@ -77,49 +77,17 @@ QByteArray withExifSoftware(QByteArray jpeg) {
     return jpeg;
 }
 
-QString systemError(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-/// Writes `bytes` to a new file beside `fileName`, then renames it over `fileName`: the target
-/// is either the old file or the whole new one, never a part.
-SaveOutcome replaceFile(const QString& fileName, const QByteArray& bytes, Durability durability) {
-    const QFileInfo target(fileName);
-    if (target.isDir())
-        return {false, QStringLiteral("这是一个文件夹")};
-    const QByteArray finalPath = QFile::encodeName(target.absoluteFilePath());
-    QByteArray temporary = QFile::encodeName(target.absolutePath()) + "/.pictavo-save-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return {false, systemError(errno)};
-    // Saved pictures get the usual permissions, not the private ones of a temporary file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    int error = 0;
-    while (left > 0 && error == 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0 && errno != EINTR)
-            error = errno;
-        else if (written > 0) {
-            data += written;
-            left -= written;
-        }
+QString saveErrorText(int error) {
+    switch (error) {
+    case EISDIR:
+        return QStringLiteral("这是一个文件夹");
+    case fileio::kUnsupportedTarget:
+        return QStringLiteral("这是块设备或套接字，不是文件");
+    case fileio::kPipeWithoutReader:
+        return QStringLiteral("没有程序在读取这个管道");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
     }
-    if (error == 0 && durability == Durability::Synced && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.constData(), finalPath.constData()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.constData());
-        return {false, systemError(error)};
-    }
-    return {true, {}};
 }
 
 } // namespace
@@ -166,7 +134,14 @@ SaveOutcome saveEncodedPicture(const QByteArray& bytes, const QString& fileName,
                                Durability durability) {
     if (bytes.isEmpty())
         return {false, QStringLiteral("图片编码失败")};
-    return replaceFile(fileName, bytes, durability);
+    const int error =
+        fileio::writeWholeFile(QFile::encodeName(fileName).toStdString(), bytes.constData(),
+                               static_cast<std::size_t>(bytes.size()),
+                               durability == Durability::Synced ? fileio::Durability::Synced
+                                                                : fileio::Durability::Unsynced);
+    if (error != 0)
+        return {false, saveErrorText(error)};
+    return {true, {}};
 }
 
 } // namespace pictavo

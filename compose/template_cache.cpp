@@ -3,15 +3,15 @@
 #include "picture_memory.h"
 #include "regular_file.h"
 
+#include "file_output.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QRawFont>
-#include <QTemporaryFile>
 #include <QtEndian>
-#include <cstdio>
 #include <cstring>
 #include <zlib.h>
 
@@ -177,21 +177,16 @@ bool TemplateCache::store(const QString& name, const QByteArray& key,
     // Written beside the entry and renamed over it, so readers see a whole file or none. No
     // fsync: a torn entry fails its checksum and is drawn again.
     const QString path = filePath(name, key);
-    QTemporaryFile file(directory_ + QStringLiteral("/.") + name + QStringLiteral("-XXXXXX.part"));
-    if (!file.open())
+    fileio::FileOutput file;
+    const auto write = [&file](const char* data, qsizetype size) {
+        return file.write(data, static_cast<std::size_t>(size)) == 0;
+    };
+    if (file.open(QFile::encodeName(path).toStdString()) != 0 ||
+        !write(header.constData(), header.size()) ||
+        !write(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()) ||
+        !write(table.constData(), table.size()) || !write(blocks.constData(), blocks.size()) ||
+        file.commit() != 0)
         return false;
-    const qint64 total = header.size() + picture.sizeInBytes() + table.size() + blocks.size();
-    qint64 written = file.write(header);
-    written +=
-        file.write(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
-    written += file.write(table);
-    written += file.write(blocks);
-    file.close();
-    if (written != total || file.error() != QFileDevice::NoError ||
-        std::rename(QFile::encodeName(file.fileName()).constData(),
-                    QFile::encodeName(path).constData()) != 0)
-        return false;
-    file.setAutoRemove(false);
 
     // Entries of earlier fonts or versions of this template are of no more use.
     const QString current = QFileInfo(path).fileName();

@@ -508,20 +508,16 @@ TEST_F(RijndaelFileTest, OutputReplacesALongerFileWhole) {
     write(path("back"), Bytes(100, 0xEE));
     cipher.FileDecrypt(path("back"), path("cipher"));
     EXPECT_EQ(read(path("back")), sequence(5));
-
-    // Encrypting a file onto itself works too, since the output goes to a new file first.
-    cipher.FileEncrypt(path("plain"), path("plain"));
-    cipher.FileDecrypt(path("plain"), path("plain"));
-    EXPECT_EQ(read(path("plain")), sequence(5));
 }
 
-TEST_F(RijndaelFileTest, OutputFollowsLinksAndWritesIntoDevices) {
+TEST_F(RijndaelFileTest, OutputReplacesLinksAndWritesIntoDevices) {
     write(path("plain"), sequence(5));
     write(path("target"), Bytes(100, 0xEE));
     fs::create_symlink(path("target"), path("link"));
     cipher.FileEncrypt(path("plain"), path("link"));
-    EXPECT_TRUE(fs::is_symlink(path("link")));
-    EXPECT_EQ(read(path("target")).size(), 16u);
+    EXPECT_FALSE(fs::is_symlink(path("link")));
+    EXPECT_EQ(read(path("link")).size(), 16u);
+    EXPECT_EQ(read(path("target")), Bytes(100, 0xEE));
 
     cipher.FileEncrypt(path("plain"), "/dev/null");
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
