@@ -21,8 +21,10 @@ struct SaveOutcome {
 enum class Durability { Synced, Unsynced };
 
 /// Writes `picture` to `fileName` in the format its extension names (.png PNG, .jpg/.jpeg JPEG,
-/// anything else BMP). It is written beside the target first and renamed over it, so a failed
-/// save leaves no broken file and keeps an existing one. PNG and JPEG carry a "Software" field.
+/// anything else BMP), through the file-output layer (file_output.h): written beside the target
+/// and renamed over it, so a failed save leaves no broken file and keeps an existing one, with its
+/// permission bits. A symbolic link is replaced, not followed; a device or pipe is written into.
+/// PNG and JPEG carry a "Software" field.
 /// The window saves synced; the command line, like other command-line tools, leaves flushing to
 /// the system.
 /// `unchangedFrom`, the picture's template, lets the PNG writer reuse work across pictures.

@@ -3,6 +3,8 @@
 #include "saving.h"
 #include "test_pictures.h"
 
+#include "file_faults.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -157,16 +159,26 @@ TEST(SavePicture, FailureKeepsTheExistingFileAndSaysWhy) {
     EXPECT_FALSE(missing.ok);
     EXPECT_FALSE(missing.error.isEmpty());
 
-    // A folder without write access: the old file stays as it was, no temporary is left.
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    const bool writable = QFileInfo(dir.path()).isWritable(); // root ignores permissions
-    const SaveOutcome denied = savePicture(test::solidPicture(Qt::red, 450, 800), target);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!writable) {
-        EXPECT_FALSE(denied.ok);
-        EXPECT_EQ(readAll(target), before);
+    // Refusals of the disk, whoever runs the test (root ignores a folder's permissions): a
+    // folder without write access, seen at the first call, and a file system that takes only
+    // part of the picture (a file size limit, as `ulimit -f` sets). The old file stays as it
+    // was, no temporary is left.
+    const QImage red = test::solidPicture(Qt::red, 450, 800);
+    {
+        test::FileFaults denied(test::FileFaults::Mode::Fail, 1, EACCES);
+        const SaveOutcome outcome = savePicture(red, target);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_FALSE(outcome.error.isEmpty());
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"keep.png"}));
+    EXPECT_EQ(readAll(target), before);
+    {
+        test::FileSizeLimit limit(4096);
+        const SaveOutcome outcome = savePicture(red, dir.filePath("keep.bmp"));
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_FALSE(outcome.error.isEmpty());
+    }
+    EXPECT_EQ(readAll(target), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"keep.png"}));
 
     // A folder's name is refused, and the folder stays.
     EXPECT_FALSE(savePicture(samplePicture(), dir.path()).ok);
