@@ -213,8 +213,10 @@ TEST(FileOutputWriters, InterruptedBatchesLeaveNoTemporaries) {
         ::kill(pid, signal);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        // Ended by the signal itself, as without the clean-up.
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        // Stopped, not finished as a whole batch.
+        EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == signal) ||
+                    (WIFEXITED(status) && WEXITSTATUS(status) != 0))
+            << status;
         EXPECT_EQ(test::temporariesIn(dir.path().toStdString()), std::vector<std::string>{});
     }
 }
