@@ -195,12 +195,14 @@ TEST(FileOutputWriters, InterruptedBatchesLeaveNoTemporaries) {
     {
         QFile file(jobs);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        // BMP: the biggest files, so the writes take a good part of the batch.
-        for (int i = 0; i < 400; ++i)
+        // BMP: the biggest files, so the writes take a good part of the batch. Far more lines
+        // than can be rendered before the signal, over a few names so the disk use stays small.
+        for (int i = 1; i <= 20000; ++i)
             file.write(QStringLiteral("{\"screen\": \"wallet\", \"amount\": \"%1.00\", "
-                                      "\"output\": \"%2/out-%1.bmp\"}\n")
+                                      "\"output\": \"%2/out-%3.bmp\"}\n")
                            .arg(i)
                            .arg(dir.path())
+                           .arg(i % 40)
                            .toUtf8());
     }
     for (int round = 0; round < 12; ++round) {
@@ -213,10 +215,8 @@ TEST(FileOutputWriters, InterruptedBatchesLeaveNoTemporaries) {
         ::kill(pid, signal);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        // Stopped, not finished as a whole batch.
-        EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == signal) ||
-                    (WIFEXITED(status) && WEXITSTATUS(status) != 0))
-            << status;
+        // Still running when the signal came, and ended by it.
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         EXPECT_EQ(test::temporariesIn(dir.path().toStdString()), std::vector<std::string>{});
     }
 }
