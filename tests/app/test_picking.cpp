@@ -14,14 +14,6 @@ namespace {
 const QString kInvalid = QStringLiteral("图片文件无效，请重新选择");
 const QString kTitle = QStringLiteral("Korvane软件");
 
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 /// A 1 x 1 red GIF: Qt reads GIF but does not write it.
 QByteArray redGif() {
     static const unsigned char bytes[] = {'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01,
@@ -72,7 +64,7 @@ TEST_P(AvatarPick, StartsWithItsDefaultAndTakesAPngNamedJpg) {
 
     const QImage picture = test::solidPicture(QColor(20, 140, 60), 40, 30);
     const QString path =
-        test::writeBytes(dir, QStringLiteral("avatar.jpg"), encoded(picture, "PNG"));
+        test::writeBytes(dir, QStringLiteral("avatar.jpg"), test::encoded(picture, "PNG"));
     pickAvatar(name, path);
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1);
@@ -139,7 +131,8 @@ TEST_F(PagesTest, GifAndBmpNamedJpgAreReadByContent) {
     EXPECT_EQ(box(QStringLiteral("Image13"))->picture().pixelColor(0, 0), QColor(255, 0, 0));
 
     const QImage blue = test::solidPicture(QColor(0, 0, 255), 12, 8);
-    const QString bmp = test::writeBytes(dir, QStringLiteral("blue.jpg"), encoded(blue, "BMP"));
+    const QString bmp =
+        test::writeBytes(dir, QStringLiteral("blue.jpg"), test::encoded(blue, "BMP"));
     pickWith(QStringLiteral("Command3"), bmp);
     EXPECT_EQ(slotPath(slot::FeedAttachment), bmp);
     EXPECT_EQ(text(QStringLiteral("Text14")), QStringLiteral("318")); // 12 px: 317.5

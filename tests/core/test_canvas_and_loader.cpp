@@ -16,14 +16,6 @@ using namespace pictavo;
 
 namespace {
 
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 quint32 crc32(const char* data, int length) {
     quint32 crc = 0xFFFFFFFFu;
     for (int i = 0; i < length; ++i) {
@@ -36,7 +28,7 @@ quint32 crc32(const char* data, int length) {
 
 /// A well-formed PNG header (valid CRC) claiming `width` x `height`, with a tiny image's data.
 QByteArray pngClaiming(quint32 width, quint32 height) {
-    QByteArray png = encoded(test::solidPicture(Qt::blue, 4, 4), "PNG");
+    QByteArray png = test::encoded(test::solidPicture(Qt::blue, 4, 4), "PNG");
     qToBigEndian(width, png.data() + 16);
     qToBigEndian(height, png.data() + 20);
     // The IHDR chunk's CRC covers its type and its 13 data bytes.
@@ -54,7 +46,7 @@ TEST(LoadPictureFile, ReadsByContentWhateverTheName) {
     const QImage red = test::solidPicture(Qt::red, 30, 20);
     for (const char* format : {"PNG", "BMP", "JPG", "ICO"}) {
         const QString path = test::writeBytes(dir, QStringLiteral("picture-%1.jpg").arg(format),
-                                              encoded(red, format));
+                                              test::encoded(red, format));
         const QImage loaded = LoadPictureFile(path);
         ASSERT_FALSE(loaded.isNull()) << format;
         EXPECT_EQ(loaded.size(), QSize(30, 20)) << format;
@@ -64,7 +56,7 @@ TEST(LoadPictureFile, ReadsByContentWhateverTheName) {
 
 TEST(LoadPictureFile, UnreadableFilesGiveAnEmptyPicture) {
     QTemporaryDir dir;
-    const QByteArray png = encoded(test::solidPicture(Qt::red, 64, 64), "PNG");
+    const QByteArray png = test::encoded(test::solidPicture(Qt::red, 64, 64), "PNG");
     const std::pair<const char*, QByteArray> cases[] = {
         {"empty.jpg", QByteArray()},
         {"text.jpg", QByteArray("this is not a picture\n")},

@@ -15,6 +15,7 @@
 
 namespace {
 
+using pictavo::test::encoded;
 using pictavo::test::solidPicture;
 
 struct ScriptRun {
@@ -47,14 +48,6 @@ ScriptRun runScript(const QString& dir, const QString& script, const QString& ca
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 /// A picture with detail in every row, so that its compressed data spans most of the file.

@@ -1,5 +1,6 @@
 #include "test_pictures.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <cstdlib>
 
@@ -15,6 +16,14 @@ QString writePicture(const QTemporaryDir& dir, const QString& name, const QImage
     const QString path = dir.filePath(name);
     picture.save(path);
     return path;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 QString writeBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {

@@ -14,6 +14,9 @@ QImage solidPicture(QColor color, int width = 60, int height = 60);
 /// Writes `picture` into `dir` as `name` (format from the extension) and returns the path.
 QString writePicture(const QTemporaryDir& dir, const QString& name, const QImage& picture);
 
+/// `image` encoded in `format` ("PNG", "JPEG", …), as a file of that format would hold it.
+QByteArray encoded(const QImage& image, const char* format);
+
 /// Writes raw bytes into `dir` as `name` and returns the path.
 QString writeBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 
