@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     fonts-wqy-microhei
     libgtest-dev libgmock-dev libbenchmark-dev
-    libssl-dev openssl clang libclang-rt-14-dev libdeflate-dev zlib1g-dev libpng-dev
+    libssl-dev openssl clang libclang-rt-14-dev zlib1g-dev libpng-dev
     xvfb xauth hyperfine imagemagick jq time
     desktop-file-utils appstream groff-base man-db dpkg-dev file
 )
