@@ -14,14 +14,15 @@ cxx=${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++ || true)}
 [[ -n $cxx ]] || { echo "fuzz.sh: clang++ is needed" >&2; exit 2; }
 
 flags=(-std=c++20 -g -O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined
-       -fno-omit-frame-pointer -Icodec)
+       -fno-omit-frame-pointer -Icodec -Ifileio)
 
-# The library once, instrumented for coverage but without libFuzzer's main.
+# The library and the file-output layer it writes through, once, instrumented for coverage but
+# without libFuzzer's main.
 mkdir -p "$out/obj"
 objects=()
-for src in codec/*.cpp; do
+for src in codec/*.cpp fileio/*.cpp; do
     obj="$out/obj/$(basename "${src%.cpp}").o"
-    if [[ ! -f $obj || $src -nt $obj ]] || find codec -name '*.h' -newer "$obj" | grep -q .; then
+    if [[ ! -f $obj || $src -nt $obj ]] || find codec fileio -name '*.h' -newer "$obj" | grep -q .; then
         "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj"
     fi
     objects+=("$obj")
