@@ -1,6 +1,7 @@
 // The command line draws the Moments pages exactly as the window's composer does, and refuses
 // fields that fail a check the way the window's status line does.
 
+#include "process_run.h"
 #include "test_moments_fixture.h"
 
 #include <QFile>
@@ -14,26 +15,12 @@ using namespace pictavo::test::moments;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString errors;
-};
+using CliRun = pictavo::test::ProcessRun;
 
 CliRun runCli(const QStringList& arguments) {
     QProcess process;
-    process.setProgram(QStringLiteral(PICTAVO_CLI));
-    process.setArguments(arguments);
-    process.start();
-    CliRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        run.errors = QStringLiteral("did not finish");
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    process.start(QStringLiteral(PICTAVO_CLI), arguments);
+    return pictavo::test::finishRun(process);
 }
 
 QStringList setArguments(const ScreenInput& input) {

@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "composer_layout.h"
+#include "process_run.h"
 #include "screen.h"
 #include "test_pictures.h"
 
@@ -15,23 +16,12 @@ using namespace pictavo;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString errors;
-};
+using CliRun = test::ProcessRun;
 
 CliRun runCli(const QStringList& arguments) {
     QProcess process;
     process.start(QStringLiteral(PICTAVO_CLI), arguments);
-    CliRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return test::finishRun(process);
 }
 
 struct ParityCase {

@@ -2,6 +2,7 @@
 // can't be read, batch sources that are pipes, documents without bounds, files that would
 // block, and the template cache, which must never change a byte of the output.
 
+#include "process_run.h"
 #include "test_pictures.h"
 
 #include <QBuffer>
@@ -18,10 +19,7 @@ namespace {
 using pictavo::test::encoded;
 using pictavo::test::solidPicture;
 
-struct ScriptRun {
-    int exitCode = -1;
-    QString errors;
-};
+using ScriptRun = pictavo::test::ProcessRun;
 
 /// Runs a bash script in `dir` with $CLI naming pictavo-cli and `cacheDir` as the template
 /// cache ("" turns it off). A script that hangs counts as a failed run after a minute.
@@ -34,15 +32,7 @@ ScriptRun runScript(const QString& dir, const QString& script, const QString& ca
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
-    ScriptRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return pictavo::test::finishRun(process);
 }
 
 QByteArray fileBytes(const QString& path) {
