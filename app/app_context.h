@@ -13,10 +13,12 @@ namespace pictavo {
 inline constexpr char16_t kMessageTitle[] = u"Korvane软件";
 inline constexpr char16_t kVersionCheckTitle[] = u"Korvane系列软件";
 
-/// What every tab gets from the window: the dialogs, the status line, the save dialog's
-/// memory, which all save buttons share, and the picked pictures.
+/// What every tab gets from the window: the dialogs, the settings, the status line, the save
+/// dialog's memory, which all save buttons share, and the picked pictures.
 struct AppContext {
     Dialogs* dialogs = nullptr;
+    /// What is remembered between runs.
+    Settings* settings = nullptr;
     std::function<void(const QString&)> setStatus;
     /// The full name chosen in the last save dialog, whichever button opened it.
     QString lastSaveName;

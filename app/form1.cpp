@@ -67,12 +67,14 @@ QIcon makeWindowIcon() {
 
 } // namespace
 
-Form1::Form1(Dialogs& dialogs, Browser& browser, QNetworkAccessManager& network, QWidget* parent)
+Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAccessManager& network,
+             QWidget* parent)
     : QMainWindow(parent), browser_(browser), network_(network) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pictavo"));
     setWindowIcon(makeWindowIcon());
     context_.dialogs = &dialogs;
+    context_.settings = &settings;
     context_.setStatus = [this](const QString& text) { setStatus(text); };
 
     buildMenus();

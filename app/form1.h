@@ -27,7 +27,7 @@ struct MakerPages {
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    Form1(Dialogs& dialogs, Browser& browser, QNetworkAccessManager& network,
+    Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAccessManager& network,
           QWidget* parent = nullptr);
     ~Form1() override;
 

@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
 
     pictavo::QtDialogs dialogs;
     pictavo::DesktopBrowser browser;
+    pictavo::StoredSettings settings;
     QNetworkAccessManager network;
-    pictavo::Form1 window(dialogs, browser, network);
+    pictavo::Form1 window(dialogs, browser, settings, network);
     QObject::connect(
         &window, &pictavo::Form1::endProgram, &app, [] { QApplication::exit(0); },
         Qt::QueuedConnection);

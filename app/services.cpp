@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace pictavo {
 
@@ -36,6 +37,22 @@ void QtDialogs::warning(QWidget* parent, const QString& title, const QString& te
 
 void QtDialogs::error(QWidget* parent, const QString& title, const QString& text) {
     showBox(parent, QMessageBox::Critical, title, text);
+}
+
+struct StoredSettings::Store {
+    QSettings file{QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvane"),
+                   QStringLiteral("Pictavo")};
+};
+
+StoredSettings::StoredSettings() : store_(std::make_unique<Store>()) {}
+StoredSettings::~StoredSettings() = default;
+
+QVariant StoredSettings::value(const QString& key, const QVariant& fallback) const {
+    return store_->file.value(key, fallback);
+}
+
+void StoredSettings::setValue(const QString& key, const QVariant& value) {
+    store_->file.setValue(key, value);
 }
 
 void DesktopBrowser::open(const QUrl& address) {

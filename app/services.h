@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
+#include <memory>
 
 class QWidget;
 
@@ -31,6 +34,44 @@ class Browser {
 public:
     virtual ~Browser() = default;
     virtual void open(const QUrl& address) = 0;
+};
+
+/// What the program remembers between runs: window place, folders, choices.
+class Settings {
+public:
+    virtual ~Settings() = default;
+    /// The stored value of `key`, or `fallback` when nothing is stored.
+    virtual QVariant value(const QString& key, const QVariant& fallback = {}) const = 0;
+    virtual void setValue(const QString& key, const QVariant& value) = 0;
+};
+
+/// Settings kept in memory only, gone with the program; tests and throw-away runs use them.
+class MemorySettings : public Settings {
+public:
+    QVariant value(const QString& key, const QVariant& fallback = {}) const override {
+        return values_.value(key, fallback);
+    }
+    void setValue(const QString& key, const QVariant& value) override {
+        values_.insert(key, value);
+    }
+    bool contains(const QString& key) const { return values_.contains(key); }
+
+private:
+    QHash<QString, QVariant> values_;
+};
+
+/// The user's settings file, kept by QSettings under the organisation and application names
+/// (on Linux ~/.config/Korvane/Pictavo.conf).
+class StoredSettings : public Settings {
+public:
+    StoredSettings();
+    ~StoredSettings() override;
+    QVariant value(const QString& key, const QVariant& fallback = {}) const override;
+    void setValue(const QString& key, const QVariant& value) override;
+
+private:
+    struct Store;
+    std::unique_ptr<Store> store_;
 };
 
 /// The real dialogs: Qt's file dialogs and message boxes.

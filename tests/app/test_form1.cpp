@@ -29,8 +29,9 @@ QStringList tabCaptions(const QTabWidget* tabs) {
 TEST(Form1Start, StartsDisabledWithVersionAndCheckingStatus) {
     test::ScriptedDialogs dialogs;
     test::RecordingBrowser browser;
+    MemorySettings settings;
     QNetworkAccessManager network;
-    Form1 window(dialogs, browser, network);
+    Form1 window(dialogs, browser, settings, network);
 
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Pictavo"));
     EXPECT_FALSE(window.windowIcon().isNull());
@@ -156,8 +157,9 @@ TEST(WindowGeometry, TabControlAndItsControlsSitWhereTheTwipsSay) {
         qApp->setStyleSheet(sheet);
         test::ScriptedDialogs dialogs;
         test::RecordingBrowser browser;
+        MemorySettings settings;
         QNetworkAccessManager network;
-        Form1 window(dialogs, browser, network);
+        Form1 window(dialogs, browser, settings, network);
         window.tabs()->setEnabled(true);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

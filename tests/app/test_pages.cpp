@@ -246,8 +246,9 @@ TEST_P(PageGenerate, ClearingTheTabReturnsItToHowItStarted) {
     click(QString::fromLatin1(c.generate));
     test::WatchingDialogs freshDialogs;
     test::RecordingBrowser freshBrowser;
+    MemorySettings freshSettings;
     QNetworkAccessManager freshNetwork;
-    Form1 fresh(freshDialogs, freshBrowser, freshNetwork);
+    Form1 fresh(freshDialogs, freshBrowser, freshSettings, freshNetwork);
     fresh.tabs()->setEnabled(true);
     fresh.findChild<QAbstractButton*>(QString::fromLatin1(c.generate))->click();
     EXPECT_EQ(status(), fresh.statusPanel(2)->text());

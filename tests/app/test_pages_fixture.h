@@ -41,7 +41,7 @@ class PagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        window = std::make_unique<Form1>(dialogs, browser, network);
+        window = std::make_unique<Form1>(dialogs, browser, settings, network);
         window->tabs()->setEnabled(true);
     }
 
@@ -115,6 +115,7 @@ protected:
     QTemporaryDir dir;
     WatchingDialogs dialogs;
     RecordingBrowser browser;
+    MemorySettings settings;
     QNetworkAccessManager network;
     std::unique_ptr<Form1> window;
 

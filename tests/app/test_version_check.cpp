@@ -135,13 +135,14 @@ protected:
 
     test::ScriptedDialogs dialogs;
     test::RecordingBrowser browser;
+    MemorySettings settings;
     QNetworkAccessManager network;
 };
 
 TEST_F(WindowVersionCheck, CurrentEnablesTabsAndGreets) {
     LocalHttpServer server(200, "qzpix:V1.1|");
     pointAt(server.url());
-    Form1 window(dialogs, browser, network);
+    Form1 window(dialogs, browser, settings, network);
     EXPECT_EQ(window.runVersionCheck(), VersionVerdict::Kind::Current);
     EXPECT_TRUE(window.tabs()->isEnabled());
     EXPECT_EQ(window.statusPanel(2)->text(), QStringLiteral("欢迎使用Korvane系列软件.."));
@@ -156,7 +157,7 @@ TEST_F(WindowVersionCheck, NoAnswerWarnsThenEnablesTabs) {
         SCOPED_TRACE(url.toString().toStdString());
         pointAt(url);
         dialogs.boxes.clear();
-        Form1 window(dialogs, browser, network);
+        Form1 window(dialogs, browser, settings, network);
         QSignalSpy ended(&window, &Form1::endProgram);
         EXPECT_EQ(window.runVersionCheck(), VersionVerdict::Kind::NoAnswer);
         ASSERT_EQ(dialogs.boxes.size(), 1);
@@ -172,7 +173,7 @@ TEST_F(WindowVersionCheck, NoAnswerWarnsThenEnablesTabs) {
 TEST_F(WindowVersionCheck, NewerAnnouncesOpensForumAndEnds) {
     LocalHttpServer server(200, "qzpix:<b>V2.0</b>\r\n\r\n请点击|");
     pointAt(server.url());
-    Form1 window(dialogs, browser, network);
+    Form1 window(dialogs, browser, settings, network);
     QSignalSpy ended(&window, &Form1::endProgram);
     EXPECT_EQ(window.runVersionCheck(), VersionVerdict::Kind::Newer);
     ASSERT_EQ(dialogs.boxes.size(), 1);

@@ -16,7 +16,7 @@ namespace pictavo::test {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<Form1>(dialogs, browser, network);
+        window = std::make_unique<Form1>(dialogs, browser, settings, network);
         window->tabs()->setEnabled(true);
     }
 
@@ -30,6 +30,7 @@ protected:
 
     ScriptedDialogs dialogs;
     RecordingBrowser browser;
+    MemorySettings settings;
     QNetworkAccessManager network;
     std::unique_ptr<Form1> window;
 };
