@@ -96,26 +96,24 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
 
 ScreenDef chatTransferScreen() {
     using F = FieldDef;
-    return {QStringLiteral("chat-transfer"),
-            QStringLiteral("畅聊转账"),
-            QStringLiteral("chat_transfer"),
-            {
-                F{QStringLiteral("self_avatar"),
-                  {},
-                  FieldKind::Picture,
-                  QStringLiteral("您的头像 (Image2, 路径槽 4)")},
-                F{QStringLiteral("partner_avatar"),
-                  {},
-                  FieldKind::Picture,
-                  QStringLiteral("收款人的头像 (Image14, 路径槽 11)")},
-                F{QStringLiteral("partner"), QStringLiteral("老婆"), FieldKind::Text,
-                  QStringLiteral("转给 (Text23)")},
-                F{QStringLiteral("amount"), QStringLiteral("100"), FieldKind::Number,
-                  QStringLiteral("金额 (Text18)")},
-                F{QStringLiteral("time"), QStringLiteral("晚上7:28"), FieldKind::Text,
-                  QStringLiteral("时间 (Text20)")},
-            },
-            chat_transfer::compose};
+    return {
+        QStringLiteral("chat-transfer"),
+        QStringLiteral("畅聊转账"),
+        QStringLiteral("chat_transfer"),
+        {
+            F{QStringLiteral("self_avatar"), {}, FieldKind::Picture, QStringLiteral("您的头像")},
+            F{QStringLiteral("partner_avatar"),
+              {},
+              FieldKind::Picture,
+              QStringLiteral("收款人的头像")},
+            F{QStringLiteral("partner"), QStringLiteral("老婆"), FieldKind::Text,
+              QStringLiteral("收款人的名字")},
+            F{QStringLiteral("amount"), QStringLiteral("100"), FieldKind::Number,
+              QStringLiteral("转账金额")},
+            F{QStringLiteral("time"), QStringLiteral("晚上7:28"), FieldKind::Text,
+              QStringLiteral("消息时间")},
+        },
+        chat_transfer::compose};
 }
 
 } // namespace pictavo

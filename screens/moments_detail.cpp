@@ -175,38 +175,39 @@ ScreenDef momentsDetailScreen() {
     };
     const auto str = [](const char* text) { return QString::fromUtf8(text); };
 
-    // Descriptions name the tab's control (and the path slot a picker stores into).
     QList<FieldDef> fields = {
-        def(str("avatar"), "", FieldKind::Picture, str("头像 (Image7, slot 5)")),
-        def(str("name"), "L", FieldKind::Text, str("畅聊名 (Text25)")),
-        def(str("name_size"), "14", FieldKind::Number, str("畅聊名字号, points (Text29)")),
-        def(str("text"), "", FieldKind::Text, str("内容 (Text24, several lines)")),
-        def(str("attachment"), "", FieldKind::Picture, str("图片附件 (Command11, slot 7)")),
-        def(str("attachment_width"), "", FieldKind::Number, str("附件宽度, twips (Text21)")),
-        def(str("attachment_height"), "", FieldKind::Number, str("附件高度, twips (Text19)")),
-        def(str("time"), "9月3日 15:59", FieldKind::Text, str("时间 (Text22)")),
+        def(str("avatar"), "", FieldKind::Picture, str("您的头像")),
+        def(str("name"), "L", FieldKind::Text, str("您的畅聊名")),
+        def(str("name_size"), "14", FieldKind::Number, str("畅聊名的字号，磅")),
+        def(str("text"), "", FieldKind::Text, str("朋友圈内容，可多行")),
+        def(str("attachment"), "", FieldKind::Picture, str("图片附件")),
+        def(str("attachment_width"), "", FieldKind::Number, str("附件的宽度，1/15 像素")),
+        def(str("attachment_height"), "", FieldKind::Number, str("附件的高度，1/15 像素")),
+        def(str("time"), "9月3日 15:59", FieldKind::Text, str("发表时间")),
     };
     for (int k = 0; k < moments_detail::kLikerCount; ++k)
         fields << def(likerField(k), "", FieldKind::Picture,
-                      QStringLiteral("点赞人头像 (dz(%1), box picture)").arg(k));
+                      QStringLiteral("第 %1 位点赞人的头像").arg(k + 1));
     for (int k = 0; k < moments_detail::kCommentCount; ++k)
         fields << def(commentAvatarField(k), "", FieldKind::Picture,
-                      QStringLiteral("评论人头像 (pl(%1), box picture)").arg(k));
+                      QStringLiteral("第 %1 条评论的评论人头像").arg(k + 1));
     for (int k = 0; k < moments_detail::kCommentCount; ++k)
         fields << def(commentNameField(k), k == 0 ? "畅聊名" : "", FieldKind::Text,
-                      QStringLiteral("评论人 (plname(%1))").arg(k));
+                      QStringLiteral("第 %1 条评论的评论人").arg(k + 1));
     for (int k = 0; k < moments_detail::kCommentCount; ++k)
         fields << def(commentTimeField(k), k == 0 ? "9月3日 15:59" : "", FieldKind::Text,
-                      QStringLiteral("评论时间 (plsj(%1))").arg(k));
+                      QStringLiteral("第 %1 条评论的时间").arg(k + 1));
     for (int k = 0; k < moments_detail::kCommentCount; ++k)
         fields << def(commentTextField(k), k == 0 ? "评论内容" : "", FieldKind::Text,
-                      QStringLiteral("评论内容 (plnr(%1))").arg(k));
-    fields << def(str("name_x"), "1140", FieldKind::Number, str("畅聊名 x (Text30)"))
-           << def(str("name_y"), "1450", FieldKind::Number, str("畅聊名 y (Text33)"))
-           << def(str("text_x"), "1150", FieldKind::Number, str("内容 x (Text31)"))
-           << def(str("text_y"), "1880", FieldKind::Number, str("内容 y (Text34)"))
-           << def(str("attachment_x"), "1150", FieldKind::Number, str("附件 x (Text27)"))
-           << def(str("attachment_y"), "2400", FieldKind::Number, str("附件 y (Text26)"));
+                      QStringLiteral("第 %1 条评论的内容").arg(k + 1));
+    fields << def(str("name_x"), "1140", FieldKind::Number,
+                  str("畅聊名的横坐标，1/15 像素，越大越靠右"))
+           << def(str("name_y"), "1450", FieldKind::Number,
+                  str("畅聊名的纵坐标，1/15 像素，越大越靠下"))
+           << def(str("text_x"), "1150", FieldKind::Number, str("内容的横坐标，1/15 像素"))
+           << def(str("text_y"), "1880", FieldKind::Number, str("内容的纵坐标，1/15 像素"))
+           << def(str("attachment_x"), "1150", FieldKind::Number, str("附件的横坐标，1/15 像素"))
+           << def(str("attachment_y"), "2400", FieldKind::Number, str("附件的纵坐标，1/15 像素"));
 
     return {QStringLiteral("moments-detail"), QStringLiteral("单条朋友圈"),
             QStringLiteral("moments_detail"), fields, moments_detail::compose};

@@ -152,35 +152,33 @@ ScreenDef momentsFeedScreen() {
     };
     constexpr FieldKind Picture = FieldKind::Picture, Text = FieldKind::Text,
                         Number = FieldKind::Number;
-    // Descriptions name the tab's control (and the path slot a picker stores into).
-    return {
-        QStringLiteral("moments-feed"),
-        QStringLiteral("朋友圈首页"),
-        QStringLiteral("moments_feed"),
-        {
-            text("avatar", "", Picture, "您的头像 (Image1, slot 20)"),
-            text("cover", "", Picture,
-                 "朋友圈背景图, empty: built-in cover (Command5, slot 2; Check2 ticked = empty)"),
-            text("name", "", Text, "畅聊名 (Text1)"),
-            text("name_size", "14", Number, "畅聊名字号, points (Text28)"),
-            text("attachment", "", Picture, "图片附件 (Command3, slot 1)"),
-            text("attachment_width", "", Number, "附件宽度, twips (Text14)"),
-            text("attachment_height", "", Number, "附件高度, twips (Text17)"),
-            text("text", "", Text, "朋友圈内容 (Text2, several lines)"),
-            text("time", "1分钟前", Text, "发表时间 (Text11)"),
-            text("likers", "李雷, 韩梅梅, 张伟, 王芳, 刘洋, 陈静", Text, "点赞人 (Text3)"),
-            text("name_x", "2000", Number, "畅聊名 x (Text4)"),
-            text("name_y", "3250", Number, "畅聊名 y (Text7)"),
-            text("text_x", "1150", Number, "内容 x (Text5)"),
-            text("text_y", "5200", Number, "内容 y (Text8)"),
-            text("attachment_x", "1150", Number, "附件 x (Text15)"),
-            text("attachment_y", "5560", Number, "附件 y (Text16)"),
-            text("likers_x", "1650", Number, "点赞人 x (Text6)"),
-            text("likers_y", "10980", Number, "点赞人 y (Text9)"),
-        },
-        [](const ScreenInput& input, Canvas& canvas) {
-            return moments_feed::compose(input, canvas);
-        }};
+    return {QStringLiteral("moments-feed"),
+            QStringLiteral("朋友圈首页"),
+            QStringLiteral("moments_feed"),
+            {
+                text("avatar", "", Picture, "您的头像"),
+                text("cover", "", Picture, "朋友圈背景图，为空时用内置背景"),
+                text("name", "", Text, "您的畅聊名"),
+                text("name_size", "14", Number, "畅聊名的字号，磅"),
+                text("attachment", "", Picture, "图片附件"),
+                text("attachment_width", "", Number, "附件的宽度，1/15 像素"),
+                text("attachment_height", "", Number, "附件的高度，1/15 像素"),
+                text("text", "", Text, "朋友圈内容，可多行"),
+                text("time", "1分钟前", Text, "发表时间"),
+                text("likers", "李雷, 韩梅梅, 张伟, 王芳, 刘洋, 陈静", Text,
+                     "点赞人的名字，照原样画成一行"),
+                text("name_x", "2000", Number, "畅聊名的横坐标，1/15 像素，越大越靠右"),
+                text("name_y", "3250", Number, "畅聊名的纵坐标，1/15 像素，越大越靠下"),
+                text("text_x", "1150", Number, "内容的横坐标，1/15 像素"),
+                text("text_y", "5200", Number, "内容的纵坐标，1/15 像素"),
+                text("attachment_x", "1150", Number, "附件的横坐标，1/15 像素"),
+                text("attachment_y", "5560", Number, "附件的纵坐标，1/15 像素"),
+                text("likers_x", "1650", Number, "点赞人的横坐标，1/15 像素"),
+                text("likers_y", "10980", Number, "点赞人的纵坐标，1/15 像素"),
+            },
+            [](const ScreenInput& input, Canvas& canvas) {
+                return moments_feed::compose(input, canvas);
+            }};
 }
 
 } // namespace pictavo
