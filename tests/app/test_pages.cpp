@@ -37,6 +37,10 @@ struct PageCase {
     std::vector<Field> expected; ///< over the screen's defaults
 };
 
+void PrintTo(const PageCase& c, std::ostream* out) {
+    *out << c.screen;
+}
+
 const PageCase kPageCases[] = {
     {"moments-feed",
      0,

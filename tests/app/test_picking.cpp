@@ -40,6 +40,10 @@ struct AvatarCase {
     const char* pickFirst; ///< a box that must hold an avatar before this one is asked for
 };
 
+void PrintTo(const AvatarCase& c, std::ostream* out) {
+    *out << c.box;
+}
+
 const AvatarCase kAvatarCases[] = {
     {"Image1", slot::FeedAvatar, true, "Command1", "请选择您的头像", ""},
     {"Image7", slot::DetailAvatar, true, "Command10", "请选择头像", ""},
@@ -198,6 +202,10 @@ struct AttachmentCase {
     const char* lock;
 };
 
+void PrintTo(const AttachmentCase& c, std::ostream* out) {
+    *out << c.button;
+}
+
 const AttachmentCase kAttachmentCases[] = {
     {"Command3", slot::FeedAttachment, "Text14", "Text17", "Check1"},
     {"Command11", slot::DetailAttachment, "Text21", "Text19", "Check3"},
@@ -305,6 +313,13 @@ struct RatioCase {
     const char* typed;
     const char* expectedOther; ///< the other field's text after leaving; null: unchanged
 };
+
+/// e.g. `300 x 200, width typed 100`
+void PrintTo(const RatioCase& c, std::ostream* out) {
+    const auto shown = [](const char* text) { return *text ? text : "\"\""; };
+    *out << shown(c.referenceWidth) << " x " << shown(c.referenceHeight) << ", "
+         << (c.editWidth ? "width" : "height") << " typed " << shown(c.typed);
+}
 
 class RatioUpdate : public PagesTest, public ::testing::WithParamInterface<RatioCase> {};
 

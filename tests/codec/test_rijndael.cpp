@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,10 +83,25 @@ protected:
     cRijndael cipher;
 };
 
-std::string pathName(const ::testing::TestParamInfo<Path>& info) {
+const char* pathLabel(Path path) {
     static const char* const names[] = {"Tables", "AesNi", "Vaes256", "Vaes512"};
-    return names[static_cast<int>(info.param)];
+    return names[static_cast<int>(path)];
 }
+
+std::string pathName(const ::testing::TestParamInfo<Path>& info) {
+    return pathLabel(info.param);
+}
+
+} // namespace
+
+// Found by argument-dependent lookup, so it lives beside the enum.
+namespace pictavo::codec {
+void PrintTo(cRijndael::BlockPath path, std::ostream* out) {
+    *out << pathLabel(path);
+}
+} // namespace pictavo::codec
+
+namespace {
 
 INSTANTIATE_TEST_SUITE_P(Paths, RijndaelPathTest,
                          ::testing::Values(Path::Tables, Path::AesNi, Path::Vaes256, Path::Vaes512),

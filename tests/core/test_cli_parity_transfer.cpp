@@ -30,6 +30,10 @@ struct ParityCase {
     int outlineTolerance;                  // see expectLayout: 50 pt digits only
 };
 
+void PrintTo(const ParityCase& c, std::ostream* out) {
+    *out << c.screen;
+}
+
 class TransferCliParity : public ::testing::TestWithParam<ParityCase> {};
 
 TEST_P(TransferCliParity, SamePixelsAsInProcess) {

@@ -15,6 +15,10 @@ struct CheckCase {
     const char* prompt; // empty: passes
 };
 
+void PrintTo(const CheckCase& c, std::ostream* out) {
+    *out << "amount=" << (*c.field ? c.field : "\"\"");
+}
+
 class WalletChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(WalletChecks, PromptsInOrder) {

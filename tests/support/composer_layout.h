@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -163,6 +164,15 @@ struct CheckCase {
     std::vector<std::pair<const char*, const char*>> fields;
     const char* prompt;
 };
+
+/// Names a row by the fields it changes, e.g. `partner="" amount=abc`.
+inline void PrintTo(const CheckCase& row, std::ostream* out) {
+    const char* separator = "";
+    for (const auto& [name, value] : row.fields) {
+        *out << separator << name << '=' << (*value ? value : "\"\"");
+        separator = " ";
+    }
+}
 
 /// Renders `valid` with the row's fields laid over it onto a canvas that already shows a
 /// picture: the prompt must be the row's, and a failed check must leave the canvas untouched.
