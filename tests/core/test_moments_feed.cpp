@@ -17,7 +17,7 @@ struct CheckCase {
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) {
-    *os << "emptied: " << c.emptied;
+    *os << "emptied: " << c.emptied << (c.cover == Cover::BuiltIn ? ", built-in cover" : "");
 }
 
 class MomentsFeedChecks : public ::testing::TestWithParam<CheckCase> {};

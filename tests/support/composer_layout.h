@@ -17,6 +17,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -165,11 +166,12 @@ struct CheckCase {
     const char* prompt;
 };
 
-/// Names a row by the fields it changes, e.g. `partner="" amount=abc`.
+/// Names a row by the fields it changes, e.g. `partner="" amount=abc time=" "`.
 inline void PrintTo(const CheckCase& row, std::ostream* out) {
     const char* separator = "";
     for (const auto& [name, value] : row.fields) {
-        *out << separator << name << '=' << (*value ? value : "\"\"");
+        const bool quoted = !*value || std::string_view(value).find(' ') != std::string_view::npos;
+        *out << separator << name << '=' << (quoted ? "\"" : "") << value << (quoted ? "\"" : "");
         separator = " ";
     }
 }
