@@ -35,6 +35,9 @@ print(f"with the template cache off (through env): {uncached*1000:.1f} ms median
 PY
 report "one render vs ImageMagick convert" \
     "$(jq -r '.results[1].median / .results[0].median' "$work/render.json")" 2.0
+# The same pair in processor time (user + system), which other load on the machine disturbs less.
+report "one render vs convert, processor time" \
+    "$(jq -r '.results | (.[1].user + .[1].system) / (.[0].user + .[0].system)' "$work/render.json")" -
 # A first render, which draws the template and stores it.
 hyperfine -N -w 2 -r 15 --prepare "rm -rf $work/cold" --export-json "$work/first.json" \
     "env PICTAVO_CACHE_DIR=$work/cold $cli render wallet --set amount=1000 -o $work/first.png"
