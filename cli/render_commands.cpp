@@ -22,11 +22,14 @@ void printError(const QString& message) {
 }
 
 const char kRenderUsage[] =
-    "usage: pictavo-cli render SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o OUT\n"
+    "usage: pictavo-cli render SCREEN [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o "
+    "OUT\n"
     "       pictavo-cli render --batch FILE.jsonl|- [--jobs N]\n"
     "The output format follows OUT's extension: .png, .jpg/.jpeg, anything else BMP.\n"
-    "A batch reads one JSON object per line (\"screen\", \"output\" and fields) from a file or,\n"
-    "with -, standard input, on N threads (all cores unless --jobs says otherwise).\n"
+    "--scale 1, 2 or 3 makes a 450x800, 900x1600 or 1350x2400 picture (1 unless given).\n"
+    "A batch reads one JSON object per line (\"screen\", \"output\", optionally \"scale\",\n"
+    "and fields) from a file or, with -, standard input, on N threads (all cores unless\n"
+    "--jobs says otherwise).\n"
     "`pictavo-cli screens` lists the screens and their fields.\n";
 
 int usageError(const QString& message) {
@@ -80,6 +83,8 @@ int runRenderCommand(int argc, char** argv) {
     QString screenId, output, fieldsFile, batchFile;
     QList<QPair<QString, QString>> sets;
     int jobs = QThread::idealThreadCount();
+    int scale = 1;
+    bool scaleGiven = false;
     bool jobsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -94,6 +99,13 @@ int runRenderCommand(int argc, char** argv) {
             if (!next(text) || !parseJobs(text, jobs))
                 return usageError(QStringLiteral("--jobs needs a number of threads from 1 up"));
             jobsGiven = true;
+        } else if (arg == QLatin1String("--scale")) {
+            QString text;
+            if (!next(text))
+                return usageError(QStringLiteral("--scale needs 1, 2 or 3"));
+            if (QString error = parseScale(QJsonValue(text), scale); !error.isEmpty())
+                return usageError(error);
+            scaleGiven = true;
         } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             std::fputs(kRenderUsage, stdout);
             return 0;
@@ -124,6 +136,8 @@ int runRenderCommand(int argc, char** argv) {
     if (!batchFile.isEmpty()) {
         if (!screenId.isEmpty() || !output.isEmpty() || !sets.isEmpty() || !fieldsFile.isEmpty())
             return usageError(QStringLiteral("--batch takes screens and outputs from its file"));
+        if (scaleGiven)
+            return usageError(QStringLiteral("--batch takes the scale from each line (\"scale\")"));
         return runBatch(batchFile, jobs);
     }
     if (jobsGiven)
@@ -136,7 +150,7 @@ int runRenderCommand(int argc, char** argv) {
     if (output.isEmpty())
         return usageError(QStringLiteral("-o OUT is required"));
 
-    RenderRequest request{screen, {}, output};
+    RenderRequest request{screen, {}, output, scale};
     ScreenInput& input = request.input;
     if (!fieldsFile.isEmpty())
         if (QString error = readFieldsFile(fieldsFile, *screen, input); !error.isEmpty())

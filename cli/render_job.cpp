@@ -15,11 +15,11 @@ namespace pictavo::cli {
 namespace {
 
 /// One canvas per screen and thread, kept for the thread's life as the window keeps its own.
-Canvas& canvasFor(const ScreenDef& screen) {
-    thread_local std::map<QString, std::unique_ptr<Canvas>> canvases;
-    auto& slot = canvases[screen.id];
+Canvas& canvasFor(const ScreenDef& screen, int scale) {
+    thread_local std::map<std::pair<QString, int>, std::unique_ptr<Canvas>> canvases;
+    auto& slot = canvases[{screen.id, scale}];
     if (!slot)
-        slot = std::make_unique<Canvas>(templatePicture(screen.templateName));
+        slot = std::make_unique<Canvas>(templatePicture(screen.templateName, scale), scale);
     // Every picture starts as the first one would, whichever pictures this thread drew before.
     slot->resetDrawingState();
     return *slot;
@@ -69,6 +69,19 @@ QString addJsonFields(const ScreenDef& screen, const QJsonObject& object, Screen
     return {};
 }
 
+QString parseScale(const QJsonValue& value, int& scale) {
+    // The command line gives a text, a batch line a number (or a text).
+    bool ok = value.isDouble();
+    const double number =
+        value.isString() ? value.toString().trimmed().toDouble(&ok) : value.toDouble();
+    for (int candidate = kMinScale; ok && candidate <= kMaxScale; ++candidate)
+        if (number == candidate) {
+            scale = candidate;
+            return {};
+        }
+    return QStringLiteral("scale must be 1, 2 or 3");
+}
+
 QString parseBatchLine(const QByteArray& line, RenderRequest& request) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
@@ -81,13 +94,17 @@ QString parseBatchLine(const QByteArray& line, RenderRequest& request) {
     request.output = object.value(QStringLiteral("output")).toString();
     if (request.output.isEmpty())
         return QStringLiteral("missing \"output\"");
-    return addJsonFields(*request.screen, object, request.input,
-                         {QStringLiteral("screen"), QStringLiteral("output")});
+    if (const QJsonValue scale = object.value(QStringLiteral("scale")); !scale.isUndefined())
+        if (QString error = parseScale(scale, request.scale); !error.isEmpty())
+            return error;
+    return addJsonFields(
+        *request.screen, object, request.input,
+        {QStringLiteral("screen"), QStringLiteral("output"), QStringLiteral("scale")});
 }
 
 RenderedPicture renderPicture(const RenderRequest& request, bool manyPictures) {
     const ScreenDef& screen = *request.screen;
-    Canvas& canvas = canvasFor(screen);
+    Canvas& canvas = canvasFor(screen, request.scale);
     const ComposeResult result = renderScreen(screen, screen.withDefaults(request.input), canvas);
     RenderedPicture rendered;
     for (const UnreadablePicture& picture : result.unreadablePictures)

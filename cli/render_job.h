@@ -11,12 +11,17 @@
 
 namespace pictavo::cli {
 
-/// One picture to render: a screen, the fields given for it and the file to write.
+/// One picture to render: a screen, the fields given for it, the file to write and the scale.
 struct RenderRequest {
     const ScreenDef* screen = nullptr;
     ScreenInput input;
     QString output;
+    int scale = 1;
 };
+
+/// A --scale argument or a batch line's "scale": a whole number from 1 to 3. Returns an error
+/// text, or an empty one when `scale` was set.
+QString parseScale(const QJsonValue& value, int& scale);
 
 /// A picture rendered and encoded for its output file, or why it could not be.
 struct RenderedPicture {
@@ -43,8 +48,8 @@ QString addJsonFields(const ScreenDef& screen, const QJsonObject& object, Screen
 
 bool isKnownField(const ScreenDef& screen, const QString& name);
 
-/// A batch line: a JSON object with "screen", "output" and field values. Returns an error
-/// text, or an empty one when `request` was filled in.
+/// A batch line: a JSON object with "screen", "output", optionally "scale", and field values.
+/// Returns an error text, or an empty one when `request` was filled in.
 QString parseBatchLine(const QByteArray& line, RenderRequest& request);
 
 } // namespace pictavo::cli

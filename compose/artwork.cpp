@@ -42,8 +42,8 @@ void drawArtwork(QSvgRenderer& renderer, QImage& image) {
 
 /// The template drawn from its artwork, straight onto white: one picture's worth of fresh
 /// memory instead of a transparent layer composed onto a second one.
-QImage drawnTemplate(const QByteArray& source) {
-    QImage picture = newPictureImage(QSize(kCanvasWidthPx, kCanvasHeightPx), QImage::Format_RGB32);
+QImage drawnTemplate(const QByteArray& source, int scale) {
+    QImage picture = newPictureImage(canvasSizePx(scale), QImage::Format_RGB32);
     if (picture.isNull())
         return {};
     picture.fill(Qt::white);
@@ -62,15 +62,17 @@ std::optional<TemplateCache>& diskCache() {
 
 /// From the disk cache when it holds this very artwork and face; drawn (and stored) otherwise.
 /// Either way the PNG writer gets the template's compressed rows.
-QImage cachedTemplate(const QString& name, const QByteArray& source, const TemplateCache& cache) {
-    const QByteArray key = templateCacheKey(name, source, artworkFamily());
-    std::optional<CachedTemplate> entry = cache.load(name, key);
+QImage cachedTemplate(const QString& name, const QByteArray& source, const TemplateCache& cache,
+                      int scale) {
+    const QByteArray key = templateCacheKey(name, source, artworkFamily(), scale);
+    const QString entryName = templateCacheEntryName(name, scale);
+    std::optional<CachedTemplate> entry = cache.load(entryName, key);
     if (!entry) {
-        entry = CachedTemplate{drawnTemplate(source), {}};
+        entry = CachedTemplate{drawnTemplate(source, scale), {}};
         if (entry->picture.isNull())
             return {};
         entry->rows = compressPngTemplateRows(entry->picture);
-        cache.store(name, key, *entry);
+        cache.store(entryName, key, *entry);
     }
     // Its cache key, which the rows are filed under, must not change after this.
     entry->picture.setDotsPerMeterX(kDotsPerMeter96Dpi);
@@ -94,6 +96,31 @@ QImage renderArtwork(const QString& name, QSize size) {
     return image;
 }
 
+QImage renderArtworkArea(const QString& name, const QRectF& area, int scale,
+                         const std::function<QByteArray(QByteArray)>& edit) {
+    QSvgRenderer renderer;
+    const QByteArray source = edit(artworkSource(name));
+    if (source.isEmpty() || !renderer.load(source))
+        return {};
+    renderer.setViewBox(area);
+    QImage picture((area.size() * scale).toSize(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    drawArtwork(renderer, picture);
+    return picture;
+}
+
+QImage sharedArtwork(const QString& name, QSize size) {
+    // Batch workers draw on several threads at once.
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    static QHash<std::pair<QString, std::pair<int, int>>, QImage> pictures;
+    const auto id = std::make_pair(name, std::make_pair(size.width(), size.height()));
+    auto it = pictures.constFind(id);
+    if (it == pictures.constEnd())
+        it = pictures.insert(id, renderArtwork(name, size));
+    return *it;
+}
+
 void useTemplateCache(const QString& directory) {
     if (directory.isEmpty())
         diskCache().reset();
@@ -101,20 +128,23 @@ void useTemplateCache(const QString& directory) {
         diskCache().emplace(directory);
 }
 
-QImage templatePicture(const QString& name) {
+QImage templatePicture(const QString& name, int scale) {
+    if (!isValidScale(scale))
+        return {};
     // Batch workers ask for templates at the same time; each is drawn once.
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    static QHash<QString, QImage> pictures;
-    auto it = pictures.constFind(name);
+    static QHash<std::pair<QString, int>, QImage> pictures;
+    const std::pair<QString, int> id(name, scale);
+    auto it = pictures.constFind(id);
     if (it != pictures.constEnd())
         return *it;
     const QByteArray source = artworkSource(name);
-    QImage picture =
-        diskCache() ? cachedTemplate(name, source, *diskCache()) : drawnTemplate(source);
+    QImage picture = diskCache() ? cachedTemplate(name, source, *diskCache(), scale)
+                                 : drawnTemplate(source, scale);
     if (picture.isNull())
         return {};
-    pictures.insert(name, picture);
+    pictures.insert(id, picture);
     return picture;
 }
 

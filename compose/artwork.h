@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 namespace pictavo {
 
@@ -11,8 +13,17 @@ namespace pictavo {
 /// the canvas draws with. Null when there is no such artwork.
 QImage renderArtwork(const QString& name, QSize size = {});
 
-/// The 450 x 800 template picture of a screen, on white, rendered once per process and cached.
-QImage templatePicture(const QString& name);
+/// The part `area` (in the artwork's own units) of artwork `name`, its source first changed by
+/// `edit`, drawn on white at `scale` pixels per unit. Null when there is no such artwork.
+QImage renderArtworkArea(const QString& name, const QRectF& area, int scale,
+                         const std::function<QByteArray(QByteArray)>& edit);
+
+/// renderArtwork(name, size), rendered once per process for each name and size.
+QImage sharedArtwork(const QString& name, QSize size);
+
+/// The template picture of a screen at `scale` (450 x 800 pixels times the scale), on white,
+/// drawn at that resolution once per process and cached.
+QImage templatePicture(const QString& name, int scale = 1);
 
 /// Keeps rendered templates in `directory` between runs as well (see TemplateCache), for
 /// templates not yet used in this process; empty turns that off, as it is at start.

@@ -17,19 +17,20 @@ namespace pictavo {
 
 namespace {
 
-QImage blankCanvasPicture() {
-    QImage image(kCanvasWidthPx, kCanvasHeightPx, QImage::Format_RGB32);
+QImage blankCanvasPicture(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
 }
 
-// The canvas picture is always 450 x 800 RGB32 at 96 dpi, whatever the template was.
-QImage normalisedTemplate(QImage picture) {
+// The canvas picture is always the scale's size in RGB32, recorded as 96 dpi, whatever the
+// template was.
+QImage normalisedTemplate(QImage picture, int scale) {
+    const QSize size = canvasSizePx(scale);
     if (picture.isNull())
-        return blankCanvasPicture();
-    if (picture.size() != QSize(kCanvasWidthPx, kCanvasHeightPx))
-        picture = picture.scaled(kCanvasWidthPx, kCanvasHeightPx, Qt::IgnoreAspectRatio,
-                                 Qt::SmoothTransformation);
+        picture = blankCanvasPicture(size);
+    if (picture.size() != size)
+        picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (picture.format() != QImage::Format_RGB32)
         picture = picture.convertToFormat(QImage::Format_RGB32);
     picture.setDotsPerMeterX(kDotsPerMeter96Dpi);
@@ -39,6 +40,12 @@ QImage normalisedTemplate(QImage picture) {
 
 bool isFinite(double v) {
     return std::isfinite(v);
+}
+
+/// `font` drawn `scale` times as large.
+QFont scaledFont(QFont font, int scale) {
+    font.setPointSizeF(font.pointSizeF() * scale);
+    return font;
 }
 
 /// The canvas's own picture, in memory that a single run can map with few page faults.
@@ -54,8 +61,17 @@ QImage ownCopy(const QImage& picture) {
 
 } // namespace
 
-Canvas::Canvas(QImage templatePicture)
-    : template_(normalisedTemplate(std::move(templatePicture))), image_(ownCopy(template_)) {}
+int scaleOfPictureSize(QSize size) {
+    for (int scale = kMinScale; scale <= kMaxScale; ++scale)
+        if (size == canvasSizePx(scale))
+            return scale;
+    return 0;
+}
+
+Canvas::Canvas(QImage templatePicture, int scale)
+    : scale_(std::clamp(scale, kMinScale, kMaxScale)),
+      template_(normalisedTemplate(std::move(templatePicture), scale_)),
+      image_(ownCopy(template_)) {}
 
 void Canvas::Cls() {
     // Reuse the picture's own memory when nothing else shares it: fresh pages cost more than
@@ -147,23 +163,30 @@ void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF bas
 }
 
 void Canvas::Print(const QString& text, bool stayOnLine) {
+    // Measured in the 1x font (see the class comment), drawn in the scale's.
     const QFont font = currentFont();
     const QFontMetricsF metrics(font, &image_);
-    const double widthPx = metrics.horizontalAdvance(text);
-    const double xPx = CurrentX / kTwipsPerPixel;
-    const double yPx = CurrentY / kTwipsPerPixel;
+    const double widthTwips = metrics.horizontalAdvance(text) * kTwipsPerPixel;
+    const double heightTwips = metrics.height() * kTwipsPerPixel;
+
+    const QFont drawingFont = scale_ == 1 ? font : scaledFont(font, scale_);
+    const QFontMetricsF drawingMetrics(drawingFont, &image_);
+    const double xPx = toPixels(CurrentX);
+    const double yPx = toPixels(CurrentY);
+    const double widthPx = drawingMetrics.horizontalAdvance(text);
 
     // Only draw what can reach the picture; far-off positions would overflow the rasteriser.
     const bool visible = isFinite(xPx) && isFinite(yPx) && xPx < image_.width() &&
-                         xPx + widthPx > 0 && yPx < image_.height() && yPx + metrics.height() > 0;
+                         xPx + widthPx > 0 && yPx < image_.height() &&
+                         yPx + drawingMetrics.height() > 0;
     if (visible && !text.isEmpty())
-        drawTextOutline(text, font, QPointF(xPx, yPx + metrics.ascent()));
+        drawTextOutline(text, drawingFont, QPointF(xPx, yPx + drawingMetrics.ascent()));
 
     if (stayOnLine) {
-        CurrentX += widthPx * kTwipsPerPixel;
+        CurrentX += widthTwips;
     } else {
         CurrentX = 0;
-        CurrentY += metrics.height() * kTwipsPerPixel;
+        CurrentY += heightTwips;
     }
 }
 
@@ -186,8 +209,7 @@ void Canvas::PaintPicture(const QImage& picture, double x, double y, double widt
         }
     }
 
-    const QRectF target(x / kTwipsPerPixel, y / kTwipsPerPixel, width / kTwipsPerPixel,
-                        height / kTwipsPerPixel);
+    const QRectF target(toPixels(x), toPixels(y), toPixels(width), toPixels(height));
     const QRectF visible = target.intersected(QRectF(image_.rect()));
     if (visible.isEmpty())
         return;
@@ -201,6 +223,20 @@ void Canvas::PaintPicture(const QImage& picture, double x, double y, double widt
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(visible, source, sourceRect);
+}
+
+} // namespace pictavo
+
+namespace pictavo {
+
+void Canvas::FillBox(double x, double y, double width, double height, const QColor& color) {
+    const QRectF box =
+        QRectF(toPixels(x), toPixels(y), toPixels(width), toPixels(height)).normalized();
+    const QRectF visible = box.intersected(QRectF(image_.rect()));
+    if (!isFinite(x) || !isFinite(y) || !isFinite(width) || !isFinite(height) || visible.isEmpty())
+        return;
+    QPainter painter(&image_);
+    painter.fillRect(visible, color);
 }
 
 } // namespace pictavo

@@ -17,14 +17,36 @@ inline constexpr int kCanvasHeightPx = 800;
 inline constexpr int kDotsPerMeter96Dpi = 3780;
 /// Outer width in twips that composers centre their texts on (drawing area plus a 1 px border).
 inline constexpr double kCanvasOuterWidthTwips = 6780.0;
+/// Pictures are made at 1, 2 or 3 pixels per canvas pixel; twips stay the layout's unit.
+inline constexpr int kMinScale = 1;
+inline constexpr int kMaxScale = 3;
+inline constexpr bool isValidScale(int scale) {
+    return scale >= kMinScale && scale <= kMaxScale;
+}
+/// The picture size in pixels at `scale`.
+inline QSize canvasSizePx(int scale) {
+    return {kCanvasWidthPx * scale, kCanvasHeightPx * scale};
+}
+/// The scale whose picture has `size`, or 0 when none has.
+int scaleOfPictureSize(QSize size);
 
 /// A drawing surface holding one screen's template, addressed in twips.
+///
+/// At scale s its picture has s pixels for every canvas pixel: positions and sizes scale
+/// exactly, texts and pictures are drawn at that resolution. Texts are measured (TextWidth,
+/// TextHeight, the position a Print leaves) in the 1x font whatever the scale, so a layout
+/// that depends on measured texts lands in the same twips at every scale.
 ///
 /// It keeps its drawing state (position, font, colour) between runs the way a persistent
 /// picture box does: Cls() restores only the picture and the position.
 class Canvas {
 public:
-    explicit Canvas(QImage templatePicture = {});
+    /// `templatePicture` should already be drawn at `scale`; any other size is stretched to it.
+    explicit Canvas(QImage templatePicture = {}, int scale = 1);
+
+    int scale() const { return scale_; }
+    /// A position or size in twips as pixels of this canvas's picture.
+    double toPixels(double twips) const { return twips * scale_ / kTwipsPerPixel; }
 
     /// Back to the template picture; position to (0, 0). Font and colour stay.
     void Cls();
@@ -52,17 +74,21 @@ public:
     /// Draws `picture` stretched to the given box (twips). The drawing position stays.
     void PaintPicture(const QImage& picture, double x, double y, double width, double height);
 
+    /// Fills the box (twips) with `color`, without anti-aliasing: rules and separators.
+    void FillBox(double x, double y, double width, double height, const QColor& color);
+
     /// The current canvas picture.
     const QImage& Image() const { return image_; }
     /// The template picture that Cls returns to.
     const QImage& templatePicture() const { return template_; }
 
-    /// The font that the current state draws with, at 96 dpi.
+    /// The font that the current state measures with: the 1x font, at 96 dpi.
     QFont currentFont() const;
 
 private:
     void drawTextOutline(const QString& text, const QFont& font, QPointF baseline);
 
+    int scale_ = 1;
     QImage template_;
     QImage image_;
 };

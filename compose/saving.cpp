@@ -103,7 +103,8 @@ PictureFormat pictureFormatForName(const QString& fileName) {
 
 QByteArray encodePicture(const QImage& source, PictureFormat format, const QImage* unchangedFrom) {
     QImage picture = source;
-    if (picture.size() != QSize(kCanvasWidthPx, kCanvasHeightPx))
+    // Canvas pictures at any scale are written as they are; anything else as a 1x picture.
+    if (scaleOfPictureSize(picture.size()) == 0)
         picture = picture.scaled(kCanvasWidthPx, kCanvasHeightPx, Qt::IgnoreAspectRatio,
                                  Qt::SmoothTransformation);
     if (format == PictureFormat::Png)

@@ -199,16 +199,21 @@ bool TemplateCache::store(const QString& name, const QByteArray& key,
 }
 
 QByteArray templateCacheKey(const QString& name, const QByteArray& artworkSource,
-                            const QString& family) {
+                            const QString& family, int scale) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QByteArrayView(kFormatTag));
     hash.addData(name.toUtf8() + '\n');
+    hash.addData(QByteArray::number(scale) + "x\n");
     hash.addData(QByteArrayView(qVersion()));
     hash.addData(QByteArrayView(zlibVersion()));
     hash.addData(family.toUtf8() + '\n');
     hash.addData(fontIdentity(family));
     hash.addData(artworkSource);
     return hash.result();
+}
+
+QString templateCacheEntryName(const QString& name, int scale) {
+    return scale == 1 ? name : QStringLiteral("%1@%2x").arg(name).arg(scale);
 }
 
 } // namespace pictavo

@@ -46,9 +46,13 @@ private:
 };
 
 /// The key of a template rendered from `artworkSource` (after the face substitution) with the
-/// installed face `family`: a hash over the sources, the face's font files (by their header
-/// tables), and the versions of the libraries that draw and compress it.
+/// installed face `family` at `scale`: a hash over the sources, the scale, the face's font files
+/// (by their header tables), and the versions of the libraries that draw and compress it.
 QByteArray templateCacheKey(const QString& name, const QByteArray& artworkSource,
-                            const QString& family);
+                            const QString& family, int scale = 1);
+
+/// The name a template's entry is filed under at `scale`: each scale has its own entry, so that
+/// storing one scale does not remove another's.
+QString templateCacheEntryName(const QString& name, int scale);
 
 } // namespace pictavo

@@ -2,6 +2,8 @@
 
 #include "screens.h"
 
+#include <iterator>
+
 namespace pictavo {
 
 namespace moments_detail {
@@ -27,6 +29,11 @@ constexpr double kCommentNameX = 1600, kCommentNameY = 7110;
 constexpr double kCommentTimeX = 4890;
 constexpr double kCommentTextX = 1600, kCommentTextY = 7420;
 constexpr double kCommentTextStep = 1000;
+// Rules under the drawn comments, 1 px high from x 54 to 438 px; the last comment of a full
+// panel has the panel's edge instead.
+constexpr double kRuleX = 810, kRuleWidth = 5760, kRuleHeight = 15;
+constexpr double kRuleY[] = {7965, 8940, 9930};
+const QColor kRuleColor(0xE0, 0xE2, 0xE6);
 
 const QColor kNameColor(99, 110, 133);
 const QColor kTextColor(65, 65, 65);
@@ -148,6 +155,7 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     double avatarY = kCommentAvatarY, nameY = kCommentNameY, textY = kCommentTextY;
     drawComment(canvas, input, 0, loadPictureField(input, commentAvatarField(0), result), avatarY,
                 nameY, textY);
+    int drawn = 1;
     for (int k = 1; k < kCommentCount; ++k) {
         const QImage avatar = loadPictureField(input, commentAvatarField(k), result);
         if (avatar.isNull())
@@ -156,7 +164,11 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
         nameY += kCommentTextStep;
         textY += kCommentTextStep;
         drawComment(canvas, input, k, avatar, avatarY, nameY, textY);
+        ++drawn;
     }
+    // Rules fall between the comments' rows, clear of their texts and avatars.
+    for (int row = 0; row < drawn && row < int(std::size(kRuleY)); ++row)
+        canvas.FillBox(kRuleX, kRuleY[row], kRuleWidth, kRuleHeight, kRuleColor);
     return result;
 }
 

@@ -50,14 +50,13 @@ void prepareText(Canvas& canvas, std::optional<double> x, std::optional<double> 
     canvas.FontBold = false;
 }
 
-const QImage& builtInCover() {
-    static const QImage cover = renderArtwork(QStringLiteral("moments_cover"), QSize(450, 180));
-    return cover;
+// Built-in artwork is drawn at the canvas's resolution, not stretched up from 1x.
+QImage builtInCover(int scale) {
+    return sharedArtwork(QStringLiteral("moments_cover"), QSize(450, 180) * scale);
 }
 
-const QImage& avatarFrame() {
-    static const QImage frame = renderArtwork(QStringLiteral("avatar_frame"), QSize(106, 107));
-    return frame;
+QImage avatarFrame(int scale) {
+    return sharedArtwork(QStringLiteral("avatar_frame"), QSize(106, 107) * scale);
 }
 
 } // namespace
@@ -96,10 +95,11 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas, Cover cover) {
     ComposeResult result;
     canvas.Cls();
 
-    const QImage coverPicture =
-        cover == Cover::BuiltIn ? builtInCover() : loadPictureField(input, field("cover"), result);
+    const QImage coverPicture = cover == Cover::BuiltIn
+                                    ? builtInCover(canvas.scale())
+                                    : loadPictureField(input, field("cover"), result);
     canvas.PaintPicture(coverPicture, kCoverX, kCoverY, kCoverWidth, kCoverHeight);
-    canvas.PaintPicture(avatarFrame(), kFrameX, kFrameY, kFrameSize, kFrameSize);
+    canvas.PaintPicture(avatarFrame(canvas.scale()), kFrameX, kFrameY, kFrameSize, kFrameSize);
 
     // One file read for both avatars, so an unreadable one is reported once.
     const QImage avatar = loadPictureField(input, field("avatar"), result);

@@ -4,6 +4,7 @@
 #include "numbers.h"
 #include "picture_loader.h"
 #include "screens.h"
+#include "status_bar.h"
 
 namespace pictavo {
 
@@ -33,10 +34,49 @@ ScreenInput ScreenDef::withDefaults(const ScreenInput& given) const {
     return merged;
 }
 
+namespace {
+
+/// What a template's status bar shows as it is drawn, and so what its fields default to.
+struct StatusBarDef {
+    /// The template draws the clock; otherwise the composer draws it from a field of its own.
+    bool clockInTemplate = false;
+    /// The battery level the template shows, in percent.
+    int battery = 100;
+};
+
+StatusBarDef statusBarOf(const QString& templateName) {
+    // The chat screens draw their clock from a field of their own (the time of the chat).
+    static const QHash<QString, StatusBarDef> bars = {
+        {QStringLiteral("moments_feed"), {true, 100}},
+        {QStringLiteral("moments_detail"), {true, 100}},
+        {QStringLiteral("wallet"), {true, 100}},
+        {QStringLiteral("chat_transfer"), {false, 93}},
+        {QStringLiteral("redpacket_card"), {false, 93}},
+        {QStringLiteral("redpacket_detail"), {true, 100}},
+        {QStringLiteral("pay_transfer"), {false, 73}},
+    };
+    return bars.value(templateName);
+}
+
+/// `screen` with its status bar fields, defaulting to what its template shows.
+ScreenDef withStatusBar(ScreenDef screen) {
+    const StatusBarDef statusBar = statusBarOf(screen.templateName);
+    if (statusBar.clockInTemplate)
+        screen.fields.append(
+            {kClockField, kTemplateClock, FieldKind::Text, QStringLiteral("状态栏时间")});
+    screen.fields.append({kBatteryField, QString::number(statusBar.battery), FieldKind::Number,
+                          QStringLiteral("状态栏电量, 0–100 (20 及以下为红色)")});
+    return screen;
+}
+
+} // namespace
+
 const QList<ScreenDef>& allScreens() {
     static const QList<ScreenDef> screens = {
-        momentsFeedScreen(),   momentsDetailScreen(),   walletScreen(),      chatTransferScreen(),
-        redPacketCardScreen(), redPacketDetailScreen(), payTransferScreen(),
+        withStatusBar(momentsFeedScreen()),   withStatusBar(momentsDetailScreen()),
+        withStatusBar(walletScreen()),        withStatusBar(chatTransferScreen()),
+        withStatusBar(redPacketCardScreen()), withStatusBar(redPacketDetailScreen()),
+        withStatusBar(payTransferScreen()),
     };
     return screens;
 }
@@ -53,7 +93,24 @@ ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Ca
         canvas.Cls();
         return {};
     }
-    return screen.compose(input, canvas);
+    const StatusBarDef statusBar = statusBarOf(screen.templateName);
+    // Fields that were not given show what the template shows.
+    std::optional<double> battery = statusBar.battery;
+    if (input.has(kBatteryField)) {
+        battery = batteryPercent(input.text(kBatteryField));
+        if (!battery)
+            return ComposeResult::rejected(QStringLiteral("电量请输入 0 到 100 之间的数"));
+    }
+    ComposeResult result = screen.compose(input, canvas);
+    if (!result.ok())
+        return result;
+    // The template already shows its own clock and level.
+    if (statusBar.clockInTemplate && input.has(kClockField) &&
+        input.text(kClockField) != kTemplateClock)
+        drawStatusBarClock(canvas, screen.templateName, input.text(kClockField));
+    if (*battery != statusBar.battery)
+        drawStatusBarBattery(canvas, screen.templateName, *battery);
+    return result;
 }
 
 } // namespace pictavo

@@ -78,6 +78,13 @@ double numberField(const ScreenInput& input, const QString& field);
 
 using Composer = std::function<ComposeResult(const ScreenInput& input, Canvas& canvas)>;
 
+/// The status bar fields of every screen: the clock (where the template draws it; the chat
+/// screens draw it from a field of their own) and the battery level.
+inline const QString kClockField = QStringLiteral("clock");
+inline const QString kBatteryField = QStringLiteral("battery");
+/// The clock that templates show.
+inline const QString kTemplateClock = QStringLiteral("10:08");
+
 /// One screen of the tool: its template, its fields with the window's defaults, its composer.
 struct ScreenDef {
     QString id;           ///< command-line name, e.g. "wallet"
@@ -95,7 +102,9 @@ const QList<ScreenDef>& allScreens();
 const ScreenDef* findScreen(const QString& id);
 
 /// Clears `canvas` to its template and runs the screen's composer on it (only the clearing when
-/// the screen has no composer yet). The window and the command line both render through this.
+/// the screen has no composer yet), then draws the status bar fields that differ from what the
+/// template shows. A battery field that is not a number from 0 to 100 is refused first. The
+/// window and the command line both render through this.
 ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Canvas& canvas);
 
 } // namespace pictavo

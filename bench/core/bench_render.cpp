@@ -49,6 +49,21 @@ BENCHMARK(BM_WalletRenderAndEncode)
     ->Arg(static_cast<int>(PictureFormat::Jpeg))
     ->Unit(benchmark::kMicrosecond);
 
+/// A 1x, 2x or 3x wallet picture drawn and encoded as PNG, as `render --scale N` does it.
+void BM_ScaledRenderAndEncode(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    Canvas canvas(templatePicture(wallet().templateName, scale), scale);
+    const ScreenInput input = wallet().withDefaults({});
+    for (auto _ : state) {
+        renderScreen(wallet(), input, canvas);
+        const QByteArray bytes =
+            encodePicture(canvas.Image(), PictureFormat::Png, &canvas.templatePicture());
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+    state.SetLabel(std::to_string(scale) + "x png");
+}
+BENCHMARK(BM_ScaledRenderAndEncode)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
 void BM_EncodeOnly(benchmark::State& state) {
     const auto format = static_cast<PictureFormat>(state.range(0));
     Canvas canvas(templatePicture(wallet().templateName));

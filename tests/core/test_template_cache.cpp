@@ -175,6 +175,28 @@ TEST(TemplateCache, KeyFollowsNameSourceAndFace) {
     EXPECT_NE(base, templateCacheKey(kWallet, "<svg/>", QStringLiteral("DejaVu Sans")));
 }
 
+TEST(TemplateCache, EachScaleHasItsOwnKeyAndEntry) {
+    QTemporaryDir dir;
+    const TemplateCache cache(dir.path());
+    const QString family = QStringLiteral("WenQuanYi Micro Hei");
+    QList<QByteArray> keys;
+    for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+        const QImage picture = templatePicture(kWallet, scale);
+        ASSERT_EQ(picture.size(), canvasSizePx(scale));
+        keys << templateCacheKey(kWallet, "<svg/>", family, scale);
+        ASSERT_TRUE(cache.store(templateCacheEntryName(kWallet, scale), keys.last(),
+                                {picture, compressPngTemplateRows(picture)}));
+    }
+    EXPECT_NE(keys[0], keys[1]);
+    EXPECT_NE(keys[1], keys[2]);
+    // Storing the later scales removed none of the earlier ones.
+    for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+        const auto entry = cache.load(templateCacheEntryName(kWallet, scale), keys[scale - 1]);
+        ASSERT_TRUE(entry) << scale << "x";
+        EXPECT_EQ(entry->picture, templatePicture(kWallet, scale)) << scale << "x";
+    }
+}
+
 TEST(TemplateCache, DefaultFolderFollowsTheEnvironment) {
     const QByteArray saved[] = {qgetenv("PICTAVO_CACHE_DIR"), qgetenv("XDG_CACHE_HOME")};
     const bool wasSet = qEnvironmentVariableIsSet("PICTAVO_CACHE_DIR");
