@@ -180,7 +180,9 @@ void Canvas::Print(const QString& text, bool stayOnLine) {
                          xPx + widthPx > 0 && yPx < image_.height() &&
                          yPx + drawingMetrics.height() > 0;
     if (visible && !text.isEmpty())
-        drawTextOutline(text, drawingFont, QPointF(xPx, yPx + drawingMetrics.ascent()));
+        // The baseline where the 1x text has it: the font's own ascent at the scale is rounded
+        // to a whole pixel of that scale, which would move the text by up to half a 1x pixel.
+        drawTextOutline(text, drawingFont, QPointF(xPx, yPx + metrics.ascent() * scale_));
 
     if (stayOnLine) {
         CurrentX += widthTwips;

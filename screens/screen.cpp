@@ -99,7 +99,7 @@ ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Ca
     if (input.has(kBatteryField)) {
         battery = batteryPercent(input.text(kBatteryField));
         if (!battery)
-            return ComposeResult::rejected(QStringLiteral("电量请输入 0 到 100 之间的数"));
+            return ComposeResult::rejected(kBatteryPrompt);
     }
     ComposeResult result = screen.compose(input, canvas);
     if (!result.ok())

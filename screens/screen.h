@@ -82,6 +82,8 @@ using Composer = std::function<ComposeResult(const ScreenInput& input, Canvas& c
 /// screens draw it from a field of their own) and the battery level.
 inline const QString kClockField = QStringLiteral("clock");
 inline const QString kBatteryField = QStringLiteral("battery");
+/// The prompt for a battery level that is not a number from 0 to 100.
+inline const QString kBatteryPrompt = QStringLiteral("电量请输入 0 到 100 之间的数");
 /// The clock that templates show.
 inline const QString kTemplateClock = QStringLiteral("10:08");
 

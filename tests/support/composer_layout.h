@@ -278,7 +278,11 @@ inline void renderWithHostileValues(const ScreenDef& screen, const ScreenInput& 
             ++runs;
             const std::string what =
                 field.name.toStdString() + " = " + value.left(20).toStdString();
-            EXPECT_TRUE(result.ok() || prompts.contains(result.prompt))
+            // Every screen refuses a battery level it can't draw.
+            const bool expectedPrompt =
+                prompts.contains(result.prompt) ||
+                (field.name == kBatteryField && result.prompt == kBatteryPrompt);
+            EXPECT_TRUE(result.ok() || expectedPrompt)
                 << what << ": " << result.prompt.toStdString();
             EXPECT_EQ(canvas.Image().size(), QSize(kCanvasWidthPx, kCanvasHeightPx)) << what;
             if (result.ok() && field.kind == FieldKind::Picture)
