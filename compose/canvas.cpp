@@ -42,12 +42,6 @@ bool isFinite(double v) {
     return std::isfinite(v);
 }
 
-/// `font` drawn `scale` times as large.
-QFont scaledFont(QFont font, int scale) {
-    font.setPointSizeF(font.pointSizeF() * scale);
-    return font;
-}
-
 /// The canvas's own picture, in memory that a single run can map with few page faults.
 QImage ownCopy(const QImage& picture) {
     QImage copy = newPictureImage(picture.size(), picture.format());
@@ -150,11 +144,15 @@ void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF bas
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             const QPointF at = origin + positions[i];
-            if (at.x() + reach < 0 || at.x() - reach > image_.width())
+            if (at.x() + reach < 0 || at.x() - reach > image_.width() / scale_)
                 continue;
             outline.addPath(raw.pathForGlyph(glyphs[i]).translated(at));
         }
     }
+    // At a higher scale the 1x outlines, scaled, are filled at the picture's resolution: the
+    // glyphs sit exactly where the 1x text has them.
+    if (scale_ != 1)
+        outline = QTransform::fromScale(scale_, scale_).map(outline);
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
@@ -163,32 +161,25 @@ void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF bas
 }
 
 void Canvas::Print(const QString& text, bool stayOnLine) {
-    // Measured in the 1x font (see the class comment), drawn in the scale's.
+    // Laid out and measured in the 1x font at every scale (see the class comment).
     const QFont font = currentFont();
     const QFontMetricsF metrics(font, &image_);
-    const double widthTwips = metrics.horizontalAdvance(text) * kTwipsPerPixel;
-    const double heightTwips = metrics.height() * kTwipsPerPixel;
-
-    const QFont drawingFont = scale_ == 1 ? font : scaledFont(font, scale_);
-    const QFontMetricsF drawingMetrics(drawingFont, &image_);
-    const double xPx = toPixels(CurrentX);
-    const double yPx = toPixels(CurrentY);
-    const double widthPx = drawingMetrics.horizontalAdvance(text);
+    const double widthPx = metrics.horizontalAdvance(text);
+    const double xPx = CurrentX / kTwipsPerPixel;
+    const double yPx = CurrentY / kTwipsPerPixel;
 
     // Only draw what can reach the picture; far-off positions would overflow the rasteriser.
-    const bool visible = isFinite(xPx) && isFinite(yPx) && xPx < image_.width() &&
-                         xPx + widthPx > 0 && yPx < image_.height() &&
-                         yPx + drawingMetrics.height() > 0;
+    const bool visible = isFinite(xPx) && isFinite(yPx) && xPx < image_.width() / scale_ &&
+                         xPx + widthPx > 0 && yPx < image_.height() / scale_ &&
+                         yPx + metrics.height() > 0;
     if (visible && !text.isEmpty())
-        // The baseline where the 1x text has it: the font's own ascent at the scale is rounded
-        // to a whole pixel of that scale, which would move the text by up to half a 1x pixel.
-        drawTextOutline(text, drawingFont, QPointF(xPx, yPx + metrics.ascent() * scale_));
+        drawTextOutline(text, font, QPointF(xPx, yPx + metrics.ascent()));
 
     if (stayOnLine) {
-        CurrentX += widthTwips;
+        CurrentX += widthPx * kTwipsPerPixel;
     } else {
         CurrentX = 0;
-        CurrentY += heightTwips;
+        CurrentY += metrics.height() * kTwipsPerPixel;
     }
 }
 

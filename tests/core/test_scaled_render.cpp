@@ -18,13 +18,19 @@ using namespace pictavo;
 
 namespace {
 
-/// A picture with detail everywhere, so that sampling it at the wrong size shows.
-QImage detailedPicture(int width, int height) {
+/// A picture like a photo or an avatar: smooth shading and a large round shape. (Fine detail
+/// would alias when the 1x picture shrinks it into a small box, and the comparison would
+/// measure that rather than the scaling.)
+QImage photoLikePicture(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < image.width(); ++x) {
+            const int dx = x - width / 2, dy = y - height / 2;
+            const bool face = dx * dx + dy * dy < (height / 3) * (height / 3);
             image.setPixel(x, y,
-                           qRgb(x * 255 / width, y * 255 / height, ((x / 24 + y / 24) % 2) * 200));
+                           face ? qRgb(250, 215, 180)
+                                : qRgb(60 + x * 150 / width, 90 + y * 120 / height, 200));
+        }
     return image;
 }
 
@@ -74,7 +80,7 @@ TEST_P(ScaledScreen, ScaledDownMatchesTheOneTimesPicture) {
     const ScreenDef& screen = *findScreen(GetParam());
     QTemporaryDir dir;
     const QString picture =
-        test::writePicture(dir, QStringLiteral("photo.png"), detailedPicture(480, 360));
+        test::writePicture(dir, QStringLiteral("photo.png"), photoLikePicture(480, 360));
     const ScreenInput input = filledInput(screen, picture);
     const QImage one = rendered(screen, input, 1);
     ASSERT_NE(one, templatePicture(screen.templateName)) << "nothing was drawn";
