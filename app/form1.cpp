@@ -9,13 +9,17 @@
 #include "redpacket_card_page.h"
 #include "redpacket_detail_page.h"
 #include "tab_control.h"
+#include "tab_order.h"
 #include "version.h"
 #include "wallet_page.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -51,9 +55,17 @@ QUrl MakerPages::customerService() {
 
 namespace {
 
-constexpr int kClientWidth = 768;  // 11520 twips
-constexpr int kClientHeight = 640; // 9600 twips
-constexpr int kTabControlTop = 8;  // 120 twips below the menu
+constexpr int kClientWidth = 768;    // 11520 twips
+constexpr int kClientHeight = 640;   // 9600 twips
+constexpr int kTabControlTop = 8;    // 120 twips below the menu
+constexpr int kStatusBarHeight = 33; // 495 twips
+constexpr int kStatusLineWidth = 475;
+/// Below this the window gets no smaller; the form scrolls instead.
+constexpr QSize kMinimumSize(320, 240);
+
+// What the window remembers between runs.
+const QString kGeometryKey = QStringLiteral("window/geometry");
+const QString kCheckUpdatesKey = QStringLiteral("startup/check-for-updates");
 
 QIcon makeWindowIcon() {
     QIcon icon;
@@ -84,10 +96,64 @@ Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAcc
     // The version text is in place before the window first paints.
     panels_[2]->setText(VersionText());
 
-    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    // Set, so that the fixed status panels do not hold the window at the form's width.
+    setMinimumSize(kMinimumSize);
+    resize(defaultSize());
 }
 
 Form1::~Form1() = default;
+
+QTabWidget* Form1::tabs() const {
+    return tabs_;
+}
+
+QSize Form1::defaultSize() const {
+    return QSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+}
+
+void Form1::placeOnScreen(const QRect& available) {
+    // Qt moves a restored window back onto a screen when it was left outside every one.
+    const QByteArray saved = context_.settings->value(kGeometryKey).toByteArray();
+    if (!saved.isEmpty() && restoreGeometry(saved))
+        return;
+    // The frame is known once the window has been shown; before that it counts as none.
+    const QSize frame = frameGeometry().size() - size();
+    resize(defaultSize().boundedTo(available.size() - frame));
+    move(available.center() - frameGeometry().center() + frameGeometry().topLeft());
+}
+
+ScreenPage* Form1::currentPage() const {
+    QWidget* tab = tabs_->currentWidget();
+    if (auto* page = qobject_cast<ScreenPage*>(tab))
+        return page;
+    // "畅聊红包" holds its two screens on the inner tab control.
+    if (tab && tab->isAncestorOf(innerTabs_))
+        return qobject_cast<ScreenPage*>(innerTabs_->currentWidget());
+    return nullptr;
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    context_.settings->setValue(kGeometryKey, saveGeometry());
+    QMainWindow::closeEvent(event);
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!panels_[1])
+        return;
+    // The status line takes what the window gains or loses; the other panels keep their width.
+    panels_[1]->setFixedWidth(std::max(kStatusLineWidth + width() - kClientWidth, 40));
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tabs_ && event->type() == QEvent::EnabledChange) {
+        for (QAction* action : pageActions_)
+            action->setEnabled(tabs_->isEnabled());
+    } else if (watched == formArea_ && event->type() == QEvent::Resize) {
+        tabs_->setGrowth(formArea_->size() - formArea_->minimumSize());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 QLabel* Form1::statusPanel(int number) const {
     return number >= 1 && number <= 4 ? panels_[number - 1] : nullptr;
@@ -111,13 +177,17 @@ void Form1::buildMenus() {
 
     QMenu* program = menuBar()->addMenu(QStringLiteral("程序菜单"));
     program->setObjectName(QStringLiteral("menu"));
+    buildPageActions(program);
     addAction(program, "qk", QStringLiteral("清空内容"), &Form1::clearCurrentTab);
     addSeparator(program, "x1");
-    addAction(program, "sm", QStringLiteral("软件说明"), &Form1::showInstructions);
+    addAction(program, "sm", QStringLiteral("软件说明"), &Form1::showInstructions)
+        ->setShortcut(QKeySequence::HelpContents);
     addSeparator(program, "x2");
     addAction(program, "zbsm", QStringLiteral("坐标说明"), &Form1::showCoordinateHelp);
+    buildUpdateCheckToggle(program);
     addSeparator(program, "x6");
-    addAction(program, "tuichu", QStringLiteral("退出软件"), &Form1::close);
+    addAction(program, "tuichu", QStringLiteral("退出软件"), &Form1::close)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* recommended = menuBar()->addMenu(QStringLiteral("热门推荐"));
     recommended->setObjectName(QStringLiteral("rm"));
@@ -132,16 +202,55 @@ void Form1::buildMenus() {
               [this] { browser_.open(MakerPages::customerService()); });
 }
 
+void Form1::buildPageActions(QMenu* menu) {
+    // The current page's buttons, pressed from the keyboard.
+    QAction* generate = menu->addAction(QStringLiteral("生成图片"));
+    generate->setObjectName(QStringLiteral("sctp"));
+    generate->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    connect(generate, &QAction::triggered, this, [this] {
+        if (ScreenPage* page = currentPage())
+            page->generateButton()->click();
+    });
+    QAction* save = menu->addAction(QStringLiteral("保存图片"));
+    save->setObjectName(QStringLiteral("bctp"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, [this] {
+        if (ScreenPage* page = currentPage())
+            page->saveButton()->click();
+    });
+    menu->addSeparator()->setObjectName(QStringLiteral("x7"));
+    pageActions_ = {generate, save};
+}
+
+void Form1::buildUpdateCheckToggle(QMenu* menu) {
+    menu->addSeparator()->setObjectName(QStringLiteral("x8"));
+    QAction* toggle = menu->addAction(QStringLiteral("启动时检查更新"));
+    toggle->setObjectName(QStringLiteral("gxjc"));
+    toggle->setCheckable(true);
+    toggle->setChecked(context_.settings->value(kCheckUpdatesKey, true).toBool());
+    connect(toggle, &QAction::toggled, this,
+            [this](bool on) { context_.settings->setValue(kCheckUpdatesKey, on); });
+}
+
+void Form1::connectKeyboard(ScreenPage* page) {
+    // Return in a one-line field generates, as the page's button would.
+    for (QLineEdit* field : page->findChildren<QLineEdit*>())
+        connect(field, &QLineEdit::returnPressed, page->generateButton(), &QPushButton::click);
+}
+
 void Form1::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("S1"));
     bar->setSizeGripEnabled(false);
-    bar->setFixedHeight(33); // 495 twips
+    bar->setFixedHeight(kStatusBarHeight);
     const struct {
         int width;
         const char16_t* text;
-    } panels[4] = {
-        {96, u"运行提示："}, {475, u"正在检测是否有最新版本.."}, {96, u""}, {96, u"Korvane出品"}};
+    } panels[4] = {{96, u"运行提示："},
+                   {kStatusLineWidth, u"正在检测是否有最新版本.."},
+                   {96, u""},
+                   {96, u"Korvane出品"}};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(QString::fromUtf16(panels[i].text), bar);
         label->setObjectName(QStringLiteral("S1Panel%1").arg(i + 1));
@@ -155,8 +264,7 @@ void Form1::buildStatusBar() {
 }
 
 void Form1::buildTabs() {
-    auto* tabs = new TabControl(this);
-    tabs_ = tabs;
+    tabs_ = new TabControl(this);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     tabs_->setFont(formFont());
     tabs_->tabBar()->setCursor(Qt::PointingHandCursor);
@@ -168,7 +276,10 @@ void Form1::buildTabs() {
         for (ScreenPage* page : pages) {
             pages_.insert(page->screen().id, page);
             pagesOfTab_[tab].append(page);
+            page->setCaption(caption);
+            connectKeyboard(page);
         }
+        orderTabsVisually(tab);
     };
 
     auto* feed = new MomentsFeedPage(context_);
@@ -186,17 +297,22 @@ void Form1::buildTabs() {
     // "畅聊红包" holds two screens on an inner tab control and one preview that both share.
     auto* redPacket = new QWidget;
     auto* inner = new QTabWidget(redPacket);
+    innerTabs_ = inner;
     inner->setObjectName(QStringLiteral("SSTab2"));
     inner->tabBar()->setCursor(Qt::PointingHandCursor);
     placeOnTabControl(inner, 120, 480, 6480, 8160);
     auto* shared = new PreviewBox(redPacket);
     shared->setObjectName(QStringLiteral("Image9"));
     placeOnTabControl(shared, 6720, 480, 4575, 8160);
+    growWithTabControl(shared);
     auto* card = new RedPacketCardPage(context_, shared);
     auto* opened = new RedPacketDetailPage(context_, shared);
     inner->addTab(card, QStringLiteral("对话框"));
     inner->addTab(opened, QStringLiteral("打开红包"));
     addTab(redPacket, QStringLiteral("畅聊红包"), {card, opened});
+    for (int i = 0; i < inner->count(); ++i)
+        static_cast<ScreenPage*>(inner->widget(i))
+            ->setCaption(QStringLiteral("畅聊红包 %1").arg(inner->tabText(i)));
 
     auto* pay = new PayTransferPage(context_);
     addTab(pay, QStringLiteral("蓝鲸付转账"), {pay});
@@ -207,12 +323,24 @@ void Form1::buildTabs() {
 
     // The control's full 11655 x 9135 twips would reach past the client area; it keeps its
     // place and is cut to what the window holds, so its frame stays visible.
-    auto* area = new QWidget(this);
-    auto* layout = new QVBoxLayout(area);
+    formArea_ = new QWidget;
+    auto* layout = new QVBoxLayout(formArea_);
     layout->setContentsMargins(0, kTabControlTop, 0, 0);
     layout->addWidget(tabs_);
-    setCentralWidget(area);
-    tabs->alignPages();
+    // A window smaller than the form scrolls it; a larger one gives the previews room.
+    formArea_->setMinimumSize(kClientWidth, kClientHeight - kStatusBarHeight);
+    formArea_->installEventFilter(this);
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("FormScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(formArea_);
+    setCentralWidget(scroller);
+    tabs_->alignPages();
+
+    tabs_->installEventFilter(this);
+    for (QAction* action : pageActions_)
+        action->setEnabled(false);
 }
 
 void Form1::clearCurrentTab() {
@@ -236,6 +364,11 @@ void Form1::showCoordinateHelp() {
 }
 
 VersionVerdict::Kind Form1::runVersionCheck() {
+    if (!context_.settings->value(kCheckUpdatesKey, true).toBool()) {
+        tabs_->setEnabled(true);
+        setStatus(QStringLiteral("启动时检查更新已关闭"));
+        return VersionVerdict::Kind::Off;
+    }
     const FetchedText fetched = HttpGetText(network_, versionFileAddress());
     if (fetched.interrupted)
         return VersionVerdict::Kind::NoAnswer; // the program is closing
@@ -261,6 +394,8 @@ VersionVerdict::Kind Form1::runVersionCheck() {
         browser_.open(MakerPages::forum());
         emit endProgram();
         break;
+    case VersionVerdict::Kind::Off:
+        break; // decided above, before anything was asked
     }
     return verdict.kind;
 }

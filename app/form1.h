@@ -14,6 +14,7 @@ namespace pictavo {
 
 class ScreenPage;
 class PreviewBox;
+class TabControl;
 
 /// The fixed addresses on the maker's site that the menu opens.
 struct MakerPages {
@@ -32,10 +33,19 @@ public:
     ~Form1() override;
 
     /// Fetches the version file and enables the tabs, warns, or announces a newer version
-    /// (then asks the program to end). Runs once, after the window is shown.
+    /// (then asks the program to end). Runs once, after the window is shown. Switched off in
+    /// the menu, it asks nothing and enables the tabs.
     VersionVerdict::Kind runVersionCheck();
 
-    QTabWidget* tabs() const { return tabs_; }
+    /// The size the form is laid out for: 768 x 640 below the menu bar.
+    QSize defaultSize() const;
+    /// Where the window first shows: where it was left last time, else at its default size, cut
+    /// to `available` (a screen's free area) and centred in it, frame included.
+    void placeOnScreen(const QRect& available);
+    /// The screen page whose picture the keyboard's generate and save mean.
+    ScreenPage* currentPage() const;
+
+    QTabWidget* tabs() const;
     QLabel* statusPanel(int number) const; ///< 1 to 4
     ScreenPage* page(const QString& screenId) const { return pages_.value(screenId); }
     AppContext& context() { return context_; }
@@ -44,8 +54,16 @@ signals:
     /// The newer-version path: the program ends at once.
     void endProgram();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildMenus();
+    void buildPageActions(QMenu* menu);
+    void buildUpdateCheckToggle(QMenu* menu);
+    void connectKeyboard(ScreenPage* page);
     void buildStatusBar();
     void buildTabs();
     void clearCurrentTab();
@@ -56,7 +74,11 @@ private:
     AppContext context_;
     Browser& browser_;
     QNetworkAccessManager& network_;
-    QTabWidget* tabs_ = nullptr;
+    TabControl* tabs_ = nullptr;
+    QTabWidget* innerTabs_ = nullptr;
+    /// Holds the tab control; scrolls it when the window is smaller than the form.
+    QWidget* formArea_ = nullptr;
+    QList<QAction*> pageActions_; ///< work on the current page, so only while the tabs do
     QLabel* panels_[4] = {};
     QHash<QString, ScreenPage*> pages_;
     /// Pages on each top-level tab, for "清空内容".

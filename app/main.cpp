@@ -82,9 +82,9 @@ int main(int argc, char** argv) {
     QObject::connect(
         &window, &pictavo::Form1::endProgram, &app, [] { QApplication::exit(0); },
         Qt::QueuedConnection);
-    // First shown in the middle of the screen.
+    // Where it was left, else in the middle of the screen, never larger than the screen's room.
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
+        window.placeOnScreen(screen->availableGeometry());
     const bool probe = qEnvironmentVariableIsSet("PICTAVO_STARTUP_PROBE");
     FirstPaintProbe firstPaint;
     if (probe)

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QImageReader>
 #include <QLineEdit>
@@ -20,12 +21,28 @@ namespace {
 
 const QString kInvalidPicture = QStringLiteral("图片文件无效，请重新选择");
 
-/// Shows `dialog` and remembers what was chosen; empty when the user cancelled.
+/// "JPG图片文件 (*.jpg)" -> "*.jpg".
+QString filterPattern(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(u'(');
+    return open < 0 ? QString() : filter.mid(open + 1).chopped(1);
+}
+
+/// Shows `dialog` and remembers what was chosen: the name for this run, the folder and the
+/// filter for the next runs too. Empty when the user cancelled.
 QString askForPicture(AppContext& context, PickDialog& dialog, QWidget* parent) {
+    Settings& settings = *context.settings;
+    const QString folderKey = dialog.settingsGroup + QStringLiteral("/folder");
+    const QString filterKey = dialog.settingsGroup + QStringLiteral("/filter");
+    const QString startName =
+        dialog.lastName.isEmpty() ? settings.value(folderKey).toString() : dialog.lastName;
+    QString filter = pictureDialogFilter(settings.value(filterKey).toString());
     const QString path =
-        context.dialogs->openFile(parent, dialog.title, dialog.lastName, pictureDialogFilters());
-    if (!path.isEmpty())
-        dialog.lastName = path;
+        context.dialogs->openFile(parent, dialog.title, startName, pictureDialogFilters(), &filter);
+    if (path.isEmpty())
+        return path;
+    dialog.lastName = path;
+    settings.setValue(folderKey, QFileInfo(path).absolutePath());
+    settings.setValue(filterKey, filterPattern(filter));
     return path;
 }
 
@@ -41,14 +58,28 @@ const QImage& defaultAvatar() {
 }
 
 QString pictureDialogFilters() {
-    QStringList entries{QStringLiteral("JPG图片文件 (*.jpg)")};
+    QStringList patterns{QStringLiteral("*.jpg")};
+    QStringList others;
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {
         const QString suffix = QString::fromLatin1(format).toLower();
         if (suffix == u"jpg")
             continue;
-        entries << QStringLiteral("%1图片文件 (*.%2)").arg(suffix.toUpper(), suffix);
+        patterns << QStringLiteral("*.") + suffix;
+        others << QStringLiteral("%1图片文件 (*.%2)").arg(suffix.toUpper(), suffix);
     }
+    const QStringList entries =
+        QStringList{QStringLiteral("JPG图片文件 (*.jpg)"),
+                    QStringLiteral("所有图片文件 (%1)").arg(patterns.join(u' '))} +
+        others;
     return entries.join(QStringLiteral(";;"));
+}
+
+QString pictureDialogFilter(const QString& pattern) {
+    const QStringList entries = pictureDialogFilters().split(QStringLiteral(";;"));
+    for (const QString& entry : entries)
+        if (!pattern.isEmpty() && filterPattern(entry) == pattern)
+            return entry;
+    return entries.first();
 }
 
 int himetricFromPixels(int pixels) {

@@ -28,10 +28,11 @@ inline constexpr int FeedAvatar = 20;      ///< Image1
 } // namespace slot
 
 /// An open-file dialog of the window: its title and the name chosen in it last, which it opens
-/// with the next time.
+/// with the next time. Its folder and filter are remembered between runs under `settingsGroup`.
 struct PickDialog {
     QString title;
     QString lastName;
+    QString settingsGroup;
 };
 
 /// What the pickers leave for the composers: the paths of the picked pictures, one slot per
@@ -45,9 +46,10 @@ struct PictureTable {
     }
 
     std::array<QString, kSlotCount> paths;
-    PickDialog avatarDialog{QStringLiteral("请选择头像"), {}};
-    PickDialog attachmentDialog{QStringLiteral("请选择图片附件"), {}};
-    PickDialog coverDialog{QStringLiteral("请选择朋友圈背景图"), {}};
+    PickDialog avatarDialog{QStringLiteral("请选择头像"), {}, QStringLiteral("pick-avatar")};
+    PickDialog attachmentDialog{
+        QStringLiteral("请选择图片附件"), {}, QStringLiteral("pick-attachment")};
+    PickDialog coverDialog{QStringLiteral("请选择朋友圈背景图"), {}, QStringLiteral("pick-cover")};
     /// The last attachment picked on either Moments tab, and the last cover; readable or not.
     QImage lastAttachment;
     QImage lastCover;
@@ -56,9 +58,12 @@ struct PictureTable {
 /// The 85 x 85 default avatar that avatar boxes show at start and after an unreadable pick.
 const QImage& defaultAvatar();
 
-/// The open dialogs' filter list: "JPG图片文件 (*.jpg)" first, then one entry for every other
-/// format the picture loader reads.
+/// The open dialogs' filter list: "JPG图片文件 (*.jpg)" first, then all pictures at once, then
+/// one entry for every other format the picture loader reads.
 QString pictureDialogFilters();
+/// The entry of pictureDialogFilters() whose pattern is `pattern` ("*.png"), the first one when
+/// none is. Filters are remembered by their patterns, which read the same in every language.
+QString pictureDialogFilter(const QString& pattern);
 
 /// A picture's size as the size fields show it: hundredths of a millimetre at 96 dpi, rounded to
 /// a whole number (450 px -> 11906).

@@ -5,7 +5,10 @@
 #include "saving.h"
 #include "tab_control.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace pictavo {
 
@@ -13,8 +16,62 @@ QRect twipsRect(int x, int y, int width, int height) {
     return QRect(x / 15, y / 15, width / 15, height / 15);
 }
 
+namespace {
+
+// What the save dialog remembers between runs.
+const QString kSaveFolderKey = QStringLiteral("save/folder");
+const QString kSaveTypeKey = QStringLiteral("save/type");
+
+/// Where a save dialog opens when this run has not saved yet: the folder of the last save, else
+/// the user's Pictures folder, else the home folder.
+QString firstSaveFolder(const Settings& settings) {
+    const QString remembered = settings.value(kSaveFolderKey).toString();
+    if (!remembered.isEmpty() && QDir(remembered).exists())
+        return remembered;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QDir(pictures).exists())
+        return pictures;
+    return QDir::homePath();
+}
+
+} // namespace
+
 QString saveDialogFilters() {
     return QStringLiteral("JPG图片文件 (*.jpg);;PNG图片文件 (*.png);;BMP图片文件 (*.bmp)");
+}
+
+QString saveTypeSuffix(const QString& filter) {
+    // The entries are told apart by their pattern, which no translation changes.
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)\\)\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    if (!match.hasMatch())
+        return {};
+    const QString suffix = match.captured(1).toLower();
+    return saveDialogFilters().contains(QStringLiteral("(*.%1)").arg(suffix)) ? suffix : QString();
+}
+
+QString saveTypeFilter(const QString& suffix) {
+    const QStringList entries = saveDialogFilters().split(QStringLiteral(";;"));
+    for (const QString& entry : entries)
+        if (!suffix.isEmpty() && saveTypeSuffix(entry) == suffix)
+            return entry;
+    return entries.first();
+}
+
+QString withSaveTypeSuffix(const QString& fileName, const QString& filter) {
+    const QString suffix = saveTypeSuffix(filter);
+    if (suffix.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    return fileName + u'.' + suffix;
+}
+
+QString suggestedSaveName(const QString& folder, const QString& caption, const QDateTime& when,
+                          const QString& suffix) {
+    // Dots rather than colons in the time: a colon is not allowed in names on every disk.
+    const QString name =
+        QStringLiteral("%1 %2.%3")
+            .arg(caption, when.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")), suffix);
+    return QDir(folder).filePath(name);
 }
 
 ScreenPage::ScreenPage(const QString& screenId, AppContext& context, QWidget* parent)
@@ -34,6 +91,7 @@ PreviewBox* ScreenPage::makePreview(const QString& objectName) {
     auto* box = new PreviewBox(this);
     box->setObjectName(objectName);
     placeOnTabControl(box, 6720, 480, 4575, 8160);
+    growWithTabControl(box);
     preview_ = box;
     return box;
 }
@@ -45,6 +103,8 @@ ScreenPage::Buttons ScreenPage::placeButtons(const QString& generateName, QRect 
     connect(generateButton, &QPushButton::clicked, this, &ScreenPage::generate);
     QPushButton* saveButton = form::button(this, saveName, QStringLiteral("保存图片"), saveRect);
     connect(saveButton, &QPushButton::clicked, this, &ScreenPage::save);
+    generateButton_ = generateButton;
+    saveButton_ = saveButton;
     return {generateButton, saveButton};
 }
 
@@ -73,13 +133,26 @@ void ScreenPage::save() {
         context_.setStatus(QStringLiteral("请先生成图片"));
         return;
     }
-    const QString fileName = context_.dialogs->saveFile(
-        window(), QStringLiteral("请选择要保存的路径"), context_.lastSaveName, saveDialogFilters());
-    if (fileName.isEmpty())
+    Settings& settings = *context_.settings;
+    QString type = saveTypeFilter(settings.value(kSaveTypeKey).toString());
+    const QString startName =
+        !context_.lastSaveName.isEmpty()
+            ? context_.lastSaveName
+            : suggestedSaveName(firstSaveFolder(settings), caption_, QDateTime::currentDateTime(),
+                                saveTypeSuffix(type));
+    const QString chosen = context_.dialogs->saveFile(
+        window(), QStringLiteral("请选择要保存的路径"), startName, saveDialogFilters(), &type);
+    if (chosen.isEmpty())
         return;
+    const QString fileName = withSaveTypeSuffix(chosen, type);
     context_.lastSaveName = fileName;
+    settings.setValue(kSaveFolderKey, QFileInfo(fileName).absolutePath());
+    if (const QString suffix = saveTypeSuffix(type); !suffix.isEmpty())
+        settings.setValue(kSaveTypeKey, suffix);
     const SaveOutcome outcome = savePicture(canvas().Image(), fileName);
     if (outcome.ok) {
+        context_.setStatus(
+            QStringLiteral("图片已保存到：%1").arg(QDir::toNativeSeparators(fileName)));
         context_.dialogs->information(window(), context_.messageTitle(),
                                       QStringLiteral("图片保存成功"));
     } else {

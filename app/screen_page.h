@@ -5,6 +5,7 @@
 #include "preview_box.h"
 #include "screen.h"
 
+#include <QDateTime>
 #include <QPushButton>
 #include <QWidget>
 #include <memory>
@@ -39,6 +40,11 @@ public:
     /// Whether this screen's picture has been generated (and not reset since).
     bool hasGenerated() const { return generated_; }
     PreviewBox* preview() const { return preview_; }
+    /// The buttons as the user presses them; the keyboard's generate and save go through them.
+    QPushButton* generateButton() const { return generateButton_; }
+    QPushButton* saveButton() const { return saveButton_; }
+    /// How the window names this screen; it starts the names that the save dialog suggests.
+    void setCaption(const QString& caption) { caption_ = caption; }
 
 protected:
     struct Buttons {
@@ -59,10 +65,23 @@ private:
     const ScreenDef* screen_;
     std::unique_ptr<Canvas> canvas_;
     PreviewBox* preview_ = nullptr;
+    QPushButton* generateButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QString caption_;
     bool generated_ = false;
 };
 
 /// The save dialog's entries: JPG first, then PNG and BMP.
 QString saveDialogFilters();
+/// The file name extension of a save dialog entry ("jpg" for the JPG one); empty when `filter`
+/// is none of them.
+QString saveTypeSuffix(const QString& filter);
+/// The save dialog entry of a file name extension; the JPG one for an unknown extension.
+QString saveTypeFilter(const QString& suffix);
+/// `fileName` as it is saved: a name without an extension gets the chosen type's.
+QString withSaveTypeSuffix(const QString& fileName, const QString& filter);
+/// The name a first save suggests: the screen's caption and the time, in `folder`.
+QString suggestedSaveName(const QString& folder, const QString& caption, const QDateTime& when,
+                          const QString& suffix);
 
 } // namespace pictavo

@@ -36,7 +36,7 @@ QUrl versionFileAddress() {
     const QByteArray configured = qgetenv("PICTAVO_UPDATE_URL");
     if (!configured.isEmpty())
         return QUrl(QString::fromUtf8(configured));
-    return QUrl(QStringLiteral("https://korvane.example/version/main.txt"));
+    return QUrl(QStringLiteral(PICTAVO_UPDATE_URL_DEFAULT));
 }
 
 QString shownToken(const QString& token) {
