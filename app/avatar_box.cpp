@@ -46,4 +46,21 @@ void AvatarBox::focusOutEvent(QFocusEvent* event) {
     update();
 }
 
+void AvatarBox::showPicked(const PictureSource& source, const QImage& picture) {
+    setPicture(picture);
+    picked_ = source;
+    pickedKey_ = this->picture().cacheKey();
+}
+
+std::optional<PictureSource> AvatarBox::source() const {
+    if (isEmpty())
+        return std::nullopt;
+    // Only a pick gives the box a picture of a file; anything else it shows is the default.
+    if (picture().cacheKey() == pickedKey_)
+        return picked_;
+    PictureSource fallback;
+    fallback.defaultAvatar = true;
+    return fallback;
+}
+
 } // namespace pictavo

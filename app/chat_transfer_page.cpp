@@ -42,9 +42,21 @@ ScreenInput ChatTransferPage::readInput() const {
     fields_.readInto(input);
     // The avatars are the picked files, not the boxes' pictures: the start-up avatar is a
     // placeholder and never drawn.
-    input.set(QStringLiteral("self_avatar"), context_.pictures.path(slot::TransferSelf));
-    input.set(QStringLiteral("partner_avatar"), context_.pictures.path(slot::TransferPartner));
+    context_.pictures.giveTo(input, QStringLiteral("self_avatar"), slot::TransferSelf);
+    context_.pictures.giveTo(input, QStringLiteral("partner_avatar"), slot::TransferPartner);
     return input;
+}
+
+void ChatTransferPage::saveState(PageState& state) const {
+    fields_.saveTo(state.fields);
+    saveSlot(state, QStringLiteral("self_avatar"), slot::TransferSelf);
+    saveSlot(state, QStringLiteral("partner_avatar"), slot::TransferPartner);
+}
+
+void ChatTransferPage::restoreState(const PageState& state) {
+    fields_.restoreFrom(state.fields);
+    restoreSlot(state, QStringLiteral("self_avatar"), slot::TransferSelf, selfAvatar_);
+    restoreSlot(state, QStringLiteral("partner_avatar"), slot::TransferPartner, partnerAvatar_);
 }
 
 void ChatTransferPage::resetFields() {

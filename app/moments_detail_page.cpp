@@ -119,8 +119,8 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
 ScreenInput MomentsDetailPage::readInput() const {
     ScreenInput input;
     fields_.readInto(input);
-    input.set(QStringLiteral("avatar"), context_.pictures.path(slot::DetailAvatar));
-    input.set(QStringLiteral("attachment"), context_.pictures.path(slot::DetailAttachment));
+    context_.pictures.giveTo(input, QStringLiteral("avatar"), slot::DetailAvatar);
+    context_.pictures.giveTo(input, QStringLiteral("attachment"), slot::DetailAttachment);
     // Liker and commenter boxes record no path: their pictures go to the page as they are.
     for (int k = 0; k < kLikerBoxes; ++k)
         if (const AvatarBox* box = likers_[static_cast<size_t>(k)]; !box->isEmpty())
@@ -129,6 +129,29 @@ ScreenInput MomentsDetailPage::readInput() const {
         if (const AvatarBox* box = commenters_[static_cast<size_t>(k)]; !box->isEmpty())
             input.setPicture(moments_detail::commentAvatarField(k), box->picture());
     return input;
+}
+
+void MomentsDetailPage::saveState(PageState& state) const {
+    fields_.saveTo(state.fields);
+    saveSlot(state, QStringLiteral("avatar"), slot::DetailAvatar);
+    saveSlot(state, QStringLiteral("attachment"), slot::DetailAttachment);
+    for (int k = 0; k < kLikerBoxes; ++k)
+        saveBox(state, moments_detail::likerField(k), *likers_[static_cast<size_t>(k)]);
+    for (int k = 0; k < kCommentRows; ++k)
+        saveBox(state, moments_detail::commentAvatarField(k), *commenters_[static_cast<size_t>(k)]);
+    size_->saveTo(state.options);
+}
+
+void MomentsDetailPage::restoreState(const PageState& state) {
+    fields_.restoreFrom(state.fields);
+    restoreSlot(state, QStringLiteral("avatar"), slot::DetailAvatar, avatar_);
+    restoreSlot(state, QStringLiteral("attachment"), slot::DetailAttachment);
+    for (int k = 0; k < kLikerBoxes; ++k)
+        restoreBox(state, moments_detail::likerField(k), *likers_[static_cast<size_t>(k)]);
+    for (int k = 0; k < kCommentRows; ++k)
+        restoreBox(state, moments_detail::commentAvatarField(k),
+                   *commenters_[static_cast<size_t>(k)]);
+    size_->restoreFrom(state.options);
 }
 
 void MomentsDetailPage::resetFields() {

@@ -11,6 +11,14 @@
 
 namespace pictavo {
 
+namespace {
+
+QString useDefaultCoverOption() {
+    return QString::fromLatin1(kUseDefaultPrefix) + QStringLiteral("cover");
+}
+
+} // namespace
+
 MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     : ScreenPage(QStringLiteral("moments-feed"), context, parent) {
     constexpr int kInfoHeight = 331;
@@ -94,11 +102,13 @@ ScreenInput MomentsFeedPage::readInput() const {
     ScreenInput input;
     fields_.readInto(input);
     const PictureTable& pictures = context_.pictures;
-    input.set(QStringLiteral("avatar"), pictures.path(slot::FeedAvatar));
-    input.set(QStringLiteral("attachment"), pictures.path(slot::FeedAttachment));
+    pictures.giveTo(input, QStringLiteral("avatar"), slot::FeedAvatar);
+    pictures.giveTo(input, QStringLiteral("attachment"), slot::FeedAttachment);
     // An empty cover is the built-in one.
-    input.set(QStringLiteral("cover"),
-              useDefaultCover_->isChecked() ? QString() : pictures.path(slot::FeedCover));
+    if (useDefaultCover_->isChecked())
+        input.set(QStringLiteral("cover"), QString());
+    else
+        pictures.giveTo(input, QStringLiteral("cover"), slot::FeedCover);
     return input;
 }
 
@@ -113,6 +123,28 @@ void MomentsFeedPage::generateFeed() {
         }
     }
     generate();
+}
+
+void MomentsFeedPage::saveState(PageState& state) const {
+    fields_.saveTo(state.fields);
+    saveSlot(state, QStringLiteral("avatar"), slot::FeedAvatar);
+    saveSlot(state, QStringLiteral("attachment"), slot::FeedAttachment);
+    saveSlot(state, QStringLiteral("cover"), slot::FeedCover);
+    state.options.insert(useDefaultCoverOption(), optionText(useDefaultCover_->isChecked()));
+    size_->saveTo(state.options);
+}
+
+void MomentsFeedPage::restoreState(const PageState& state) {
+    fields_.restoreFrom(state.fields);
+    restoreSlot(state, QStringLiteral("avatar"), slot::FeedAvatar, avatar_);
+    restoreSlot(state, QStringLiteral("attachment"), slot::FeedAttachment);
+    restoreSlot(state, QStringLiteral("cover"), slot::FeedCover);
+    // Without the setting, a cover given is a cover drawn, as on the command line.
+    const auto useDefault = state.options.constFind(useDefaultCoverOption());
+    useDefaultCover_->setChecked(useDefault != state.options.constEnd()
+                                     ? optionIsTrue(*useDefault)
+                                     : !state.pictures.contains(QStringLiteral("cover")));
+    size_->restoreFrom(state.options);
 }
 
 void MomentsFeedPage::resetFields() {

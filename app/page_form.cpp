@@ -134,6 +134,27 @@ void FieldBinding::resetTo(const ScreenDef& screen) const {
     }
 }
 
+void FieldBinding::saveTo(QMap<QString, QString>& texts) const {
+    for (const Binding& binding : bindings_) {
+        if (auto* const* line = std::get_if<QLineEdit*>(&binding.box))
+            texts.insert(binding.field, (*line)->text());
+        else
+            texts.insert(binding.field, std::get<QPlainTextEdit*>(binding.box)->toPlainText());
+    }
+}
+
+void FieldBinding::restoreFrom(const QMap<QString, QString>& texts) const {
+    for (const Binding& binding : bindings_) {
+        const auto it = texts.constFind(binding.field);
+        if (it == texts.constEnd())
+            continue;
+        if (auto* const* line = std::get_if<QLineEdit*>(&binding.box))
+            (*line)->setText(*it);
+        else
+            std::get<QPlainTextEdit*>(binding.box)->setPlainText(*it);
+    }
+}
+
 namespace {
 
 constexpr int kCoordinateHeaderY = 22;

@@ -3,6 +3,7 @@
 #include "screen.h"
 
 #include <QList>
+#include <QMap>
 #include <QRect>
 #include <QString>
 #include <variant>
@@ -77,6 +78,9 @@ public:
 
     void readInto(ScreenInput& input) const;
     void resetTo(const ScreenDef& screen) const;
+    /// The texts by field name, and back: a field missing from `texts` keeps its text.
+    void saveTo(QMap<QString, QString>& texts) const;
+    void restoreFrom(const QMap<QString, QString>& texts) const;
 
 private:
     struct Binding {

@@ -52,8 +52,18 @@ PayTransferPage::PayTransferPage(AppContext& context, QWidget* parent)
 ScreenInput PayTransferPage::readInput() const {
     ScreenInput input;
     fields_.readInto(input);
-    input.set(QStringLiteral("avatar"), context_.pictures.path(slot::PayAvatar));
+    context_.pictures.giveTo(input, QStringLiteral("avatar"), slot::PayAvatar);
     return input;
+}
+
+void PayTransferPage::saveState(PageState& state) const {
+    fields_.saveTo(state.fields);
+    saveSlot(state, QStringLiteral("avatar"), slot::PayAvatar);
+}
+
+void PayTransferPage::restoreState(const PageState& state) {
+    fields_.restoreFrom(state.fields);
+    restoreSlot(state, QStringLiteral("avatar"), slot::PayAvatar, avatar_);
 }
 
 void PayTransferPage::resetFields() {

@@ -5,6 +5,7 @@
 #include "avatar_box.h"
 #include "numbers.h"
 #include "picture_loader.h"
+#include "screen.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -52,11 +53,6 @@ void showInvalidPicture(AppContext& context, QWidget* parent) {
 
 } // namespace
 
-const QImage& defaultAvatar() {
-    static const QImage avatar = renderArtwork(QStringLiteral("default_avatar"), QSize(85, 85));
-    return avatar;
-}
-
 QString pictureDialogFilters() {
     QStringList patterns{QStringLiteral("*.jpg")};
     QStringList others;
@@ -86,18 +82,67 @@ int himetricFromPixels(int pixels) {
     return static_cast<int>(std::lround(pixels * 2540.0 / 96.0));
 }
 
+void PictureTable::setPath(int slotNumber, const QString& value) {
+    slotAt(slotNumber) = Slot{PictureSource{value, {}, false}, {}, {}, -1};
+}
+
+void PictureTable::setPicked(int slotNumber, const QString& value, const QByteArray& bytes) {
+    const QFileInfo file(value);
+    slotAt(slotNumber) = Slot{PictureSource{value, bytes, false},
+                              {},
+                              file.lastModified(),
+                              file.exists() ? file.size() : -1};
+}
+
+void PictureTable::restore(int slotNumber, const PictureSource& source) {
+    slotAt(slotNumber) = Slot{source, sourcePicture(source), {}, -1};
+}
+
+std::optional<PictureSource> PictureTable::source(int slotNumber) const {
+    const Slot& slot = slotAt(slotNumber);
+    if (slot.source.path.isEmpty() && !slot.source.defaultAvatar)
+        return std::nullopt;
+    if (!slot.restored.isNull() || slot.source.defaultAvatar)
+        return slot.source;
+    const QFileInfo file(slot.source.path);
+    if (!slot.source.bytes.isEmpty() && file.exists() && file.size() == slot.size &&
+        file.lastModified() == slot.modified)
+        return slot.source;
+    const PictureFile current = readPictureFile(slot.source.path);
+    PictureSource source{slot.source.path, {}, false};
+    if (!current.loaded.image.isNull())
+        source.bytes = current.bytes;
+    return source;
+}
+
+void PictureTable::giveTo(ScreenInput& input, const QString& field, int slotNumber) const {
+    const Slot& slot = slotAt(slotNumber);
+    input.set(field, slot.source.path);
+    if (!slot.restored.isNull())
+        input.setPicture(field, slot.restored);
+}
+
 void pickAvatar(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore) {
+    const QString path = askForPicture(context, context.pictures.avatarDialog, box.window());
+    if (!path.isEmpty())
+        useAvatarFile(context, box, slotNumber, restore, path);
+}
+
+void useAvatarFile(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore,
+                   const QString& path) {
     PictureTable& table = context.pictures;
-    const QString path = askForPicture(context, table.avatarDialog, box.window());
-    if (path.isEmpty())
-        return;
     if (slotNumber >= 0)
         table.setPath(slotNumber, path);
-    const QImage picture = LoadPictureFile(path);
-    box.setPicture(picture);
-    if (!picture.isNull())
+    const PictureFile file = readPictureFile(path);
+    const QImage& picture = file.loaded.image;
+    if (!picture.isNull()) {
+        if (slotNumber >= 0)
+            table.setPicked(slotNumber, path, file.bytes);
+        box.showPicked(PictureSource{path, file.bytes, false}, picture);
         return;
+    }
 
+    box.setPicture(picture);
     if (restore != DefaultRestore::After)
         box.setPicture(defaultAvatar());
     showInvalidPicture(context, box.window());
@@ -163,6 +208,20 @@ void SizeFields::reset() {
     lock_->setChecked(true);
 }
 
+void SizeFields::saveTo(QMap<QString, QString>& options) const {
+    options.insert(QString::fromLatin1(kAttachmentLock), optionText(lock_->isChecked()));
+    options.insert(QString::fromLatin1(kAttachmentReferenceWidth), referenceWidth_);
+    options.insert(QString::fromLatin1(kAttachmentReferenceHeight), referenceHeight_);
+}
+
+void SizeFields::restoreFrom(const QMap<QString, QString>& options) {
+    const QString lock = QString::fromLatin1(kAttachmentLock);
+    if (options.contains(lock))
+        lock_->setChecked(optionIsTrue(options.value(lock)));
+    referenceWidth_ = options.value(QString::fromLatin1(kAttachmentReferenceWidth));
+    referenceHeight_ = options.value(QString::fromLatin1(kAttachmentReferenceHeight));
+}
+
 bool SizeFields::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (field && (field == width_ || field == height_)) {
@@ -184,8 +243,9 @@ void pickAttachment(AppContext& context, QWidget* parent, int slotNumber, SizeFi
     const QString path = askForPicture(context, table.attachmentDialog, parent);
     if (path.isEmpty())
         return;
-    table.setPath(slotNumber, path);
-    const QImage picture = LoadPictureFile(path);
+    const PictureFile file = readPictureFile(path);
+    const QImage& picture = file.loaded.image;
+    table.setPicked(slotNumber, path, file.bytes);
     table.lastAttachment = picture;
     size.widthField()->setText(QString::number(himetricFromPixels(picture.width())));
     size.heightField()->setText(QString::number(himetricFromPixels(picture.height())));
@@ -204,8 +264,9 @@ void pickCover(AppContext& context, QWidget* parent, QCheckBox* useDefaultCover)
     const QString path = askForPicture(context, table.coverDialog, parent);
     if (path.isEmpty())
         return;
-    table.setPath(slot::FeedCover, path);
-    table.lastCover = LoadPictureFile(path);
+    const PictureFile file = readPictureFile(path);
+    table.setPicked(slot::FeedCover, path, file.bytes);
+    table.lastCover = file.loaded.image;
     if (!table.lastCover.isNull()) {
         useDefaultCover->setChecked(false);
         return;

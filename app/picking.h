@@ -1,9 +1,14 @@
 #pragma once
 
+#include "artwork.h"
+#include "page_state.h"
+
+#include <QDateTime>
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -37,15 +42,28 @@ struct PickDialog {
 
 /// What the pickers leave for the composers: the paths of the picked pictures, one slot per
 /// picker (empty: nothing valid picked), and the dialogs' memories.
-struct PictureTable {
+///
+/// A slot also keeps the bytes its file held when it was picked, for saving the tab. A slot
+/// restored from a saved tab draws those bytes: its file may be gone. A picked one reads its
+/// file again whenever it is drawn.
+class PictureTable {
+public:
     static constexpr int kSlotCount = 51;
 
-    const QString& path(int slotNumber) const { return paths.at(static_cast<size_t>(slotNumber)); }
-    void setPath(int slotNumber, const QString& value) {
-        paths.at(static_cast<size_t>(slotNumber)) = value;
-    }
+    const QString& path(int slotNumber) const { return slotAt(slotNumber).source.path; }
+    /// A path alone: the bytes are read when the picture is drawn.
+    void setPath(int slotNumber, const QString& value);
+    /// A valid pick: its path and the bytes read from it.
+    void setPicked(int slotNumber, const QString& value, const QByteArray& bytes);
+    /// A picture restored from a saved tab; a source without bytes is a path alone.
+    void restore(int slotNumber, const PictureSource& source);
+    /// What the slot holds, for saving the tab; nothing when the slot is empty. A picked file
+    /// that changed since its pick is read again, and one that is gone gives no bytes: the state
+    /// draws what generate would draw now.
+    std::optional<PictureSource> source(int slotNumber) const;
+    /// Gives the slot's picture to `field`: its path, and for a restored slot the picture too.
+    void giveTo(ScreenInput& input, const QString& field, int slotNumber) const;
 
-    std::array<QString, kSlotCount> paths;
     PickDialog avatarDialog{QStringLiteral("请选择头像"), {}, QStringLiteral("pick-avatar")};
     PickDialog attachmentDialog{
         QStringLiteral("请选择图片附件"), {}, QStringLiteral("pick-attachment")};
@@ -53,10 +71,21 @@ struct PictureTable {
     /// The last attachment picked on either Moments tab, and the last cover; readable or not.
     QImage lastAttachment;
     QImage lastCover;
-};
 
-/// The 85 x 85 default avatar that avatar boxes show at start and after an unreadable pick.
-const QImage& defaultAvatar();
+private:
+    struct Slot {
+        PictureSource source;
+        /// Restored slots only: the bytes decoded once.
+        QImage restored;
+        /// Picked slots: the file as it was when its bytes were read.
+        QDateTime modified;
+        qint64 size = -1;
+    };
+    const Slot& slotAt(int slotNumber) const { return slots_.at(static_cast<size_t>(slotNumber)); }
+    Slot& slotAt(int slotNumber) { return slots_.at(static_cast<size_t>(slotNumber)); }
+
+    std::array<Slot, kSlotCount> slots_;
+};
 
 /// The open dialogs' filter list: "JPG图片文件 (*.jpg)" first, then all pictures at once, then
 /// one entry for every other format the picture loader reads.
@@ -77,6 +106,10 @@ enum class DefaultRestore { Before, After, BeforeAndAfter };
 /// -1) holds its path; an unreadable file gives the message, the default avatar and an empty
 /// slot. Cancelling changes nothing.
 void pickAvatar(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore);
+
+/// The avatar pick after its dialog: `path` as if chosen there.
+void useAvatarFile(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore,
+                   const QString& path);
 
 /// The message of an avatar box that cannot be changed.
 void refuseAvatarChange(AppContext& context, QWidget* parent);
@@ -107,6 +140,10 @@ public:
 
     /// Empty fields, no reference, lock ticked.
     void reset();
+
+    /// The lock box and the reference as tab settings (the fields themselves are fields).
+    void saveTo(QMap<QString, QString>& options) const;
+    void restoreFrom(const QMap<QString, QString>& options);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -55,8 +55,18 @@ RedPacketCardPage::RedPacketCardPage(AppContext& context, PreviewBox* sharedPrev
 ScreenInput RedPacketCardPage::readInput() const {
     ScreenInput input;
     fields_.readInto(input);
-    input.set(QStringLiteral("avatar"), context_.pictures.path(slot::RedPacketAvatar));
+    context_.pictures.giveTo(input, QStringLiteral("avatar"), slot::RedPacketAvatar);
     return input;
+}
+
+void RedPacketCardPage::saveState(PageState& state) const {
+    fields_.saveTo(state.fields);
+    saveSlot(state, QStringLiteral("avatar"), slot::RedPacketAvatar);
+}
+
+void RedPacketCardPage::restoreState(const PageState& state) {
+    fields_.restoreFrom(state.fields);
+    restoreSlot(state, QStringLiteral("avatar"), slot::RedPacketAvatar, avatar_);
 }
 
 void RedPacketCardPage::resetFields() {

@@ -58,6 +58,14 @@ ScreenInput RedPacketDetailPage::readInput() const {
     return input;
 }
 
+void RedPacketDetailPage::saveState(PageState& state) const {
+    fields_.saveTo(state.fields);
+}
+
+void RedPacketDetailPage::restoreState(const PageState& state) {
+    fields_.restoreFrom(state.fields);
+}
+
 void RedPacketDetailPage::resetFields() {
     fields_.resetTo(screen());
 }

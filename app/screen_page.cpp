@@ -1,6 +1,7 @@
 #include "screen_page.h"
 
 #include "artwork.h"
+#include "avatar_box.h"
 #include "page_form.h"
 #include "saving.h"
 #include "tab_control.h"
@@ -160,6 +161,49 @@ void ScreenPage::save() {
             window(), context_.messageTitle(),
             QStringLiteral("图片保存失败：%1\n%2").arg(fileName, outcome.error));
     }
+}
+
+PageState ScreenPage::state() const {
+    PageState state;
+    state.screenId = screen_->id;
+    saveState(state);
+    return state;
+}
+
+void ScreenPage::setState(const PageState& state) {
+    reset();
+    restoreState(state);
+}
+
+void ScreenPage::saveSlot(PageState& state, const QString& field, int slotNumber) const {
+    if (const std::optional<PictureSource> source = context_.pictures.source(slotNumber))
+        state.pictures.insert(field, *source);
+}
+
+void ScreenPage::restoreSlot(const PageState& state, const QString& field, int slotNumber,
+                             AvatarBox* box) {
+    const auto it = state.pictures.constFind(field);
+    if (it == state.pictures.constEnd())
+        return;
+    context_.pictures.restore(slotNumber, *it);
+    if (box)
+        restoreBox(state, field, *box);
+}
+
+void ScreenPage::saveBox(PageState& state, const QString& field, const AvatarBox& box) {
+    if (const std::optional<PictureSource> source = box.source())
+        state.pictures.insert(field, *source);
+}
+
+void ScreenPage::restoreBox(const PageState& state, const QString& field, AvatarBox& box) {
+    const auto it = state.pictures.constFind(field);
+    if (it == state.pictures.constEnd())
+        return;
+    const QImage picture = sourcePicture(*it);
+    if (it->defaultAvatar || picture.isNull())
+        box.setPicture(defaultAvatar());
+    else
+        box.showPicked(*it, picture);
 }
 
 void ScreenPage::reset() {

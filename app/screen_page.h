@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "canvas.h"
+#include "page_state.h"
 #include "preview_box.h"
 #include "screen.h"
 
@@ -11,6 +12,8 @@
 #include <memory>
 
 namespace pictavo {
+
+class AvatarBox;
 
 /// Twips inside a frame or page to pixels (15 twips a pixel).
 QRect twipsRect(int x, int y, int width, int height);
@@ -37,6 +40,13 @@ public:
     /// Fields, picked pictures and preview back to how the window started.
     void reset();
 
+    /// Every field text, tab setting and picture of the tab.
+    PageState state() const;
+    /// The tab as `state` has it, from its start-up state: fields, settings, picture slots and
+    /// avatar boxes, so that generate draws what it drew when the state was taken. The preview
+    /// is emptied. Fields and settings that the tab does not have are ignored.
+    void setState(const PageState& state);
+
     /// Whether this screen's picture has been generated (and not reset since).
     bool hasGenerated() const { return generated_; }
     PreviewBox* preview() const { return preview_; }
@@ -58,6 +68,17 @@ protected:
     /// A preview of the page's own at the usual place.
     PreviewBox* makePreview(const QString& objectName);
     virtual void resetFields() = 0;
+    /// The subclass's part of state() and setState(); restoreState starts from resetFields().
+    virtual void saveState(PageState& state) const = 0;
+    virtual void restoreState(const PageState& state) = 0;
+
+    /// A picture slot as `field` of a state, and back, showing the picture in `box` if any.
+    void saveSlot(PageState& state, const QString& field, int slotNumber) const;
+    void restoreSlot(const PageState& state, const QString& field, int slotNumber,
+                     AvatarBox* box = nullptr);
+    /// An avatar box that records no path, as `field` of a state, and back.
+    static void saveBox(PageState& state, const QString& field, const AvatarBox& box);
+    static void restoreBox(const PageState& state, const QString& field, AvatarBox& box);
 
     AppContext& context_;
 

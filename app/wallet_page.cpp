@@ -39,6 +39,16 @@ ScreenInput WalletPage::readInput() const {
     return ScreenInput({{QStringLiteral("amount"), amount_->text()}});
 }
 
+void WalletPage::saveState(PageState& state) const {
+    state.fields.insert(QStringLiteral("amount"), amount_->text());
+}
+
+void WalletPage::restoreState(const PageState& state) {
+    if (const auto it = state.fields.constFind(QStringLiteral("amount"));
+        it != state.fields.constEnd())
+        amount_->setText(*it);
+}
+
 void WalletPage::resetFields() {
     amount_->setText(screen().withDefaults({}).text(QStringLiteral("amount")));
 }

@@ -117,14 +117,28 @@ QString svgProblem(const QByteArray& format, const QByteArray& bytes) {
 
 } // namespace
 
-LoadedPicture loadPicture(const QString& path) {
+PictureFile readPictureFile(const QString& path) {
     if (path.isEmpty())
         return {};
     RegularFile file(path);
-    QByteArray bytes = file.readAll(kMaxPictureFileBytes);
-    if (!file.problemText().isEmpty())
-        return {{}, file.problemText()};
+    PictureFile read;
+    read.bytes = file.readAll(kMaxPictureFileBytes);
+    if (!file.problemText().isEmpty()) {
+        read.loaded.problem = file.problemText();
+        return read;
+    }
+    read.loaded = decodePicture(read.bytes);
+    return read;
+}
 
+LoadedPicture loadPicture(const QString& path) {
+    return readPictureFile(path).loaded;
+}
+
+LoadedPicture decodePicture(const QByteArray& data) {
+    if (data.size() > kMaxPictureFileBytes)
+        return {{}, QStringLiteral("文件过大")};
+    QByteArray bytes = data;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
