@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QMainWindow>
 
+class QActionGroup;
 class QLabel;
+class QMenu;
 class QNetworkAccessManager;
 class QTabWidget;
 
@@ -39,13 +41,27 @@ public:
     QLabel* statusPanel(int number) const; ///< 1 to 4
     ScreenPage* page(const QString& screenId) const { return pages_.value(screenId); }
     AppContext& context() { return context_; }
+    /// The language a window starts in: the one chosen last, else the system's.
+    static Language startLanguage(const Settings& settings);
+    /// The translations the language menu installs; the window shows their language already.
+    void useTranslations(Translations* translations);
+    /// The language the window shows: the installed translations' (Chinese without any).
+    Language language() const;
+    /// Shows the window in `language` at once, through the context's translations, and
+    /// remembers the choice.
+    void chooseLanguage(Language language);
 
 signals:
     /// The newer-version path: the program ends at once.
     void endProgram();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildMenus();
+    void buildLanguageMenu(QMenu* program);
+    void checkLanguageEntry();
     void buildStatusBar();
     void buildTabs();
     void clearCurrentTab();
@@ -57,6 +73,7 @@ private:
     Browser& browser_;
     QNetworkAccessManager& network_;
     QTabWidget* tabs_ = nullptr;
+    QActionGroup* languageActions_ = nullptr;
     QLabel* panels_[4] = {};
     QHash<QString, ScreenPage*> pages_;
     /// Pages on each top-level tab, for "清空内容".

@@ -5,6 +5,7 @@
 #include "avatar_box.h"
 #include "numbers.h"
 #include "picture_loader.h"
+#include "window_text.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -18,19 +19,19 @@ namespace pictavo {
 
 namespace {
 
-const QString kInvalidPicture = QStringLiteral("图片文件无效，请重新选择");
+const char kInvalidPicture[] = QT_TRANSLATE_NOOP("Window", "图片文件无效，请重新选择");
 
 /// Shows `dialog` and remembers what was chosen; empty when the user cancelled.
 QString askForPicture(AppContext& context, PickDialog& dialog, QWidget* parent) {
-    const QString path =
-        context.dialogs->openFile(parent, dialog.title, dialog.lastName, pictureDialogFilters());
+    const QString path = context.dialogs->openFile(parent, ui::text(dialog.title), dialog.lastName,
+                                                   pictureDialogFilters());
     if (!path.isEmpty())
         dialog.lastName = path;
     return path;
 }
 
 void showInvalidPicture(AppContext& context, QWidget* parent) {
-    context.dialogs->information(parent, context.messageTitle(), kInvalidPicture);
+    context.dialogs->information(parent, context.messageTitle(), ui::text(kInvalidPicture));
 }
 
 } // namespace
@@ -41,12 +42,13 @@ const QImage& defaultAvatar() {
 }
 
 QString pictureDialogFilters() {
-    QStringList entries{QStringLiteral("JPG图片文件 (*.jpg)")};
+    QStringList entries{ui::text(QT_TRANSLATE_NOOP("Window", "JPG图片文件 (*.jpg)"))};
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {
         const QString suffix = QString::fromLatin1(format).toLower();
         if (suffix == u"jpg")
             continue;
-        entries << QStringLiteral("%1图片文件 (*.%2)").arg(suffix.toUpper(), suffix);
+        entries << ui::text(QT_TRANSLATE_NOOP("Window", "%1图片文件 (*.%2)"))
+                       .arg(suffix.toUpper(), suffix);
     }
     return entries.join(QStringLiteral(";;"));
 }
@@ -77,8 +79,9 @@ void pickAvatar(AppContext& context, AvatarBox& box, int slotNumber, DefaultRest
 }
 
 void refuseAvatarChange(AppContext& context, QWidget* parent) {
-    context.dialogs->information(parent, context.messageTitle(),
-                                 QStringLiteral("抱歉，V1.0版暂不支持头像更换"));
+    context.dialogs->information(
+        parent, context.messageTitle(),
+        ui::text(QT_TRANSLATE_NOOP("Window", "抱歉，V1.0版暂不支持头像更换")));
 }
 
 SizeFields::SizeFields(QLineEdit* width, QLineEdit* height, QCheckBox* lock, QObject* parent)
@@ -167,8 +170,9 @@ void pickAttachment(AppContext& context, QWidget* parent, int slotNumber, SizeFi
 }
 
 void pickCover(AppContext& context, QWidget* parent, QCheckBox* useDefaultCover) {
-    context.dialogs->information(parent, context.messageTitle(),
-                                 QStringLiteral("为保证清晰度，建议上传尺寸为：450*180"));
+    context.dialogs->information(
+        parent, context.messageTitle(),
+        ui::text(QT_TRANSLATE_NOOP("Window", "为保证清晰度，建议上传尺寸为：450*180")));
     PictureTable& table = context.pictures;
     const QString path = askForPicture(context, table.coverDialog, parent);
     if (path.isEmpty())

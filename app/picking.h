@@ -30,7 +30,7 @@ inline constexpr int FeedAvatar = 20;      ///< Image1
 /// An open-file dialog of the window: its title and the name chosen in it last, which it opens
 /// with the next time.
 struct PickDialog {
-    QString title;
+    const char* title; ///< a window text's source
     QString lastName;
 };
 
@@ -45,9 +45,9 @@ struct PictureTable {
     }
 
     std::array<QString, kSlotCount> paths;
-    PickDialog avatarDialog{QStringLiteral("请选择头像"), {}};
-    PickDialog attachmentDialog{QStringLiteral("请选择图片附件"), {}};
-    PickDialog coverDialog{QStringLiteral("请选择朋友圈背景图"), {}};
+    PickDialog avatarDialog{QT_TRANSLATE_NOOP("Window", "请选择头像"), {}};
+    PickDialog attachmentDialog{QT_TRANSLATE_NOOP("Window", "请选择图片附件"), {}};
+    PickDialog coverDialog{QT_TRANSLATE_NOOP("Window", "请选择朋友圈背景图"), {}};
     /// The last attachment picked on either Moments tab, and the last cover; readable or not.
     QImage lastAttachment;
     QImage lastCover;

@@ -4,6 +4,7 @@
 #include "page_form.h"
 #include "saving.h"
 #include "tab_control.h"
+#include "window_text.h"
 
 #include <QFileInfo>
 
@@ -14,7 +15,8 @@ QRect twipsRect(int x, int y, int width, int height) {
 }
 
 QString saveDialogFilters() {
-    return QStringLiteral("JPG图片文件 (*.jpg);;PNG图片文件 (*.png);;BMP图片文件 (*.bmp)");
+    return ui::text(QT_TRANSLATE_NOOP(
+        "Window", "JPG图片文件 (*.jpg);;PNG图片文件 (*.png);;BMP图片文件 (*.bmp)"));
 }
 
 ScreenPage::ScreenPage(const QString& screenId, AppContext& context, QWidget* parent)
@@ -41,9 +43,10 @@ PreviewBox* ScreenPage::makePreview(const QString& objectName) {
 ScreenPage::Buttons ScreenPage::placeButtons(const QString& generateName, QRect generateRect,
                                              const QString& saveName, QRect saveRect) {
     QPushButton* generateButton =
-        form::button(this, generateName, QStringLiteral("生成图片"), generateRect);
+        form::button(this, generateName, QT_TRANSLATE_NOOP("Window", "生成图片"), generateRect);
     connect(generateButton, &QPushButton::clicked, this, &ScreenPage::generate);
-    QPushButton* saveButton = form::button(this, saveName, QStringLiteral("保存图片"), saveRect);
+    QPushButton* saveButton =
+        form::button(this, saveName, QT_TRANSLATE_NOOP("Window", "保存图片"), saveRect);
     connect(saveButton, &QPushButton::clicked, this, &ScreenPage::save);
     return {generateButton, saveButton};
 }
@@ -58,34 +61,36 @@ void ScreenPage::generate() {
     if (preview_)
         preview_->setPicture(canvas().Image());
     if (result.unreadableFiles.isEmpty()) {
-        context_.setStatus(QStringLiteral("图片已成功生成.."));
+        context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片已成功生成..")));
     } else {
         QStringList names;
         for (const QString& path : result.unreadableFiles)
             names << QFileInfo(path).fileName();
         context_.setStatus(
-            QStringLiteral("图片已生成，但无法读取图片文件：%1").arg(names.join(u'、')));
+            ui::text(QT_TRANSLATE_NOOP("Window", "图片已生成，但无法读取图片文件：%1"))
+                .arg(names.join(ui::text(QT_TRANSLATE_NOOP("Window", "、")))));
     }
 }
 
 void ScreenPage::save() {
     if (!generated_) {
-        context_.setStatus(QStringLiteral("请先生成图片"));
+        context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "请先生成图片")));
         return;
     }
     const QString fileName = context_.dialogs->saveFile(
-        window(), QStringLiteral("请选择要保存的路径"), context_.lastSaveName, saveDialogFilters());
+        window(), ui::text(QT_TRANSLATE_NOOP("Window", "请选择要保存的路径")),
+        context_.lastSaveName, saveDialogFilters());
     if (fileName.isEmpty())
         return;
     context_.lastSaveName = fileName;
     const SaveOutcome outcome = savePicture(canvas().Image(), fileName);
     if (outcome.ok) {
         context_.dialogs->information(window(), context_.messageTitle(),
-                                      QStringLiteral("图片保存成功"));
+                                      ui::text(QT_TRANSLATE_NOOP("Window", "图片保存成功")));
     } else {
-        context_.dialogs->error(
-            window(), context_.messageTitle(),
-            QStringLiteral("图片保存失败：%1\n%2").arg(fileName, outcome.error));
+        context_.dialogs->error(window(), context_.messageTitle(),
+                                ui::text(QT_TRANSLATE_NOOP("Window", "图片保存失败：%1\n%2"))
+                                    .arg(fileName, outcome.error));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "composer_fields.h"
 #include "screens.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 namespace chat_transfer {
@@ -33,16 +35,17 @@ void placeText(Canvas& canvas, double x, double y, const QColor& color, double p
 
 QString checkFields(const ScreenInput& input) {
     if (!hasPictureField(input, kSelfAvatar))
-        return QStringLiteral("请选择您的头像");
+        return QCoreApplication::translate("Composer", "请选择您的头像");
     if (!hasPictureField(input, kPartnerAvatar))
-        return QStringLiteral("请选择收款人的头像");
+        return QCoreApplication::translate("Composer", "请选择收款人的头像");
     if (input.text(kPartner).isEmpty())
-        return QStringLiteral("请输入收款人");
-    if (QString prompt = checkAmountField(input.text(kAmount), QStringLiteral("请输入金额"), 12);
+        return QCoreApplication::translate("Composer", "请输入收款人");
+    if (QString prompt = checkAmountField(
+            input.text(kAmount), QCoreApplication::translate("Composer", "请输入金额"), 12);
         !prompt.isEmpty())
         return prompt;
     if (input.text(kTime).isEmpty())
-        return QStringLiteral("请输入手机时间");
+        return QCoreApplication::translate("Composer", "请输入手机时间");
     return {};
 }
 
@@ -97,7 +100,7 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
 ScreenDef chatTransferScreen() {
     using F = FieldDef;
     return {QStringLiteral("chat-transfer"),
-            QStringLiteral("畅聊转账"),
+            QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "畅聊转账")),
             QStringLiteral("chat_transfer"),
             {
                 F{QStringLiteral("self_avatar"),

@@ -2,6 +2,8 @@
 
 #include "screens.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 namespace moments_detail {
@@ -84,19 +86,19 @@ QString commentTextField(int index) {
 QString checkFields(const ScreenInput& input) {
     // Only an entirely empty text fails; blanks pass. Likers and comments are optional.
     if (!moments::pictureGiven(input, field("avatar")))
-        return QStringLiteral("请选择头像");
+        return QCoreApplication::translate("Composer", "请选择头像");
     if (input.text(field("name")).isEmpty())
-        return QStringLiteral("请输入畅聊名");
+        return QCoreApplication::translate("Composer", "请输入畅聊名");
     if (input.text(field("name_size")).isEmpty())
-        return QStringLiteral("请输入畅聊名的字号");
+        return QCoreApplication::translate("Composer", "请输入畅聊名的字号");
     if (moments::pictureGiven(input, field("attachment")) &&
         (input.text(field("attachment_width")).isEmpty() ||
          input.text(field("attachment_height")).isEmpty()))
-        return QStringLiteral("您已选择图片附件但未填写宽度或高度");
+        return QCoreApplication::translate("Composer", "您已选择图片附件但未填写宽度或高度");
     if (input.text(field("text")).isEmpty())
-        return QStringLiteral("请输入内容");
+        return QCoreApplication::translate("Composer", "请输入内容");
     if (input.text(field("time")).isEmpty())
-        return QStringLiteral("请输入时间");
+        return QCoreApplication::translate("Composer", "请输入时间");
     return {};
 }
 
@@ -208,7 +210,8 @@ ScreenDef momentsDetailScreen() {
            << def(str("attachment_x"), "1150", FieldKind::Number, str("附件 x (Text27)"))
            << def(str("attachment_y"), "2400", FieldKind::Number, str("附件 y (Text26)"));
 
-    return {QStringLiteral("moments-detail"), QStringLiteral("单条朋友圈"),
+    return {QStringLiteral("moments-detail"),
+            QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "单条朋友圈")),
             QStringLiteral("moments_detail"), fields, moments_detail::compose};
 }
 

@@ -3,6 +3,8 @@
 #include "artwork.h"
 #include "screens.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 namespace moments_feed {
@@ -69,23 +71,23 @@ Cover coverFor(const ScreenInput& input) {
 QString checkFields(const ScreenInput& input, Cover cover) {
     // Only an entirely empty text fails; blanks pass.
     if (!moments::pictureGiven(input, field("avatar")))
-        return QStringLiteral("请选择您的头像");
+        return QCoreApplication::translate("Composer", "请选择您的头像");
     if (cover == Cover::Picked && !moments::pictureGiven(input, field("cover")))
-        return QStringLiteral("请选择朋友圈背景图");
+        return QCoreApplication::translate("Composer", "请选择朋友圈背景图");
     if (input.text(field("name")).isEmpty())
-        return QStringLiteral("请输入畅聊名");
+        return QCoreApplication::translate("Composer", "请输入畅聊名");
     if (!moments::pictureGiven(input, field("attachment")))
-        return QStringLiteral("请选择图片附件");
+        return QCoreApplication::translate("Composer", "请选择图片附件");
     if (input.text(field("attachment_width")).isEmpty())
-        return QStringLiteral("请输入图片附件宽度");
+        return QCoreApplication::translate("Composer", "请输入图片附件宽度");
     if (input.text(field("attachment_height")).isEmpty())
-        return QStringLiteral("请输入图片附件高度");
+        return QCoreApplication::translate("Composer", "请输入图片附件高度");
     if (input.text(field("text")).isEmpty())
-        return QStringLiteral("请输入朋友圈内容");
+        return QCoreApplication::translate("Composer", "请输入朋友圈内容");
     if (input.text(field("time")).isEmpty())
-        return QStringLiteral("请输入发表时间");
+        return QCoreApplication::translate("Composer", "请输入发表时间");
     if (input.text(field("likers")).isEmpty())
-        return QStringLiteral("请输入点赞人");
+        return QCoreApplication::translate("Composer", "请输入点赞人");
     return {};
 }
 
@@ -155,7 +157,7 @@ ScreenDef momentsFeedScreen() {
     // Descriptions name the tab's control (and the path slot a picker stores into).
     return {
         QStringLiteral("moments-feed"),
-        QStringLiteral("朋友圈首页"),
+        QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "朋友圈首页")),
         QStringLiteral("moments_feed"),
         {
             text("avatar", "", Picture, "您的头像 (Image1, slot 20)"),

@@ -3,6 +3,8 @@
 #include "composer_fields.h"
 #include "screens.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 namespace pay_transfer {
@@ -25,17 +27,17 @@ const QString kFace = QStringLiteral("微软雅黑");
 
 QString checkFields(const ScreenInput& input) {
     if (!hasPictureField(input, kAvatar))
-        return QStringLiteral("请选择用户头像");
+        return QCoreApplication::translate("Composer", "请选择用户头像");
     if (input.text(kPartner).isEmpty())
-        return QStringLiteral("请输入转账用户");
-    if (QString prompt =
-            checkAmountField(input.text(kAmount), QStringLiteral("请输入转账金额"), 10);
+        return QCoreApplication::translate("Composer", "请输入转账用户");
+    if (QString prompt = checkAmountField(
+            input.text(kAmount), QCoreApplication::translate("Composer", "请输入转账金额"), 10);
         !prompt.isEmpty())
         return prompt;
     if (input.text(kTransferTime).isEmpty())
-        return QStringLiteral("请输入转账时间");
+        return QCoreApplication::translate("Composer", "请输入转账时间");
     if (input.text(kClock).isEmpty())
-        return QStringLiteral("请输入手机时间");
+        return QCoreApplication::translate("Composer", "请输入手机时间");
     return {};
 }
 
@@ -101,7 +103,7 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
 ScreenDef payTransferScreen() {
     using F = FieldDef;
     return {QStringLiteral("pay-transfer"),
-            QStringLiteral("蓝鲸付转账"),
+            QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "蓝鲸付转账")),
             QStringLiteral("pay_transfer"),
             {
                 F{QStringLiteral("avatar"),

@@ -3,6 +3,8 @@
 #include "composer_fields.h"
 #include "screens.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 namespace redpacket_card {
@@ -34,13 +36,13 @@ void setFont(Canvas& canvas, const QColor& color, double points) {
 
 QString checkFields(const ScreenInput& input) {
     if (!hasPictureField(input, kAvatar))
-        return QStringLiteral("请选择您的头像");
+        return QCoreApplication::translate("Composer", "请选择您的头像");
     if (input.text(kNickname).isEmpty())
-        return QStringLiteral("请输入畅聊昵称");
+        return QCoreApplication::translate("Composer", "请输入畅聊昵称");
     if (input.text(kGreeting).isEmpty())
-        return QStringLiteral("请输入红包内容");
+        return QCoreApplication::translate("Composer", "请输入红包内容");
     if (input.text(kTime).isEmpty())
-        return QStringLiteral("请输入时间");
+        return QCoreApplication::translate("Composer", "请输入时间");
     return {};
 }
 
@@ -86,7 +88,7 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
 ScreenDef redPacketCardScreen() {
     using F = FieldDef;
     return {QStringLiteral("redpacket-card"),
-            QStringLiteral("对话框"),
+            QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "对话框")),
             QStringLiteral("redpacket_card"),
             {
                 F{QStringLiteral("avatar"),

@@ -3,6 +3,8 @@
 #include "composer_fields.h"
 #include "screens.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 namespace redpacket_detail {
@@ -35,9 +37,10 @@ void moveTo(Canvas& canvas, const ScreenInput& input, const QString& xField,
 
 QString checkFields(const ScreenInput& input) {
     if (input.text(kNickname).isEmpty())
-        return QStringLiteral("请输入畅聊名");
+        return QCoreApplication::translate("Composer", "请输入畅聊名");
     // The greeting may be empty: it then draws nothing.
-    return checkAmountField(input.text(kAmount), QStringLiteral("请输入钱包金额"), 12);
+    return checkAmountField(input.text(kAmount),
+                            QCoreApplication::translate("Composer", "请输入钱包金额"), 12);
 }
 
 QString amountText(const QString& fieldText) {
@@ -84,7 +87,7 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
 ScreenDef redPacketDetailScreen() {
     using F = FieldDef;
     return {QStringLiteral("redpacket-detail"),
-            QStringLiteral("打开红包"),
+            QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "打开红包")),
             QStringLiteral("redpacket_detail"),
             {
                 F{QStringLiteral("nickname"), QStringLiteral("老婆"), FieldKind::Text,

@@ -5,6 +5,8 @@
 #include "picture_loader.h"
 #include "screens.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 QImage loadPictureField(const ScreenInput& input, const QString& field, ComposeResult& result) {
@@ -23,6 +25,10 @@ QImage loadPictureField(const ScreenInput& input, const QString& field, ComposeR
 
 double numberField(const ScreenInput& input, const QString& field) {
     return leadingNumber(input.text(field));
+}
+
+QString screenTitle(const ScreenDef& screen) {
+    return QCoreApplication::translate("Screens", screen.title.toUtf8().constData());
 }
 
 ScreenInput ScreenDef::withDefaults(const ScreenInput& given) const {

@@ -81,7 +81,7 @@ using Composer = std::function<ComposeResult(const ScreenInput& input, Canvas& c
 /// One screen of the tool: its template, its fields with the window's defaults, its composer.
 struct ScreenDef {
     QString id;           ///< command-line name, e.g. "wallet"
-    QString title;        ///< tab caption
+    QString title;        ///< tab caption, Chinese; screenTitle() gives it translated
     QString templateName; ///< artwork name in resources, e.g. "wallet"
     QList<FieldDef> fields;
     Composer compose; ///< empty while a screen has no composer: saves its bare template
@@ -89,6 +89,9 @@ struct ScreenDef {
     /// The window's default fields with `given` laid over them.
     ScreenInput withDefaults(const ScreenInput& given) const;
 };
+
+/// The screen's title in the current language.
+QString screenTitle(const ScreenDef& screen);
 
 /// All seven screens in a fixed order.
 const QList<ScreenDef>& allScreens();

@@ -245,8 +245,9 @@ TEST_F(RenderFiles, EveryBatchErrorNamesItsLineInOrder) {
         EXPECT_TRUE(errors[1].startsWith(QStringLiteral("jobs.jsonl:4: self_avatar: 文件不存在")));
         EXPECT_TRUE(errors[2].startsWith(
             QStringLiteral("jobs.jsonl:5: 图片保存失败：no-such-folder/five.png：")));
-        EXPECT_TRUE(errors[3].startsWith(QStringLiteral("jobs.jsonl:6: not a JSON object")));
-        EXPECT_TRUE(errors[4].startsWith(QStringLiteral("jobs.jsonl:7: unknown")));
+        EXPECT_TRUE(errors[3].startsWith(QStringLiteral("jobs.jsonl:6: 不是 JSON 对象")));
+        EXPECT_TRUE(
+            errors[4].startsWith(QStringLiteral("jobs.jsonl:7: “screen”缺失或不是已知的画面")));
         if (firstErrors.isEmpty())
             firstErrors = errors;
         EXPECT_EQ(errors, firstErrors) << jobs;
@@ -273,16 +274,16 @@ TEST_F(RenderFiles, FieldsAndBatchSourcesAreBoundedAndNeverWaitedOn) {
         const char* message;
     };
     const Case cases[] = {
-        {"$CLI render wallet --fields /dev/zero -o out.png", "cannot read /dev/zero: 不是普通文件"},
+        {"$CLI render wallet --fields /dev/zero -o out.png", "无法读取 /dev/zero：不是普通文件"},
         {"$CLI render wallet --fields fields.fifo -o out.png",
-         "cannot read fields.fifo: 不是普通文件"},
-        {"$CLI render wallet --fields big.json -o out.png", "big.json is larger than 16 MiB"},
-        {"$CLI render --batch /dev/zero", "/dev/zero:1: not a text file"},
+         "无法读取 fields.fifo：不是普通文件"},
+        {"$CLI render wallet --fields big.json -o out.png", "big.json 大于 16 MiB"},
+        {"$CLI render --batch /dev/zero", "/dev/zero:1: 不是文本文件"},
         {R"({ echo '{"screen":"wallet","output":"text.png"}'; head -c 9 /dev/zero; } |)"
          " $CLI render --batch -",
-         "stdin:2: not a text file"},
-        {"$CLI render --batch long.jsonl", "long.jsonl:2: line longer than 16 MiB"},
-        {"$CLI render --batch .", "cannot read .: 这是一个文件夹"},
+         "stdin:2: 不是文本文件"},
+        {"$CLI render --batch long.jsonl", "long.jsonl:2: 行长超过 16 MiB"},
+        {"$CLI render --batch .", "无法读取 .：这是一个文件夹"},
     };
     for (const Case& c : cases) {
         const ScriptRun refused = run(QString::fromLatin1(c.script));
