@@ -41,10 +41,8 @@ Translations::Translations(QStringList folders, bool withQtTexts)
     : folders_(std::move(folders)), withQtTexts_(withQtTexts) {}
 
 bool Translations::load(Language language) {
-    if (language == Language::Chinese) {
-        program_.load(QString()); // emptied: the source texts show
-        return true;
-    }
+    if (language == Language::Chinese)
+        return true; // the source texts show: nothing to load
     for (const QString& folder : folders_)
         if (program_.load(QLocale(QLocale::English), kProgramFileName, QStringLiteral("_"), folder))
             return true;

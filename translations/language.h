@@ -36,12 +36,9 @@ public:
     bool install(Language language);
     Language current() const { return current_; }
 
-    /// The program's loaded translation; usable without an application object.
-    const QTranslator& program() const { return program_; }
-    /// Loads the program's translation for `language` without installing it.
+private:
     bool load(Language language);
 
-private:
     QStringList folders_;
     bool withQtTexts_;
     Language current_ = Language::Chinese;

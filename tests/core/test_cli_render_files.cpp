@@ -364,4 +364,37 @@ TEST_F(RenderFiles, OddFilesInTheCacheAreNotWaitedOn) {
     EXPECT_TRUE(output(QStringLiteral("again.png")) == output(QStringLiteral("first.png")));
 }
 
+// The messages follow the user's language; the pictures do not.
+TEST_F(RenderFiles, MessagesFollowTheLanguage) {
+    struct Case {
+        const char* language;
+        const char* prompt;
+        const char* usage;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"zh_CN", "请输入钱包金额", "画面“wallet”没有字段“nope”", "wallet  (畅聊钱包)"},
+        {"en", "Enter the wallet balance.", "screen \"wallet\" has no field \"nope\"",
+         "wallet  (Chat Wallet)"},
+        {"de_DE", "Enter the wallet balance.", "usage: pictavo-cli render", "[number]  default:"},
+    };
+    for (const Case& c : cases) {
+        const QString language = QString::fromLatin1(c.language);
+        const ScriptRun prompted =
+            run(QStringLiteral("LANGUAGE=%1 $CLI render wallet --set amount= -o out.png")
+                    .arg(language));
+        EXPECT_EQ(prompted.exitCode, 1) << c.language;
+        EXPECT_TRUE(prompted.errors.contains(QString::fromUtf8(c.prompt)))
+            << c.language << ": " << prompted.errors.toStdString();
+        const ScriptRun refused = run(
+            QStringLiteral("LANGUAGE=%1 $CLI render wallet --set nope=1 -o out.png").arg(language));
+        EXPECT_EQ(refused.exitCode, 2) << c.language;
+        EXPECT_TRUE(refused.errors.contains(QString::fromUtf8(c.usage)))
+            << c.language << ": " << refused.errors.toStdString();
+        const ScriptRun listed = run(QStringLiteral("LANGUAGE=%1 $CLI screens >&2").arg(language));
+        EXPECT_TRUE(listed.errors.contains(QString::fromUtf8(c.title)))
+            << c.language << ": " << listed.errors.toStdString();
+    }
+}
+
 } // namespace
