@@ -417,7 +417,7 @@ with -, standard input, on N threads (all cores unless --jobs says otherwise).
     </message>
     <message>
         <source>Korvane出品</source>
-        <translation>Made by Korvane</translation>
+        <translation>By Korvane</translation>
     </message>
     <message>
         <source>朋友圈首页</source>
@@ -569,7 +569,7 @@ Click OK to open the official forum.</translation>
     </message>
     <message>
         <source>锁定比例</source>
-        <translation>Keep ratio</translation>
+        <translation>Lock</translation>
     </message>
     <message>
         <source>横坐标</source>
