@@ -1,14 +1,16 @@
 #include "avatar_box.h"
 
+#include "window_text.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
 namespace pictavo {
 
 AvatarBox::AvatarBox(QWidget* parent) : PreviewBox(parent) {
-    setToolTip(QStringLiteral("选择头像"));
+    ui::setToolTip(this, QT_TRANSLATE_NOOP("Window", "选择头像"));
     // The hint that a picture will show here belongs to the preview; an empty avatar is blank.
-    setEmptyText({});
+    setEmptyText(nullptr);
     setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -18,18 +18,18 @@ ChatTransferPage::ChatTransferPage(AppContext& context, QWidget* parent)
     });
 
     fields_.bind(QStringLiteral("partner"),
-                 form::labelledEdit(info, QStringLiteral("转   给："), QStringLiteral("Text23"), 16,
-                                    96, 200));
+                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "转   给："),
+                                    QStringLiteral("Text23"), 16, 96, 200));
     partnerAvatar_ = form::avatarBox(info, QStringLiteral("Image14"), QRect(304, 87, 41, 41));
     connect(partnerAvatar_, &AvatarBox::clicked, this, [this] {
         pickAvatar(context_, *partnerAvatar_, slot::TransferPartner, DefaultRestore::After);
     });
     fields_.bind(QStringLiteral("amount"),
-                 form::labelledEdit(info, QStringLiteral("金   额："), QStringLiteral("Text18"), 16,
-                                    138, 200));
+                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "金   额："),
+                                    QStringLiteral("Text18"), 16, 138, 200));
     fields_.bind(QStringLiteral("time"),
-                 form::labelledEdit(info, QStringLiteral("时   间："), QStringLiteral("Text20"), 16,
-                                    168, 200));
+                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "时   间："),
+                                    QStringLiteral("Text20"), 16, 168, 200));
 
     placeButtons(QStringLiteral("Command7"), QRect(16, 229, 137, form::kButtonHeight),
                  QStringLiteral("Command8"), QRect(160, 229, 145, form::kButtonHeight));

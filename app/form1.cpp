@@ -12,10 +12,13 @@
 #include "tab_order.h"
 #include "version.h"
 #include "wallet_page.h"
+#include "window_text.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -66,6 +69,7 @@ constexpr QSize kMinimumSize(320, 240);
 // What the window remembers between runs.
 const QString kGeometryKey = QStringLiteral("window/geometry");
 const QString kCheckUpdatesKey = QStringLiteral("startup/check-for-updates");
+const QString kLanguageKey = QStringLiteral("language");
 
 QIcon makeWindowIcon() {
     QIcon icon;
@@ -160,13 +164,14 @@ QLabel* Form1::statusPanel(int number) const {
 }
 
 void Form1::setStatus(const QString& text) {
+    ui::forgetText(panels_[1]);
     panels_[1]->setText(text);
 }
 
 void Form1::buildMenus() {
-    const auto addAction = [this](QMenu* menu, const char* name, const QString& caption,
-                                  auto slot) {
-        QAction* action = menu->addAction(caption);
+    const auto addAction = [this](QMenu* menu, const char* name, const char* caption, auto slot) {
+        QAction* action = menu->addAction(QString());
+        ui::setText(action, caption);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, slot);
         return action;
@@ -175,36 +180,40 @@ void Form1::buildMenus() {
         menu->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
-    QMenu* program = menuBar()->addMenu(QStringLiteral("程序菜单"));
+    QMenu* program = menuBar()->addMenu(QString());
+    ui::setText(program, QT_TRANSLATE_NOOP("Window", "程序菜单"));
     program->setObjectName(QStringLiteral("menu"));
     buildPageActions(program);
-    addAction(program, "qk", QStringLiteral("清空内容"), &Form1::clearCurrentTab);
+    addAction(program, "qk", QT_TRANSLATE_NOOP("Window", "清空内容"), &Form1::clearCurrentTab);
     addSeparator(program, "x1");
-    addAction(program, "sm", QStringLiteral("软件说明"), &Form1::showInstructions)
+    addAction(program, "sm", QT_TRANSLATE_NOOP("Window", "软件说明"), &Form1::showInstructions)
         ->setShortcut(QKeySequence::HelpContents);
     addSeparator(program, "x2");
-    addAction(program, "zbsm", QStringLiteral("坐标说明"), &Form1::showCoordinateHelp);
+    addAction(program, "zbsm", QT_TRANSLATE_NOOP("Window", "坐标说明"), &Form1::showCoordinateHelp);
     buildUpdateCheckToggle(program);
+    buildLanguageMenu(program);
     addSeparator(program, "x6");
-    addAction(program, "tuichu", QStringLiteral("退出软件"), &Form1::close)
+    addAction(program, "tuichu", QT_TRANSLATE_NOOP("Window", "退出软件"), &Form1::close)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu* recommended = menuBar()->addMenu(QStringLiteral("热门推荐"));
+    QMenu* recommended = menuBar()->addMenu(QString());
+    ui::setText(recommended, QT_TRANSLATE_NOOP("Window", "热门推荐"));
     recommended->setObjectName(QStringLiteral("rm"));
-    addAction(recommended, "cp1", QStringLiteral("Korvane便签助手"),
+    addAction(recommended, "cp1", QT_TRANSLATE_NOOP("Window", "Korvane便签助手"),
               [this] { browser_.open(MakerPages::firstProduct()); });
     addSeparator(recommended, "x3");
-    addAction(recommended, "cp2", QStringLiteral("Korvane图标工坊"),
+    addAction(recommended, "cp2", QT_TRANSLATE_NOOP("Window", "Korvane图标工坊"),
               [this] { browser_.open(MakerPages::secondProduct()); });
-    addAction(recommended, "bbs", QStringLiteral("官方论坛"),
+    addAction(recommended, "bbs", QT_TRANSLATE_NOOP("Window", "官方论坛"),
               [this] { browser_.open(MakerPages::forum()); });
-    addAction(recommended, "kf", QStringLiteral("客服中心"),
+    addAction(recommended, "kf", QT_TRANSLATE_NOOP("Window", "客服中心"),
               [this] { browser_.open(MakerPages::customerService()); });
 }
 
 void Form1::buildPageActions(QMenu* menu) {
     // The current page's buttons, pressed from the keyboard.
-    QAction* generate = menu->addAction(QStringLiteral("生成图片"));
+    QAction* generate = menu->addAction(QString());
+    ui::setText(generate, QT_TRANSLATE_NOOP("Window", "生成图片"));
     generate->setObjectName(QStringLiteral("sctp"));
     generate->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
@@ -212,7 +221,8 @@ void Form1::buildPageActions(QMenu* menu) {
         if (ScreenPage* page = currentPage())
             page->generateButton()->click();
     });
-    QAction* save = menu->addAction(QStringLiteral("保存图片"));
+    QAction* save = menu->addAction(QString());
+    ui::setText(save, QT_TRANSLATE_NOOP("Window", "保存图片"));
     save->setObjectName(QStringLiteral("bctp"));
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this, [this] {
@@ -225,7 +235,8 @@ void Form1::buildPageActions(QMenu* menu) {
 
 void Form1::buildUpdateCheckToggle(QMenu* menu) {
     menu->addSeparator()->setObjectName(QStringLiteral("x8"));
-    QAction* toggle = menu->addAction(QStringLiteral("启动时检查更新"));
+    QAction* toggle = menu->addAction(QString());
+    ui::setText(toggle, QT_TRANSLATE_NOOP("Window", "启动时检查更新"));
     toggle->setObjectName(QStringLiteral("gxjc"));
     toggle->setCheckable(true);
     toggle->setChecked(context_.settings->value(kCheckUpdatesKey, true).toBool());
@@ -239,6 +250,72 @@ void Form1::connectKeyboard(ScreenPage* page) {
         connect(field, &QLineEdit::returnPressed, page->generateButton(), &QPushButton::click);
 }
 
+void Form1::buildLanguageMenu(QMenu* program) {
+    program->addSeparator()->setObjectName(QStringLiteral("x9"));
+    // The menu and its entries read the same in every language, so that a user who cannot
+    // read what the window shows still finds their own.
+    QMenu* menu = program->addMenu(QStringLiteral("语言 / Language"));
+    menu->setObjectName(QStringLiteral("yuyan"));
+    auto* group = new QActionGroup(menu);
+    const struct {
+        Language language;
+        const char* name;
+        const char16_t* caption;
+    } entries[] = {{Language::Chinese, "yuyanZh", u"中文"},
+                   {Language::English, "yuyanEn", u"English"}};
+    for (const auto& entry : entries) {
+        QAction* action = menu->addAction(QString::fromUtf16(entry.caption));
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setCheckable(true);
+        action->setData(static_cast<int>(entry.language));
+        group->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, language = entry.language] { chooseLanguage(language); });
+    }
+    languageActions_ = group;
+}
+
+Language Form1::startLanguage(const Settings& settings) {
+    return languageFromCode(settings.value(kLanguageKey).toString()).value_or(systemLanguage());
+}
+
+Language Form1::language() const {
+    return context_.translations ? context_.translations->current() : Language::Chinese;
+}
+
+void Form1::useTranslations(Translations* translations) {
+    context_.translations = translations;
+    checkLanguageEntry();
+}
+
+void Form1::checkLanguageEntry() {
+    for (QAction* action : languageActions_->actions())
+        action->setChecked(action->data().toInt() == static_cast<int>(language()));
+}
+
+void Form1::chooseLanguage(Language language) {
+    if (!context_.translations)
+        return;
+    if (context_.translations->install(language))
+        context_.settings->setValue(kLanguageKey, languageCode(language));
+    else
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "找不到英文翻译文件，界面仍为中文")));
+    checkLanguageEntry();
+}
+
+void Form1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui::retranslate(this);
+        // A message the window showed stays in the language it was shown in; the status line
+        // says what changed instead.
+        if (!ui::hasTextSource(panels_[1]))
+            setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "界面语言：%1"))
+                          .arg(language() == Language::Chinese ? QStringLiteral("中文")
+                                                               : QStringLiteral("English")));
+    }
+    QMainWindow::changeEvent(event);
+}
+
 void Form1::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("S1"));
@@ -246,13 +323,15 @@ void Form1::buildStatusBar() {
     bar->setFixedHeight(kStatusBarHeight);
     const struct {
         int width;
-        const char16_t* text;
-    } panels[4] = {{96, u"运行提示："},
-                   {kStatusLineWidth, u"正在检测是否有最新版本.."},
-                   {96, u""},
-                   {96, u"Korvane出品"}};
+        const char* text;
+    } panels[4] = {{96, QT_TRANSLATE_NOOP("Window", "运行提示：")},
+                   {kStatusLineWidth, QT_TRANSLATE_NOOP("Window", "正在检测是否有最新版本..")},
+                   {96, nullptr},
+                   {96, QT_TRANSLATE_NOOP("Window", "Korvane出品")}};
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(QString::fromUtf16(panels[i].text), bar);
+        auto* label = new QLabel(bar);
+        if (panels[i].text)
+            ui::setText(label, panels[i].text);
         label->setObjectName(QStringLiteral("S1Panel%1").arg(i + 1));
         label->setFont(formFont(9));
         label->setFixedWidth(panels[i].width);
@@ -270,29 +349,29 @@ void Form1::buildTabs() {
     tabs_->tabBar()->setCursor(Qt::PointingHandCursor);
     tabs_->setDocumentMode(false);
 
-    const auto addTab = [this](QWidget* tab, const QString& caption,
+    const auto addTab = [this](QWidget* tab, const char* caption,
                                std::initializer_list<ScreenPage*> pages) {
-        tabs_->addTab(tab, caption);
+        ui::setTabText(tabs_, tabs_->addTab(tab, QString()), caption);
         for (ScreenPage* page : pages) {
             pages_.insert(page->screen().id, page);
             pagesOfTab_[tab].append(page);
-            page->setCaption(caption);
+            page->setCaption({caption});
             connectKeyboard(page);
         }
         orderTabsVisually(tab);
     };
 
     auto* feed = new MomentsFeedPage(context_);
-    addTab(feed, QStringLiteral("朋友圈首页"), {feed});
+    addTab(feed, QT_TRANSLATE_NOOP("Window", "朋友圈首页"), {feed});
 
     auto* detail = new MomentsDetailPage(context_);
-    addTab(detail, QStringLiteral("单条朋友圈"), {detail});
+    addTab(detail, QT_TRANSLATE_NOOP("Window", "单条朋友圈"), {detail});
 
     auto* wallet = new WalletPage(context_);
-    addTab(wallet, QStringLiteral("畅聊钱包"), {wallet});
+    addTab(wallet, QT_TRANSLATE_NOOP("Window", "畅聊钱包"), {wallet});
 
     auto* transfer = new ChatTransferPage(context_);
-    addTab(transfer, QStringLiteral("畅聊转账"), {transfer});
+    addTab(transfer, QT_TRANSLATE_NOOP("Window", "畅聊转账"), {transfer});
 
     // "畅聊红包" holds two screens on an inner tab control and one preview that both share.
     auto* redPacket = new QWidget;
@@ -307,15 +386,17 @@ void Form1::buildTabs() {
     growWithTabControl(shared);
     auto* card = new RedPacketCardPage(context_, shared);
     auto* opened = new RedPacketDetailPage(context_, shared);
-    inner->addTab(card, QStringLiteral("对话框"));
-    inner->addTab(opened, QStringLiteral("打开红包"));
-    addTab(redPacket, QStringLiteral("畅聊红包"), {card, opened});
-    for (int i = 0; i < inner->count(); ++i)
-        static_cast<ScreenPage*>(inner->widget(i))
-            ->setCaption(QStringLiteral("畅聊红包 %1").arg(inner->tabText(i)));
+    ui::setTabText(inner, inner->addTab(card, QString()), QT_TRANSLATE_NOOP("Window", "对话框"));
+    ui::setTabText(inner, inner->addTab(opened, QString()),
+                   QT_TRANSLATE_NOOP("Window", "打开红包"));
+    addTab(redPacket, QT_TRANSLATE_NOOP("Window", "畅聊红包"), {card, opened});
+    card->setCaption(
+        {QT_TRANSLATE_NOOP("Window", "畅聊红包"), QT_TRANSLATE_NOOP("Window", "对话框")});
+    opened->setCaption(
+        {QT_TRANSLATE_NOOP("Window", "畅聊红包"), QT_TRANSLATE_NOOP("Window", "打开红包")});
 
     auto* pay = new PayTransferPage(context_);
-    addTab(pay, QStringLiteral("蓝鲸付转账"), {pay});
+    addTab(pay, QT_TRANSLATE_NOOP("Window", "蓝鲸付转账"), {pay});
 
     tabs_->setCurrentIndex(0);
     // Nothing on the tabs works until the version check has run.
@@ -351,22 +432,24 @@ void Form1::clearCurrentTab() {
 void Form1::showInstructions() {
     context_.dialogs->information(
         this, context_.messageTitle(),
-        QStringLiteral("本软件可帮助您快速生成各类畅聊界面截图\r\n\r\n"
-                       "请合理使用本软件，切勿用于非法用途，否则后果自负。"));
+        ui::text(QT_TRANSLATE_NOOP("Window",
+                                   "本软件可帮助您快速生成各类畅聊界面截图\r\n\r\n"
+                                   "请合理使用本软件，切勿用于非法用途，否则后果自负。")));
 }
 
 void Form1::showCoordinateHelp() {
-    context_.dialogs->information(this, context_.messageTitle(),
-                                  QStringLiteral("只需输入对应的栏目，点击生成即可\r\n\r\n"
-                                                 "坐标说明：\r\n"
-                                                 "横坐标即X轴，数值越大越靠右\r\n"
-                                                 "纵坐标即Y轴，数值越大越靠下"));
+    context_.dialogs->information(
+        this, context_.messageTitle(),
+        ui::text(QT_TRANSLATE_NOOP("Window", "只需输入对应的栏目，点击生成即可\r\n\r\n"
+                                             "坐标说明：\r\n"
+                                             "横坐标即X轴，数值越大越靠右\r\n"
+                                             "纵坐标即Y轴，数值越大越靠下")));
 }
 
 VersionVerdict::Kind Form1::runVersionCheck() {
     if (!context_.settings->value(kCheckUpdatesKey, true).toBool()) {
         tabs_->setEnabled(true);
-        setStatus(QStringLiteral("启动时检查更新已关闭"));
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "启动时检查更新已关闭")));
         return VersionVerdict::Kind::Off;
     }
     const FetchedText fetched = HttpGetText(network_, versionFileAddress());
@@ -374,23 +457,26 @@ VersionVerdict::Kind Form1::runVersionCheck() {
         return VersionVerdict::Kind::NoAnswer; // the program is closing
     const VersionVerdict verdict =
         decideVersion(fetched.answered, fetched.httpStatus, fetched.text);
-    const QString title = QString::fromUtf16(kVersionCheckTitle);
+    const QString title = ui::text(kVersionCheckTitle);
     switch (verdict.kind) {
     case VersionVerdict::Kind::Current:
         tabs_->setEnabled(true);
-        setStatus(QStringLiteral("欢迎使用Korvane系列软件.."));
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "欢迎使用Korvane系列软件..")));
         break;
     case VersionVerdict::Kind::NoAnswer:
-        context_.dialogs->warning(this, title,
-                                  QStringLiteral("检测更新失败!请您稍后再试,暂时使用原版"));
+        context_.dialogs->warning(
+            this, title,
+            ui::text(QT_TRANSLATE_NOOP("Window", "检测更新失败!请您稍后再试,暂时使用原版")));
         // The warning tells the user to go on with this version, so the tabs work.
         tabs_->setEnabled(true);
-        setStatus(QStringLiteral("检测更新失败，暂时使用当前版本.."));
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "检测更新失败，暂时使用当前版本..")));
         break;
     case VersionVerdict::Kind::Newer:
         context_.dialogs->information(
             this, title,
-            QStringLiteral("发现最新版本![%1]\r\n \r\n确定后自动打开官方论坛!").arg(verdict.token));
+            ui::text(
+                QT_TRANSLATE_NOOP("Window", "发现最新版本![%1]\r\n \r\n确定后自动打开官方论坛!"))
+                .arg(verdict.token));
         browser_.open(MakerPages::forum());
         emit endProgram();
         break;

@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QMainWindow>
 
+class QActionGroup;
 class QLabel;
+class QMenu;
 class QNetworkAccessManager;
 class QTabWidget;
 
@@ -49,12 +51,22 @@ public:
     QLabel* statusPanel(int number) const; ///< 1 to 4
     ScreenPage* page(const QString& screenId) const { return pages_.value(screenId); }
     AppContext& context() { return context_; }
+    /// The language a window starts in: the one chosen last, else the system's.
+    static Language startLanguage(const Settings& settings);
+    /// The translations the language menu installs; the window shows their language already.
+    void useTranslations(Translations* translations);
+    /// The language the window shows: the installed translations' (Chinese without any).
+    Language language() const;
+    /// Shows the window in `language` at once, through the context's translations, and
+    /// remembers the choice.
+    void chooseLanguage(Language language);
 
 signals:
     /// The newer-version path: the program ends at once.
     void endProgram();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,6 +76,8 @@ private:
     void buildPageActions(QMenu* menu);
     void buildUpdateCheckToggle(QMenu* menu);
     void connectKeyboard(ScreenPage* page);
+    void buildLanguageMenu(QMenu* program);
+    void checkLanguageEntry();
     void buildStatusBar();
     void buildTabs();
     void clearCurrentTab();
@@ -79,6 +93,7 @@ private:
     /// Holds the tab control; scrolls it when the window is smaller than the form.
     QWidget* formArea_ = nullptr;
     QList<QAction*> pageActions_; ///< work on the current page, so only while the tabs do
+    QActionGroup* languageActions_ = nullptr;
     QLabel* panels_[4] = {};
     QHash<QString, ScreenPage*> pages_;
     /// Pages on each top-level tab, for "清空内容".

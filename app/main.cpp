@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "language.h"
 #include "services.h"
 #include "version.h"
 
@@ -73,12 +74,16 @@ int main(int argc, char** argv) {
     // Ctrl-C or a logout during a save leaves no temporary beside the picture.
     pictavo::fileio::removeTemporariesOnSignals();
     applySkin(app);
+    pictavo::StoredSettings settings;
+    pictavo::Translations translations(
+        pictavo::translationFolders(QCoreApplication::applicationDirPath()));
+    translations.install(pictavo::Form1::startLanguage(settings));
 
     pictavo::QtDialogs dialogs;
     pictavo::DesktopBrowser browser;
-    pictavo::StoredSettings settings;
     QNetworkAccessManager network;
     pictavo::Form1 window(dialogs, browser, settings, network);
+    window.useTranslations(&translations);
     QObject::connect(
         &window, &pictavo::Form1::endProgram, &app, [] { QApplication::exit(0); },
         Qt::QueuedConnection);

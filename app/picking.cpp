@@ -6,6 +6,7 @@
 #include "numbers.h"
 #include "picture_loader.h"
 #include "screen.h"
+#include "window_text.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -20,7 +21,7 @@ namespace pictavo {
 
 namespace {
 
-const QString kInvalidPicture = QStringLiteral("图片文件无效，请重新选择");
+const char kInvalidPicture[] = QT_TRANSLATE_NOOP("Window", "图片文件无效，请重新选择");
 
 /// "JPG图片文件 (*.jpg)" -> "*.jpg".
 QString filterPattern(const QString& filter) {
@@ -37,8 +38,8 @@ QString askForPicture(AppContext& context, PickDialog& dialog, QWidget* parent) 
     const QString startName =
         dialog.lastName.isEmpty() ? settings.value(folderKey).toString() : dialog.lastName;
     QString filter = pictureDialogFilter(settings.value(filterKey).toString());
-    const QString path =
-        context.dialogs->openFile(parent, dialog.title, startName, pictureDialogFilters(), &filter);
+    const QString path = context.dialogs->openFile(parent, ui::text(dialog.title), startName,
+                                                   pictureDialogFilters(), &filter);
     if (path.isEmpty())
         return path;
     dialog.lastName = path;
@@ -48,7 +49,7 @@ QString askForPicture(AppContext& context, PickDialog& dialog, QWidget* parent) 
 }
 
 void showInvalidPicture(AppContext& context, QWidget* parent) {
-    context.dialogs->information(parent, context.messageTitle(), kInvalidPicture);
+    context.dialogs->information(parent, context.messageTitle(), ui::text(kInvalidPicture));
 }
 
 } // namespace
@@ -61,11 +62,13 @@ QString pictureDialogFilters() {
         if (suffix == u"jpg")
             continue;
         patterns << QStringLiteral("*.") + suffix;
-        others << QStringLiteral("%1图片文件 (*.%2)").arg(suffix.toUpper(), suffix);
+        others << ui::text(QT_TRANSLATE_NOOP("Window", "%1图片文件 (*.%2)"))
+                      .arg(suffix.toUpper(), suffix);
     }
     const QStringList entries =
-        QStringList{QStringLiteral("JPG图片文件 (*.jpg)"),
-                    QStringLiteral("所有图片文件 (%1)").arg(patterns.join(u' '))} +
+        QStringList{
+            ui::text(QT_TRANSLATE_NOOP("Window", "JPG图片文件 (*.jpg)")),
+            ui::text(QT_TRANSLATE_NOOP("Window", "所有图片文件 (%1)")).arg(patterns.join(u' '))} +
         others;
     return entries.join(QStringLiteral(";;"));
 }
@@ -153,8 +156,9 @@ void useAvatarFile(AppContext& context, AvatarBox& box, int slotNumber, DefaultR
 }
 
 void refuseAvatarChange(AppContext& context, QWidget* parent) {
-    context.dialogs->information(parent, context.messageTitle(),
-                                 QStringLiteral("抱歉，V1.0版暂不支持头像更换"));
+    context.dialogs->information(
+        parent, context.messageTitle(),
+        ui::text(QT_TRANSLATE_NOOP("Window", "抱歉，V1.0版暂不支持头像更换")));
 }
 
 SizeFields::SizeFields(QLineEdit* width, QLineEdit* height, QCheckBox* lock, QObject* parent)
@@ -258,8 +262,9 @@ void pickAttachment(AppContext& context, QWidget* parent, int slotNumber, SizeFi
 }
 
 void pickCover(AppContext& context, QWidget* parent, QCheckBox* useDefaultCover) {
-    context.dialogs->information(parent, context.messageTitle(),
-                                 QStringLiteral("为保证清晰度，建议上传尺寸为：450*180"));
+    context.dialogs->information(
+        parent, context.messageTitle(),
+        ui::text(QT_TRANSLATE_NOOP("Window", "为保证清晰度，建议上传尺寸为：450*180")));
     PictureTable& table = context.pictures;
     const QString path = askForPicture(context, table.coverDialog, parent);
     if (path.isEmpty())

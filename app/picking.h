@@ -35,7 +35,7 @@ inline constexpr int FeedAvatar = 20;      ///< Image1
 /// An open-file dialog of the window: its title and the name chosen in it last, which it opens
 /// with the next time. Its folder and filter are remembered between runs under `settingsGroup`.
 struct PickDialog {
-    QString title;
+    const char* title; ///< a window text's source
     QString lastName;
     QString settingsGroup;
 };
@@ -64,10 +64,12 @@ public:
     /// Gives the slot's picture to `field`: its path, and for a restored slot the picture too.
     void giveTo(ScreenInput& input, const QString& field, int slotNumber) const;
 
-    PickDialog avatarDialog{QStringLiteral("请选择头像"), {}, QStringLiteral("pick-avatar")};
+    PickDialog avatarDialog{
+        QT_TRANSLATE_NOOP("Window", "请选择头像"), {}, QStringLiteral("pick-avatar")};
     PickDialog attachmentDialog{
-        QStringLiteral("请选择图片附件"), {}, QStringLiteral("pick-attachment")};
-    PickDialog coverDialog{QStringLiteral("请选择朋友圈背景图"), {}, QStringLiteral("pick-cover")};
+        QT_TRANSLATE_NOOP("Window", "请选择图片附件"), {}, QStringLiteral("pick-attachment")};
+    PickDialog coverDialog{
+        QT_TRANSLATE_NOOP("Window", "请选择朋友圈背景图"), {}, QStringLiteral("pick-cover")};
     /// The last attachment picked on either Moments tab, and the last cover; readable or not.
     QImage lastAttachment;
     QImage lastCover;

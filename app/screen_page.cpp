@@ -5,6 +5,7 @@
 #include "page_form.h"
 #include "saving.h"
 #include "tab_control.h"
+#include "window_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,7 +39,8 @@ QString firstSaveFolder(const Settings& settings) {
 } // namespace
 
 QString saveDialogFilters() {
-    return QStringLiteral("JPG图片文件 (*.jpg);;PNG图片文件 (*.png);;BMP图片文件 (*.bmp)");
+    return ui::text(QT_TRANSLATE_NOOP(
+        "Window", "JPG图片文件 (*.jpg);;PNG图片文件 (*.png);;BMP图片文件 (*.bmp)"));
 }
 
 QString saveTypeSuffix(const QString& filter) {
@@ -75,6 +77,13 @@ QString suggestedSaveName(const QString& folder, const QString& caption, const Q
     return QDir(folder).filePath(name);
 }
 
+QString ScreenPage::caption() const {
+    QStringList parts;
+    for (const char* source : captionSources_)
+        parts << ui::text(source);
+    return parts.join(u' ');
+}
+
 ScreenPage::ScreenPage(const QString& screenId, AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context), screen_(findScreen(screenId)) {
     Q_ASSERT(screen_);
@@ -100,9 +109,10 @@ PreviewBox* ScreenPage::makePreview(const QString& objectName) {
 ScreenPage::Buttons ScreenPage::placeButtons(const QString& generateName, QRect generateRect,
                                              const QString& saveName, QRect saveRect) {
     QPushButton* generateButton =
-        form::button(this, generateName, QStringLiteral("生成图片"), generateRect);
+        form::button(this, generateName, QT_TRANSLATE_NOOP("Window", "生成图片"), generateRect);
     connect(generateButton, &QPushButton::clicked, this, &ScreenPage::generate);
-    QPushButton* saveButton = form::button(this, saveName, QStringLiteral("保存图片"), saveRect);
+    QPushButton* saveButton =
+        form::button(this, saveName, QT_TRANSLATE_NOOP("Window", "保存图片"), saveRect);
     connect(saveButton, &QPushButton::clicked, this, &ScreenPage::save);
     generateButton_ = generateButton;
     saveButton_ = saveButton;
@@ -119,19 +129,20 @@ void ScreenPage::generate() {
     if (preview_)
         preview_->setPicture(canvas().Image());
     if (result.unreadableFiles.isEmpty()) {
-        context_.setStatus(QStringLiteral("图片已成功生成.."));
+        context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片已成功生成..")));
     } else {
         QStringList names;
         for (const QString& path : result.unreadableFiles)
             names << QFileInfo(path).fileName();
         context_.setStatus(
-            QStringLiteral("图片已生成，但无法读取图片文件：%1").arg(names.join(u'、')));
+            ui::text(QT_TRANSLATE_NOOP("Window", "图片已生成，但无法读取图片文件：%1"))
+                .arg(names.join(ui::text(QT_TRANSLATE_NOOP("Window", "、")))));
     }
 }
 
 void ScreenPage::save() {
     if (!generated_) {
-        context_.setStatus(QStringLiteral("请先生成图片"));
+        context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "请先生成图片")));
         return;
     }
     Settings& settings = *context_.settings;
@@ -139,10 +150,11 @@ void ScreenPage::save() {
     const QString startName =
         !context_.lastSaveName.isEmpty()
             ? context_.lastSaveName
-            : suggestedSaveName(firstSaveFolder(settings), caption_, QDateTime::currentDateTime(),
+            : suggestedSaveName(firstSaveFolder(settings), caption(), QDateTime::currentDateTime(),
                                 saveTypeSuffix(type));
     const QString chosen = context_.dialogs->saveFile(
-        window(), QStringLiteral("请选择要保存的路径"), startName, saveDialogFilters(), &type);
+        window(), ui::text(QT_TRANSLATE_NOOP("Window", "请选择要保存的路径")), startName,
+        saveDialogFilters(), &type);
     if (chosen.isEmpty())
         return;
     const QString fileName = withSaveTypeSuffix(chosen, type);
@@ -152,14 +164,14 @@ void ScreenPage::save() {
         settings.setValue(kSaveTypeKey, suffix);
     const SaveOutcome outcome = savePicture(canvas().Image(), fileName);
     if (outcome.ok) {
-        context_.setStatus(
-            QStringLiteral("图片已保存到：%1").arg(QDir::toNativeSeparators(fileName)));
+        context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片已保存到：%1"))
+                               .arg(QDir::toNativeSeparators(fileName)));
         context_.dialogs->information(window(), context_.messageTitle(),
-                                      QStringLiteral("图片保存成功"));
+                                      ui::text(QT_TRANSLATE_NOOP("Window", "图片保存成功")));
     } else {
-        context_.dialogs->error(
-            window(), context_.messageTitle(),
-            QStringLiteral("图片保存失败：%1\n%2").arg(fileName, outcome.error));
+        context_.dialogs->error(window(), context_.messageTitle(),
+                                ui::text(QT_TRANSLATE_NOOP("Window", "图片保存失败：%1\n%2"))
+                                    .arg(fileName, outcome.error));
     }
 }
 

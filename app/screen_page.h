@@ -53,8 +53,10 @@ public:
     /// The buttons as the user presses them; the keyboard's generate and save go through them.
     QPushButton* generateButton() const { return generateButton_; }
     QPushButton* saveButton() const { return saveButton_; }
-    /// How the window names this screen; it starts the names that the save dialog suggests.
-    void setCaption(const QString& caption) { caption_ = caption; }
+    /// How the window names this screen, as window texts read in turn (a tab, then an inner
+    /// tab); it starts the names that the save dialog suggests, in the language shown then.
+    void setCaption(QList<const char*> sources) { captionSources_ = std::move(sources); }
+    QString caption() const;
 
 protected:
     struct Buttons {
@@ -88,7 +90,7 @@ private:
     PreviewBox* preview_ = nullptr;
     QPushButton* generateButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
-    QString caption_;
+    QList<const char*> captionSources_;
     bool generated_ = false;
 };
 

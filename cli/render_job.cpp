@@ -4,6 +4,7 @@
 #include "png_encoder.h"
 #include "saving.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -26,7 +27,8 @@ Canvas& canvasFor(const ScreenDef& screen, int scale) {
 }
 
 QString describe(const UnreadablePicture& picture) {
-    return QStringLiteral("%1: %2：%3").arg(picture.field, picture.reason, picture.path);
+    return QCoreApplication::translate("Cli", "%1: %2：%3")
+        .arg(picture.field, picture.reason, picture.path);
 }
 
 } // namespace
@@ -60,10 +62,11 @@ QString addJsonFields(const ScreenDef& screen, const QJsonObject& object, Screen
         if (ignored.contains(it.key()))
             continue;
         if (!isKnownField(screen, it.key()))
-            return QStringLiteral("screen \"%1\" has no field \"%2\"").arg(screen.id, it.key());
+            return QCoreApplication::translate("Cli", "画面“%1”没有字段“%2”")
+                .arg(screen.id, it.key());
         QString text;
         if (!jsonToText(it.value(), text))
-            return QStringLiteral("field \"%1\" must be a string or a number").arg(it.key());
+            return QCoreApplication::translate("Cli", "字段“%1”只能是字符串或数字").arg(it.key());
         input.set(it.key(), text);
     }
     return {};
@@ -79,21 +82,22 @@ QString parseScale(const QJsonValue& value, int& scale) {
             scale = candidate;
             return {};
         }
-    return QStringLiteral("scale must be 1, 2 or 3");
+    return QCoreApplication::translate("Cli", "放大倍数只能是 1、2 或 3");
 }
 
 QString parseBatchLine(const QByteArray& line, RenderRequest& request) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
     if (!document.isObject())
-        return QStringLiteral("not a JSON object: %1").arg(parseError.errorString());
+        return QCoreApplication::translate("Cli", "不是 JSON 对象：%1")
+            .arg(parseError.errorString());
     const QJsonObject object = document.object();
     request.screen = findScreen(object.value(QStringLiteral("screen")).toString());
     if (!request.screen)
-        return QStringLiteral("unknown or missing \"screen\"");
+        return QCoreApplication::translate("Cli", "“screen”缺失或不是已知的画面");
     request.output = object.value(QStringLiteral("output")).toString();
     if (request.output.isEmpty())
-        return QStringLiteral("missing \"output\"");
+        return QCoreApplication::translate("Cli", "缺少“output”");
     if (const QJsonValue scale = object.value(QStringLiteral("scale")); !scale.isUndefined())
         if (QString error = parseScale(scale, request.scale); !error.isEmpty())
             return error;
@@ -122,7 +126,9 @@ RenderedPicture renderPicture(const RenderRequest& request, bool manyPictures) {
 
 QString writeRendered(const RenderedPicture& picture, const QString& output) {
     const SaveOutcome saved = saveEncodedPicture(picture.bytes, output, Durability::Unsynced);
-    return saved.ok ? QString() : QStringLiteral("图片保存失败：%1：%2").arg(output, saved.error);
+    return saved.ok ? QString()
+                    : QCoreApplication::translate("Cli", "图片保存失败：%1：%2")
+                          .arg(output, saved.error);
 }
 
 } // namespace pictavo::cli
