@@ -371,12 +371,19 @@ TEST_F(RenderFiles, MessagesFollowTheLanguage) {
         const char* prompt;
         const char* usage;
         const char* title;
+        const char* field;   ///< a field's description in the screen list
+        const char* codec;   ///< a codec command's refusal, which runs without the picture module
+        const char* general; ///< the program's own usage
     };
     const Case cases[] = {
-        {"zh_CN", "请输入钱包金额", "画面“wallet”没有字段“nope”", "wallet  (畅聊钱包)"},
+        {"zh_CN", "请输入钱包金额", "画面“wallet”没有字段“nope”", "wallet  (畅聊钱包)", "钱包金额",
+         "pictavo-cli aes: 未知选项 --bogus", "用法：pictavo-cli <命令>"},
         {"en", "Enter the wallet balance.", "screen \"wallet\" has no field \"nope\"",
-         "wallet  (Chat Wallet)"},
-        {"de_DE", "Enter the wallet balance.", "usage: pictavo-cli render", "[number]  default:"},
+         "wallet  (Chat Wallet)", "wallet balance", "pictavo-cli aes: unknown option --bogus",
+         "usage: pictavo-cli <command>"},
+        {"de_DE", "Enter the wallet balance.", "usage: pictavo-cli render",
+         "[number]  default:", "clock in the status bar",
+         "usage: pictavo-cli aes encrypt PLAIN CIPHER", "usage: pictavo-cli <command>"},
     };
     for (const Case& c : cases) {
         const QString language = QString::fromLatin1(c.language);
@@ -394,6 +401,16 @@ TEST_F(RenderFiles, MessagesFollowTheLanguage) {
         const ScriptRun listed = run(QStringLiteral("LANGUAGE=%1 $CLI screens >&2").arg(language));
         EXPECT_TRUE(listed.errors.contains(QString::fromUtf8(c.title)))
             << c.language << ": " << listed.errors.toStdString();
+        EXPECT_TRUE(listed.errors.contains(QString::fromUtf8(c.field)))
+            << c.language << ": " << listed.errors.toStdString();
+        const ScriptRun codec = run(QStringLiteral("LANGUAGE=%1 $CLI aes --bogus").arg(language));
+        EXPECT_EQ(codec.exitCode, 2) << c.language;
+        EXPECT_TRUE(codec.errors.contains(QString::fromUtf8(c.codec)))
+            << c.language << ": " << codec.errors.toStdString();
+        const ScriptRun general = run(QStringLiteral("LANGUAGE=%1 $CLI").arg(language));
+        EXPECT_EQ(general.exitCode, 2) << c.language;
+        EXPECT_TRUE(general.errors.contains(QString::fromUtf8(c.general)))
+            << c.language << ": " << general.errors.toStdString();
     }
 }
 
