@@ -13,12 +13,15 @@
 
 namespace {
 
-const char kUsage[] = "usage: pictavo-cli <command> ...\n"
-                      "  render SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o OUT\n"
-                      "  render --batch FILE.jsonl\n"
-                      "  screens\n"
-                      "  md5 | base64 | aes | rndxor ...   (each with --help)\n"
-                      "  --version\n";
+const char kUsage[] =
+    "usage: pictavo-cli <command> ...\n"
+    "  render SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o OUT\n"
+    "  render FILE.pictavo [--set NAME=VALUE]... -o OUT\n"
+    "  render --batch FILE.jsonl\n"
+    "  compose SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o FILE.pictavo\n"
+    "  screens\n"
+    "  md5 | base64 | aes | rndxor ...   (each with --help)\n"
+    "  --version\n";
 
 const char kScreensUsage[] = "usage: pictavo-cli screens\n"
                              "Lists the screens that render draws, with their fields, the kind\n"
@@ -98,7 +101,8 @@ int main(int argc, char** argv) {
         std::fputs(kScreensUsage, stdout);
         return 0;
     }
-    if (std::strcmp(command, "render") == 0 || std::strcmp(command, "screens") == 0)
+    if (std::strcmp(command, "render") == 0 || std::strcmp(command, "screens") == 0 ||
+        std::strcmp(command, "compose") == 0)
         return runRenderModule(argc - 1, argv + 1);
     if (std::strcmp(command, "md5") == 0)
         return pictavo::cli::runMd5Command(argc - 1, argv + 1);

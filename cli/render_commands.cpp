@@ -1,11 +1,13 @@
 #include "render_commands.h"
 
 #include "batch_render.h"
+#include "composition_file.h"
 #include "line_reader.h"
 #include "regular_file.h"
 #include "render_job.h"
 #include "screen.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
@@ -24,13 +26,23 @@ void printError(const QString& message) {
 const char kRenderUsage[] =
     "usage: pictavo-cli render SCREEN [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o "
     "OUT\n"
+    "       pictavo-cli render FILE.pictavo [--set NAME=VALUE]... [--fields FILE.json] "
+    "[--scale N] -o OUT\n"
     "       pictavo-cli render --batch FILE.jsonl|- [--jobs N]\n"
     "The output format follows OUT's extension: .png, .jpg/.jpeg, anything else BMP.\n"
     "--scale 1, 2 or 3 makes a 450x800, 900x1600 or 1350x2400 picture (1 unless given).\n"
-    "A batch reads one JSON object per line (\"screen\", \"output\", optionally \"scale\",\n"
-    "and fields) from a file or, with -, standard input, on N threads (all cores unless\n"
-    "--jobs says otherwise).\n"
+    "A composition (.pictavo, from the window or `compose`) gives the screen and its fields;\n"
+    "--set and --fields change them.\n"
+    "A batch reads one JSON object per line (\"screen\" or \"composition\", \"output\",\n"
+    "optionally \"scale\", and fields) from a file or, with -, standard input, on N threads\n"
+    "(all cores unless --jobs says otherwise).\n"
     "`pictavo-cli screens` lists the screens and their fields.\n";
+
+const char kComposeUsage[] =
+    "usage: pictavo-cli compose SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o FILE.pictavo\n"
+    "Writes a composition: the screen, every field (defaults for those not given) and the\n"
+    "picture files' contents, so that it renders the same after they are moved or deleted.\n"
+    "`pictavo-cli render FILE.pictavo -o OUT` draws it; the window opens it.\n";
 
 int usageError(const QString& message) {
     printError(QStringLiteral("pictavo-cli render: ") + message);
@@ -38,9 +50,14 @@ int usageError(const QString& message) {
     return 2;
 }
 
-/// A JSON object of field values from a regular file of at most kMaxJsonDocumentBytes. Returns
-/// an error text, or an empty one.
-QString readFieldsFile(const QString& path, const ScreenDef& screen, ScreenInput& input) {
+int composeUsageError(const QString& message) {
+    printError(QStringLiteral("pictavo-cli compose: ") + message);
+    std::fputs(kComposeUsage, stderr);
+    return 2;
+}
+
+/// A JSON object from a regular file of at most kMaxJsonDocumentBytes; an error text on failure.
+QString readJsonObject(const QString& path, QJsonObject& object) {
     RegularFile file(path);
     const QByteArray bytes = file.readAll(kMaxJsonDocumentBytes);
     if (file.problem() == FileProblem::TooLarge)
@@ -53,7 +70,40 @@ QString readFieldsFile(const QString& path, const ScreenDef& screen, ScreenInput
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (!document.isObject())
         return QStringLiteral("%1 is not a JSON object: %2").arg(path, parseError.errorString());
-    return addJsonFields(screen, document.object(), input);
+    object = document.object();
+    return {};
+}
+
+/// Whether a render names a composition file rather than a screen.
+bool namesComposition(const QString& argument) {
+    return !findScreen(argument) &&
+           (argument.endsWith(QLatin1String(".") + QLatin1String(kCompositionSuffix),
+                              Qt::CaseInsensitive) ||
+            QFileInfo(argument).isFile());
+}
+
+/// --fields and then --set laid over a composition's state; an error text on failure.
+QString changeState(const ScreenDef& screen, PageState& state, const QString& fieldsFile,
+                    const QList<QPair<QString, QString>>& sets) {
+    if (!fieldsFile.isEmpty()) {
+        QJsonObject object;
+        if (QString error = readJsonObject(fieldsFile, object); !error.isEmpty())
+            return error;
+        if (QString error = setJsonStateFields(screen, object, state); !error.isEmpty())
+            return error;
+    }
+    for (const auto& [name, value] : sets)
+        if (QString error = setStateField(screen, state, name, value); !error.isEmpty())
+            return error;
+    return {};
+}
+
+/// A JSON object of field values from a regular file. Returns an error text, or an empty one.
+QString readFieldsFile(const QString& path, const ScreenDef& screen, ScreenInput& input) {
+    QJsonObject object;
+    if (QString error = readJsonObject(path, object); !error.isEmpty())
+        return error;
+    return addJsonFields(screen, object, input);
 }
 
 /// Renders and writes one picture; prints what went wrong. 0 on success, 1 otherwise.
@@ -144,6 +194,22 @@ int runRenderCommand(int argc, char** argv) {
         return usageError(QStringLiteral("--jobs goes with --batch"));
     if (screenId.isEmpty())
         return usageError(QStringLiteral("which screen?"));
+    if (namesComposition(screenId)) {
+        if (output.isEmpty())
+            return usageError(QStringLiteral("-o OUT is required"));
+        RenderRequest request{nullptr, {}, output, scale};
+        const QString error = compositionRequest(
+            screenId,
+            [&](const ScreenDef& screen, PageState& state) {
+                return changeState(screen, state, fieldsFile, sets);
+            },
+            request);
+        if (!error.isEmpty()) {
+            printError(QStringLiteral("pictavo-cli render: ") + error);
+            return 1;
+        }
+        return renderOne(request);
+    }
     const ScreenDef* screen = findScreen(screenId);
     if (!screen)
         return usageError(QStringLiteral("unknown screen \"%1\"").arg(screenId));
@@ -162,6 +228,67 @@ int runRenderCommand(int argc, char** argv) {
         input.set(name, value);
     }
     return renderOne(request);
+}
+
+int runComposeCommand(int argc, char** argv) {
+    QString screenId, output, fieldsFile;
+    QList<QPair<QString, QString>> sets;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        const auto next = [&](QString& target) {
+            if (i + 1 >= argc)
+                return false;
+            target = QString::fromLocal8Bit(argv[++i]);
+            return true;
+        };
+        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            std::fputs(kComposeUsage, stdout);
+            return 0;
+        } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
+            if (!next(output))
+                return composeUsageError(QStringLiteral("-o needs a file name"));
+        } else if (arg == QLatin1String("--fields")) {
+            if (!next(fieldsFile))
+                return composeUsageError(QStringLiteral("--fields needs a file name"));
+        } else if (arg == QLatin1String("--set")) {
+            QString assignment;
+            if (!next(assignment) || !assignment.contains(u'='))
+                return composeUsageError(QStringLiteral("--set needs NAME=VALUE"));
+            const qsizetype eq = assignment.indexOf(u'=');
+            sets.append({assignment.left(eq), assignment.mid(eq + 1)});
+        } else if (arg.startsWith(u'-') && arg.size() > 1) {
+            return composeUsageError(QStringLiteral("unknown option %1").arg(arg));
+        } else if (screenId.isEmpty()) {
+            screenId = arg;
+        } else {
+            return composeUsageError(QStringLiteral("unexpected argument %1").arg(arg));
+        }
+    }
+    if (screenId.isEmpty())
+        return composeUsageError(QStringLiteral("which screen?"));
+    const ScreenDef* screen = findScreen(screenId);
+    if (!screen)
+        return composeUsageError(QStringLiteral("unknown screen \"%1\"").arg(screenId));
+    if (output.isEmpty())
+        return composeUsageError(QStringLiteral("-o FILE.pictavo is required"));
+
+    // Every text field, so that the file draws the same if the defaults ever change.
+    PageState state;
+    state.screenId = screen->id;
+    for (const FieldDef& field : screen->fields)
+        if (field.kind != FieldKind::Picture)
+            state.fields.insert(field.name, field.defaultValue);
+    if (QString error = changeState(*screen, state, fieldsFile, sets); !error.isEmpty()) {
+        printError(QStringLiteral("pictavo-cli compose: ") + error);
+        return 1;
+    }
+    const SaveOutcome saved = writeComposition(state, output, Durability::Unsynced);
+    if (!saved.ok) {
+        printError(
+            QStringLiteral("pictavo-cli compose: 工程保存失败：%1：%2").arg(output, saved.error));
+        return 1;
+    }
+    return 0;
 }
 
 int runScreensCommand(int, char**) {
