@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -161,8 +163,13 @@ TEST_F(ProjectFilesTest, DroppedCompositionOpens) {
     data.setUrls(
         {QUrl::fromLocalFile(sample(QStringLiteral("avatar3"))), QUrl::fromLocalFile(path)});
     EXPECT_EQ(ProjectFiles::droppedComposition(&data), path);
+    // A drop goes where the drag's entering was accepted.
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(transfer()->state(), state);
     EXPECT_EQ(window->tabs()->currentIndex(), 3);
 

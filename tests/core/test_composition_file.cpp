@@ -1,6 +1,7 @@
 // Composition files: what is written reads back the same, and every kind of bad file is refused
 // with its own message and no state.
 
+#include "artwork.h"
 #include "composition_file.h"
 #include "page_state.h"
 #include "picture_loader.h"
