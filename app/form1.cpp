@@ -6,8 +6,10 @@
 #include "moments_detail_page.h"
 #include "moments_feed_page.h"
 #include "pay_transfer_page.h"
+#include "project_files.h"
 #include "redpacket_card_page.h"
 #include "redpacket_detail_page.h"
+#include "session.h"
 #include "tab_control.h"
 #include "tab_order.h"
 #include "version.h"
@@ -18,10 +20,13 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabBar>
@@ -96,6 +101,8 @@ Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAcc
     buildMenus();
     buildTabs();
     buildStatusBar();
+    // Composition files dropped anywhere on the window open.
+    setAcceptDrops(true);
 
     // The version text is in place before the window first paints.
     panels_[2]->setText(VersionText());
@@ -138,6 +145,7 @@ ScreenPage* Form1::currentPage() const {
 
 void Form1::closeEvent(QCloseEvent* event) {
     context_.settings->setValue(kGeometryKey, saveGeometry());
+    saveSession();
     QMainWindow::closeEvent(event);
 }
 
@@ -186,6 +194,9 @@ void Form1::buildMenus() {
     buildPageActions(program);
     addAction(program, "qk", QT_TRANSLATE_NOOP("Window", "清空内容"), &Form1::clearCurrentTab);
     addSeparator(program, "x1");
+    projects_ = new ProjectFiles(*this, context_);
+    projects_->addMenuEntries(program);
+    addSeparator(program, "x7");
     addAction(program, "sm", QT_TRANSLATE_NOOP("Window", "软件说明"), &Form1::showInstructions)
         ->setShortcut(QKeySequence::HelpContents);
     addSeparator(program, "x2");
@@ -422,6 +433,57 @@ void Form1::buildTabs() {
     tabs_->installEventFilter(this);
     for (QAction* action : pageActions_)
         action->setEnabled(false);
+}
+
+void Form1::showPage(ScreenPage* page) {
+    // Each tab control on the way up shows the page (or the tab that holds it).
+    for (QWidget* widget = page; widget && widget != this; widget = widget->parentWidget()) {
+        QWidget* stack = widget->parentWidget();
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr))
+            tabs->setCurrentWidget(widget);
+    }
+}
+
+void Form1::restoreSession() {
+    if (sessionFolder_.isEmpty() || sessionRestored_)
+        return;
+    sessionRestored_ = true;
+    const SessionFolder::Loaded loaded = SessionFolder(sessionFolder_).load();
+    for (const PageState& state : loaded.states)
+        if (ScreenPage* screen = page(state.screenId))
+            screen->setState(state);
+    if (!loaded.setAside.isEmpty())
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "上次的内容无法恢复，文件已改名保留：%1"))
+                      .arg(loaded.setAside.join(u'、')));
+}
+
+void Form1::saveSession() {
+    // Before the tabs got their last session back there is nothing of this run's to keep, and
+    // writing would lose that session.
+    if (sessionFolder_.isEmpty() || !sessionRestored_)
+        return;
+    QList<PageState> states;
+    for (ScreenPage* screen : pages_)
+        states << screen->state();
+    const QStringList failures = SessionFolder(sessionFolder_).save(states);
+    if (!failures.isEmpty())
+        context_.dialogs->error(
+            this, context_.messageTitle(),
+            ui::text(QT_TRANSLATE_NOOP("Window", "本次内容未能保存，下次启动时无法恢复：\n%1"))
+                .arg(failures.join(u'\n')));
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!ProjectFiles::droppedComposition(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    const QString file = ProjectFiles::droppedComposition(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    projects_->open(file);
 }
 
 void Form1::clearCurrentTab() {

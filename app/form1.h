@@ -14,6 +14,7 @@ class QTabWidget;
 
 namespace pictavo {
 
+class ProjectFiles;
 class ScreenPage;
 class PreviewBox;
 class TabControl;
@@ -61,6 +62,16 @@ public:
     /// remembers the choice.
     void chooseLanguage(Language language);
 
+    /// Brings the tab (and inner tab) of `page` to the front.
+    void showPage(ScreenPage* page);
+    ProjectFiles* projects() const { return projects_; }
+
+    /// Keeps the tabs in `folder` between runs: saved when the window closes once
+    /// restoreSession has run. Empty, as at construction: nothing is kept.
+    void keepSessionIn(const QString& folder) { sessionFolder_ = folder; }
+    /// Gives every tab the state it was left in; after start-up, once.
+    void restoreSession();
+
 signals:
     /// The newer-version path: the program ends at once.
     void endProgram();
@@ -70,8 +81,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    void saveSession();
     void buildMenus();
     void buildPageActions(QMenu* menu);
     void buildUpdateCheckToggle(QMenu* menu);
@@ -98,6 +112,9 @@ private:
     QHash<QString, ScreenPage*> pages_;
     /// Pages on each top-level tab, for "清空内容".
     QHash<QWidget*, QList<ScreenPage*>> pagesOfTab_;
+    ProjectFiles* projects_ = nullptr;
+    QString sessionFolder_;
+    bool sessionRestored_ = false;
 };
 
 } // namespace pictavo

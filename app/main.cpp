@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "language.h"
 #include "services.h"
+#include "session.h"
 #include "version.h"
 
 #include "live_temporaries.h"
@@ -98,6 +99,11 @@ int main(int argc, char** argv) {
     if (probe)
         return app.exec();
     // The check starts once the window is on screen; it keeps the window responsive.
-    QTimer::singleShot(0, &window, [&window] { window.runVersionCheck(); });
+    // The tabs get the last session back once start-up is through (unless it ends the program).
+    window.keepSessionIn(pictavo::SessionFolder::defaultPath());
+    QTimer::singleShot(0, &window, [&window] {
+        if (window.runVersionCheck() != pictavo::VersionVerdict::Kind::Newer)
+            window.restoreSession();
+    });
     return app.exec();
 }

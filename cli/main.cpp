@@ -16,7 +16,9 @@ std::string usageText() {
     return pictavo::cli::localized(QT_TRANSLATE_NOOP(
         "Cli", "用法：pictavo-cli <命令> ...\n"
                "  render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出\n"
+               "  render 文件.pictavo [--set 名称=值]... -o 输出\n"
                "  render --batch 文件.jsonl\n"
+               "  compose 画面 [--set 名称=值]... [--fields 文件.json] -o 文件.pictavo\n"
                "  screens\n"
                "  md5 | base64 | aes | rndxor ...   （各自带 --help）\n"
                "  --version\n"));
@@ -86,7 +88,8 @@ int main(int argc, char** argv) {
         std::fputs(screensUsageText().c_str(), stdout);
         return 0;
     }
-    if (std::strcmp(command, "render") == 0 || std::strcmp(command, "screens") == 0)
+    if (std::strcmp(command, "render") == 0 || std::strcmp(command, "screens") == 0 ||
+        std::strcmp(command, "compose") == 0)
         return runRenderModule(argc - 1, argv + 1);
     if (std::strcmp(command, "md5") == 0)
         return pictavo::cli::runMd5Command(argc - 1, argv + 1);

@@ -56,9 +56,10 @@ extern "C" int pictavo_render_main(int argc, char** argv) {
         pictavo::translationFolders(QCoreApplication::applicationDirPath()), false);
     translations.install(pictavo::systemLanguage());
     pictavo::useTemplateCache(pictavo::TemplateCache::defaultDirectory());
-    const int status = std::strcmp(argv[0], "screens") == 0
-                           ? pictavo::cli::runScreensCommand(argc, argv)
-                           : pictavo::cli::runRenderCommand(argc, argv);
+    const int status =
+        std::strcmp(argv[0], "screens") == 0   ? pictavo::cli::runScreensCommand(argc, argv)
+        : std::strcmp(argv[0], "compose") == 0 ? pictavo::cli::runComposeCommand(argc, argv)
+                                               : pictavo::cli::runRenderCommand(argc, argv);
     exitWithoutTeardown(status);
     return status;
 }

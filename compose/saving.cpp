@@ -136,6 +136,10 @@ SaveOutcome saveEncodedPicture(const QByteArray& bytes, const QString& fileName,
                                Durability durability) {
     if (bytes.isEmpty())
         return {false, QCoreApplication::translate("Files", "图片编码失败")};
+    return saveFileBytes(bytes, fileName, durability);
+}
+
+SaveOutcome saveFileBytes(const QByteArray& bytes, const QString& fileName, Durability durability) {
     const int error =
         fileio::writeWholeFile(QFile::encodeName(fileName).toStdString(), bytes.constData(),
                                static_cast<std::size_t>(bytes.size()),

@@ -116,25 +116,6 @@
         <translation>default: &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>用法：pictavo-cli render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
-      pictavo-cli render --batch 文件.jsonl|- [--jobs N]
-输出格式由输出文件的扩展名决定：.png、.jpg/.jpeg，其余一律为 BMP。
---scale 为 1、2 或 3，分别画出 450x800、900x1600 或 1350x2400 的图片（默认 1）。
-批量模式从文件（或用 - 表示的标准输入）每行读取一个 JSON 对象（&quot;screen&quot;、
-&quot;output&quot;、可选的 &quot;scale&quot; 和各字段），用 N 个线程绘制（未给 --jobs 时用全部核心）。
-`pictavo-cli screens` 列出各画面及其字段。
-</source>
-        <translation>usage: pictavo-cli render SCREEN [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
-       pictavo-cli render --batch FILE.jsonl|- [--jobs N]
-The output format follows OUT&apos;s extension: .png, .jpg/.jpeg, anything else BMP.
---scale 1, 2 or 3 makes a 450x800, 900x1600 or 1350x2400 picture (1 unless given).
-A batch reads one JSON object per line (&quot;screen&quot;, &quot;output&quot;, optionally &quot;scale&quot;,
-and fields) from a file or, with -, standard input, on N threads (all cores unless
---jobs says otherwise).
-`pictavo-cli screens` lists the screens and their fields.
-</translation>
-    </message>
-    <message>
         <source>--scale 需要 1、2 或 3</source>
         <translation>--scale needs 1, 2 or 3</translation>
     </message>
@@ -409,22 +390,6 @@ terminal; an empty one is refused.
         <translation>--key-size takes a number from 1 to 32767</translation>
     </message>
     <message>
-        <source>用法：pictavo-cli &lt;命令&gt; ...
-  render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
-  render --batch 文件.jsonl
-  screens
-  md5 | base64 | aes | rndxor ...   （各自带 --help）
-  --version
-</source>
-        <translation>usage: pictavo-cli &lt;command&gt; ...
-  render SCREEN [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
-  render --batch FILE.jsonl
-  screens
-  md5 | base64 | aes | rndxor ...   (each with --help)
-  --version
-</translation>
-    </message>
-    <message>
         <source>用法：pictavo-cli screens
 列出 render 能画的画面及其字段、每个字段的类别和默认值。
 </source>
@@ -484,6 +449,80 @@ of each field and its default.
     <message>
         <source>没有口令：%1（空口令就是全零的密钥）</source>
         <translation>no pass phrase: %1 (an empty one would be the all-zero key)</translation>
+    </message>
+    <message>
+        <source>用法：pictavo-cli &lt;命令&gt; ...
+  render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
+  render 文件.pictavo [--set 名称=值]... -o 输出
+  render --batch 文件.jsonl
+  compose 画面 [--set 名称=值]... [--fields 文件.json] -o 文件.pictavo
+  screens
+  md5 | base64 | aes | rndxor ...   （各自带 --help）
+  --version
+</source>
+        <translation>usage: pictavo-cli &lt;command&gt; ...
+  render SCREEN [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
+  render FILE.pictavo [--set NAME=VALUE]... -o OUT
+  render --batch FILE.jsonl
+  compose SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o FILE.pictavo
+  screens
+  md5 | base64 | aes | rndxor ...   (each with --help)
+  --version
+</translation>
+    </message>
+    <message>
+        <source>用法：pictavo-cli render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
+      pictavo-cli render 文件.pictavo [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
+      pictavo-cli render --batch 文件.jsonl|- [--jobs N]
+输出格式由输出文件的扩展名决定：.png、.jpg/.jpeg，其余一律为 BMP。
+--scale 为 1、2 或 3，分别画出 450x800、900x1600 或 1350x2400 的图片（默认 1）。
+工程文件（.pictavo，由窗口或 `compose` 保存）给出画面及其字段；
+--set 和 --fields 可以改动它们。
+批量模式从文件（或用 - 表示的标准输入）每行读取一个 JSON 对象（&quot;screen&quot; 或
+&quot;composition&quot;、&quot;output&quot;、可选的 &quot;scale&quot; 和各字段），用 N 个线程绘制
+（未给 --jobs 时用全部核心）。
+`pictavo-cli screens` 列出各画面及其字段。
+</source>
+        <translation>usage: pictavo-cli render SCREEN [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
+       pictavo-cli render FILE.pictavo [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
+       pictavo-cli render --batch FILE.jsonl|- [--jobs N]
+The output format follows OUT&apos;s extension: .png, .jpg/.jpeg, anything else BMP.
+--scale 1, 2 or 3 makes a 450x800, 900x1600 or 1350x2400 picture (1 unless given).
+A composition (.pictavo, from the window or `compose`) gives the screen and its fields;
+--set and --fields change them.
+A batch reads one JSON object per line (&quot;screen&quot; or &quot;composition&quot;, &quot;output&quot;,
+optionally &quot;scale&quot;, and fields) from a file or, with -, standard input, on N threads
+(all cores unless --jobs says otherwise).
+`pictavo-cli screens` lists the screens and their fields.
+</translation>
+    </message>
+    <message>
+        <source>用法：pictavo-cli compose 画面 [--set 名称=值]... [--fields 文件.json] -o 文件.pictavo
+写出一个工程文件：画面、每个字段（未给的取默认值）和图片文件的内容，
+所以图片文件移走或删掉之后，它画出来仍然一样。
+`pictavo-cli render 文件.pictavo -o 输出` 画出它；窗口也能打开它。
+</source>
+        <translation>usage: pictavo-cli compose SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o FILE.pictavo
+Writes a composition: the screen, every field (defaults for those not given) and the
+picture files&apos; contents, so that it renders the same after they are moved or deleted.
+`pictavo-cli render FILE.pictavo -o OUT` draws it; the window opens it.
+</translation>
+    </message>
+    <message>
+        <source>缺少 -o 文件.pictavo</source>
+        <translation>-o FILE.pictavo is required</translation>
+    </message>
+    <message>
+        <source>工程保存失败：%1：%2</source>
+        <translation>cannot save the composition %1: %2</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 是画面“%2”的工程，不是“%3”的</source>
+        <translation>%1 is a composition of screen &quot;%2&quot;, not &quot;%3&quot;</translation>
     </message>
 </context>
 <context>
@@ -654,6 +693,74 @@ of each field and its default.
     <message>
         <source>图片编码失败</source>
         <translation>the picture could not be encoded</translation>
+    </message>
+    <message>
+        <source>工程文件已损坏：%1</source>
+        <translation>the composition file is damaged: %1</translation>
+    </message>
+    <message>
+        <source>“%1”不是对象</source>
+        <translation>&quot;%1&quot; is not an object</translation>
+    </message>
+    <message>
+        <source>“%1”不是文本</source>
+        <translation>&quot;%1&quot; is not a text</translation>
+    </message>
+    <message>
+        <source>图片“%1”不是对象</source>
+        <translation>picture &quot;%1&quot; is not an object</translation>
+    </message>
+    <message>
+        <source>图片“%1”既没有数据也没有路径</source>
+        <translation>picture &quot;%1&quot; has neither data nor a path</translation>
+    </message>
+    <message>
+        <source>工程文件中的图片“%1”（%2）已损坏</source>
+        <translation>the picture &quot;%1&quot; (%2) in the composition file is damaged</translation>
+    </message>
+    <message>
+        <source>文件超过 %1 MiB，不是可以打开的工程文件</source>
+        <translation>the file is larger than %1 MiB: not a composition that can be opened</translation>
+    </message>
+    <message>
+        <source>不是工程文件：不是 JSON（%1）</source>
+        <translation>not a composition file: not JSON (%1)</translation>
+    </message>
+    <message>
+        <source>不是 Pictavo 工程文件</source>
+        <translation>not a Pictavo composition file</translation>
+    </message>
+    <message>
+        <source>版本号无效</source>
+        <translation>the version number is not valid</translation>
+    </message>
+    <message>
+        <source>工程文件的格式版本 %1 比本程序新（本程序读到版本 %2），请更新 Pictavo</source>
+        <translation>the composition&apos;s format version %1 is newer than this program reads (up to %2); please update Pictavo</translation>
+    </message>
+    <message>
+        <source>工程文件的画面“%1”不存在</source>
+        <translation>the composition&apos;s screen &quot;%1&quot; does not exist</translation>
+    </message>
+    <message>
+        <source>画面“%1”没有文字字段“%2”</source>
+        <translation>screen &quot;%1&quot; has no text field &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>画面“%1”没有设置“%2”</source>
+        <translation>screen &quot;%1&quot; has no setting &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>“pictures”不是对象</source>
+        <translation>&quot;pictures&quot; is not an object</translation>
+    </message>
+    <message>
+        <source>画面“%1”没有图片字段“%2”</source>
+        <translation>screen &quot;%1&quot; has no picture field &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>工程文件将超过 %1 MiB：图片太大</source>
+        <translation>the composition would be larger than %1 MiB: the pictures are too large</translation>
     </message>
 </context>
 <context>
@@ -1250,6 +1357,68 @@ Click OK to open the official forum.</translation>
     <message>
         <source>图片已保存到：%1</source>
         <translation>Picture saved to %1</translation>
+    </message>
+    <message>
+        <source>上次的内容无法恢复，文件已改名保留：%1</source>
+        <translation>Last time&apos;s work could not be restored; its file is kept under a new name: %1</translation>
+    </message>
+    <message>
+        <source>本次内容未能保存，下次启动时无法恢复：
+%1</source>
+        <translation>This session&apos;s work could not be saved and will not be restored at the next start:
+%1</translation>
+    </message>
+    <message>
+        <source>Pictavo工程文件 (*.%1)</source>
+        <translation>Pictavo compositions (*.%1)</translation>
+    </message>
+    <message>
+        <source>保存工程</source>
+        <translation>Save Composition...</translation>
+    </message>
+    <message>
+        <source>打开工程</source>
+        <translation>Open Composition...</translation>
+    </message>
+    <message>
+        <source>最近打开</source>
+        <translation>Open Recent</translation>
+    </message>
+    <message>
+        <source>工程保存失败：%1
+%2</source>
+        <translation>The composition could not be saved: %1
+%2</translation>
+    </message>
+    <message>
+        <source>工程已保存：%1</source>
+        <translation>Composition saved: %1</translation>
+    </message>
+    <message>
+        <source>无法打开工程：%1
+%2</source>
+        <translation>The composition cannot be opened: %1
+%2</translation>
+    </message>
+    <message>
+        <source>已打开工程：%1</source>
+        <translation>Opened composition: %1</translation>
+    </message>
+    <message>
+        <source>无法建立文件夹 %1</source>
+        <translation>cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>这是画面“%1”的工程</source>
+        <translation>it is a composition of screen &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 </TS>
