@@ -33,11 +33,12 @@ ChatTransferPage::ChatTransferPage(AppContext& context, QWidget* parent)
 
     placeButtons(QStringLiteral("Command7"), QRect(16, 229, 137, form::kButtonHeight),
                  QStringLiteral("Command8"), QRect(160, 229, 145, form::kButtonHeight));
+    placeStatusBar(this, QRect(16, 229 + form::kButtonHeight + 14, 200, 0));
     makePreview(QStringLiteral("Image5"));
     resetFields();
 }
 
-ScreenInput ChatTransferPage::readInput() const {
+ScreenInput ChatTransferPage::readPageFields() const {
     ScreenInput input;
     fields_.readInto(input);
     // The avatars are the picked files, not the boxes' pictures: the start-up avatar is a

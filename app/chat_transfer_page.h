@@ -12,7 +12,7 @@ class ChatTransferPage : public ScreenPage {
     Q_OBJECT
 public:
     explicit ChatTransferPage(AppContext& context, QWidget* parent = nullptr);
-    ScreenInput readInput() const override;
+    ScreenInput readPageFields() const override;
 
 protected:
     void resetFields() override;

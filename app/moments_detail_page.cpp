@@ -115,11 +115,14 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
                  QStringLiteral("Command12"),
                  QRect(312, coordinateY + 6 + form::kButtonHeight + 8, form::kButtonWidth,
                        form::kButtonHeight));
+    // The comment rows leave only one line's height below the buttons.
+    placeStatusBar(this, QRect(300, coordinateY + 6 + 2 * form::kButtonHeight + 8 + 6, 144, 0),
+                   StatusBarRows::One);
     makePreview(QStringLiteral("Image6"));
     resetFields();
 }
 
-ScreenInput MomentsDetailPage::readInput() const {
+ScreenInput MomentsDetailPage::readPageFields() const {
     ScreenInput input;
     fields_.readInto(input);
     context_.pictures.giveTo(input, QStringLiteral("avatar"), slot::DetailAvatar);

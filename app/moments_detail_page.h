@@ -19,7 +19,7 @@ public:
     static constexpr int kCommentRows = 4;
 
     explicit MomentsDetailPage(AppContext& context, QWidget* parent = nullptr);
-    ScreenInput readInput() const override;
+    ScreenInput readPageFields() const override;
 
     SizeFields& sizeFields() const { return *size_; }
 

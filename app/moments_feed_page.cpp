@@ -95,6 +95,8 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
                  QStringLiteral("Command4"),
                  QRect(312, coordinateY + 6 + form::kButtonHeight + 8, form::kButtonWidth,
                        form::kButtonHeight));
+    placeStatusBar(this, QRect(312, coordinateY + 6 + 2 * form::kButtonHeight + 8 + 14,
+                               form::kButtonWidth, 0));
     // The generate button first asks for a cover when the default one is switched off.
     auto* generateButton = findChild<QPushButton*>(QStringLiteral("Command1"));
     generateButton->disconnect(this);
@@ -104,7 +106,7 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     resetFields();
 }
 
-ScreenInput MomentsFeedPage::readInput() const {
+ScreenInput MomentsFeedPage::readPageFields() const {
     ScreenInput input;
     fields_.readInto(input);
     const PictureTable& pictures = context_.pictures;

@@ -17,7 +17,7 @@ class MomentsFeedPage : public ScreenPage {
     Q_OBJECT
 public:
     explicit MomentsFeedPage(AppContext& context, QWidget* parent = nullptr);
-    ScreenInput readInput() const override;
+    ScreenInput readPageFields() const override;
 
     SizeFields& sizeFields() const { return *size_; }
 

@@ -45,11 +45,12 @@ PayTransferPage::PayTransferPage(AppContext& context, QWidget* parent)
     const int buttonsY = coordinateY + coordinateFrameHeight(1) + 16;
     placeButtons(QStringLiteral("Command17"), QRect(16, buttonsY, 137, form::kButtonHeight),
                  QStringLiteral("Command18"), QRect(160, buttonsY, 145, form::kButtonHeight));
+    placeStatusBar(this, QRect(312, coordinateY, form::kButtonWidth, 0));
     makePreview(QStringLiteral("Image12"));
     resetFields();
 }
 
-ScreenInput PayTransferPage::readInput() const {
+ScreenInput PayTransferPage::readPageFields() const {
     ScreenInput input;
     fields_.readInto(input);
     context_.pictures.giveTo(input, QStringLiteral("avatar"), slot::PayAvatar);

@@ -13,7 +13,7 @@ class PayTransferPage : public ScreenPage {
     Q_OBJECT
 public:
     explicit PayTransferPage(AppContext& context, QWidget* parent = nullptr);
-    ScreenInput readInput() const override;
+    ScreenInput readPageFields() const override;
 
 protected:
     void resetFields() override;

@@ -48,11 +48,13 @@ RedPacketCardPage::RedPacketCardPage(AppContext& context, PreviewBox* sharedPrev
                  QStringLiteral("Command15"),
                  QRect(292, coordinateY + 6 + form::kButtonHeight + 8, form::kButtonWidth,
                        form::kButtonHeight));
+    placeStatusBar(this, QRect(292, coordinateY + 6 + 2 * form::kButtonHeight + 8 + 14,
+                               form::kButtonWidth, 0));
     usePreview(sharedPreview);
     resetFields();
 }
 
-ScreenInput RedPacketCardPage::readInput() const {
+ScreenInput RedPacketCardPage::readPageFields() const {
     ScreenInput input;
     fields_.readInto(input);
     context_.pictures.giveTo(input, QStringLiteral("avatar"), slot::RedPacketAvatar);

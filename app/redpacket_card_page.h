@@ -13,7 +13,7 @@ class RedPacketCardPage : public ScreenPage {
     Q_OBJECT
 public:
     RedPacketCardPage(AppContext& context, PreviewBox* sharedPreview, QWidget* parent = nullptr);
-    ScreenInput readInput() const override;
+    ScreenInput readPageFields() const override;
 
 protected:
     void resetFields() override;

@@ -48,11 +48,13 @@ RedPacketDetailPage::RedPacketDetailPage(AppContext& context, PreviewBox* shared
                  QStringLiteral("Command14"),
                  QRect(292, coordinateY + 6 + form::kButtonHeight + 8, form::kButtonWidth,
                        form::kButtonHeight));
+    placeStatusBar(this, QRect(292, coordinateY + 6 + 2 * form::kButtonHeight + 8 + 14,
+                               form::kButtonWidth, 0));
     usePreview(sharedPreview);
     resetFields();
 }
 
-ScreenInput RedPacketDetailPage::readInput() const {
+ScreenInput RedPacketDetailPage::readPageFields() const {
     ScreenInput input;
     fields_.readInto(input);
     return input;

@@ -11,7 +11,7 @@ class RedPacketDetailPage : public ScreenPage {
     Q_OBJECT
 public:
     RedPacketDetailPage(AppContext& context, PreviewBox* sharedPreview, QWidget* parent = nullptr);
-    ScreenInput readInput() const override;
+    ScreenInput readPageFields() const override;
 
 protected:
     void resetFields() override;

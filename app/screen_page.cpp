@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -23,6 +25,7 @@ namespace {
 // What the save dialog remembers between runs.
 const QString kSaveFolderKey = QStringLiteral("save/folder");
 const QString kSaveTypeKey = QStringLiteral("save/type");
+const QString kSaveScaleKey = QStringLiteral("save/scale");
 
 /// Where a save dialog opens when this run has not saved yet: the folder of the last save, else
 /// the user's Pictures folder, else the home folder.
@@ -38,9 +41,30 @@ QString firstSaveFolder(const Settings& settings) {
 
 } // namespace
 
+QStringList saveDialogEntries() {
+    // The three types at the usual size first, as they always were; then the larger sizes.
+    QStringList entries =
+        ui::text(QT_TRANSLATE_NOOP("Window",
+                                   "JPG图片文件 (*.jpg);;PNG图片文件 (*.png);;BMP图片文件 (*.bmp)"))
+            .split(QStringLiteral(";;"));
+    const qsizetype typeCount = entries.size();
+    for (int scale = 2; scale <= kMaxScale; ++scale) {
+        const QSize size = canvasSizePx(scale);
+        for (qsizetype i = 0; i < typeCount; ++i) {
+            const QString suffix = saveTypeSuffix(entries[i]);
+            entries << ui::text(QT_TRANSLATE_NOOP("Window", "%1图片文件，%2 倍 %3×%4 (*.%5)"))
+                           .arg(suffix.toUpper())
+                           .arg(scale)
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(suffix);
+        }
+    }
+    return entries;
+}
+
 QString saveDialogFilters() {
-    return ui::text(QT_TRANSLATE_NOOP(
-        "Window", "JPG图片文件 (*.jpg);;PNG图片文件 (*.png);;BMP图片文件 (*.bmp)"));
+    return saveDialogEntries().join(QStringLiteral(";;"));
 }
 
 QString saveTypeSuffix(const QString& filter) {
@@ -50,14 +74,21 @@ QString saveTypeSuffix(const QString& filter) {
     if (!match.hasMatch())
         return {};
     const QString suffix = match.captured(1).toLower();
-    return saveDialogFilters().contains(QStringLiteral("(*.%1)").arg(suffix)) ? suffix : QString();
+    return suffix == u"jpg" || suffix == u"png" || suffix == u"bmp" ? suffix : QString();
 }
 
-QString saveTypeFilter(const QString& suffix) {
-    const QStringList entries = saveDialogFilters().split(QStringLiteral(";;"));
-    for (const QString& entry : entries)
-        if (!suffix.isEmpty() && saveTypeSuffix(entry) == suffix)
-            return entry;
+int saveTypeScale(const QString& filter) {
+    const QStringList entries = saveDialogEntries();
+    const qsizetype index = entries.indexOf(filter);
+    // Three types at each scale, in order.
+    return index < 0 ? 1 : static_cast<int>(index / 3) + 1;
+}
+
+QString saveTypeFilter(const QString& suffix, int scale) {
+    const QStringList entries = saveDialogEntries();
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (!suffix.isEmpty() && saveTypeSuffix(entries[i]) == suffix && i / 3 + 1 == scale)
+            return entries[i];
     return entries.first();
 }
 
@@ -120,12 +151,14 @@ ScreenPage::Buttons ScreenPage::placeButtons(const QString& generateName, QRect 
 }
 
 void ScreenPage::generate() {
-    const ComposeResult result = renderScreen(*screen_, readInput(), canvas());
+    ScreenInput input = readInput();
+    const ComposeResult result = renderScreen(*screen_, input, canvas());
     if (!result.ok()) {
         context_.setStatus(result.prompt);
         return;
     }
     generated_ = true;
+    generatedInput_ = std::move(input);
     if (preview_)
         preview_->setPicture(canvas().Image());
     if (result.unreadableFiles.isEmpty()) {
@@ -140,13 +173,24 @@ void ScreenPage::generate() {
     }
 }
 
+QImage ScreenPage::pictureAt(int scale) const {
+    if (scale == 1 || !canvas_)
+        return canvas_ ? canvas_->Image() : QImage();
+    // Drawn again from the fields the shown picture was drawn from, at the larger size.
+    Canvas larger(templatePicture(screen_->templateName, scale), scale);
+    renderScreen(*screen_, generatedInput_, larger);
+    return larger.Image();
+}
+
 void ScreenPage::save() {
     if (!generated_) {
         context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "请先生成图片")));
         return;
     }
     Settings& settings = *context_.settings;
-    QString type = saveTypeFilter(settings.value(kSaveTypeKey).toString());
+    const int rememberedScale = settings.value(kSaveScaleKey, 1).toInt();
+    QString type = saveTypeFilter(settings.value(kSaveTypeKey).toString(),
+                                  isValidScale(rememberedScale) ? rememberedScale : 1);
     const QString startName =
         !context_.lastSaveName.isEmpty()
             ? context_.lastSaveName
@@ -160,12 +204,18 @@ void ScreenPage::save() {
     const QString fileName = withSaveTypeSuffix(chosen, type);
     context_.lastSaveName = fileName;
     settings.setValue(kSaveFolderKey, QFileInfo(fileName).absolutePath());
-    if (const QString suffix = saveTypeSuffix(type); !suffix.isEmpty())
+    const int scale = saveTypeScale(type);
+    if (const QString suffix = saveTypeSuffix(type); !suffix.isEmpty()) {
         settings.setValue(kSaveTypeKey, suffix);
-    const SaveOutcome outcome = savePicture(canvas().Image(), fileName);
+        settings.setValue(kSaveScaleKey, scale);
+    }
+    const QImage picture = pictureAt(scale);
+    const SaveOutcome outcome = savePicture(picture, fileName);
     if (outcome.ok) {
-        context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片已保存到：%1"))
-                               .arg(QDir::toNativeSeparators(fileName)));
+        context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片已保存到：%1（%2×%3 像素）"))
+                               .arg(QDir::toNativeSeparators(fileName))
+                               .arg(picture.width())
+                               .arg(picture.height()));
         context_.dialogs->information(window(), context_.messageTitle(),
                                       ui::text(QT_TRANSLATE_NOOP("Window", "图片保存成功")));
     } else {
@@ -175,16 +225,70 @@ void ScreenPage::save() {
     }
 }
 
+ScreenInput ScreenPage::readInput() const {
+    ScreenInput input = readPageFields();
+    for (const auto& [field, box] : statusFields_)
+        input.set(field, box->text());
+    return input;
+}
+
+void ScreenPage::placeStatusBar(QWidget* parent, QRect rect, StatusBarRows rows) {
+    const ScreenInput own = readPageFields();
+    const ScreenInput defaults = screen_->withDefaults({});
+    // Side by side there is room for the names only, without their colons.
+    const bool sideBySide = rows == StatusBarRows::One;
+    const struct {
+        const QString& field;
+        const char* label;
+        const char* objectName;
+    } entries[] = {
+        {kClockField,
+         sideBySide ? QT_TRANSLATE_NOOP("Window", "时间") : QT_TRANSLATE_NOOP("Window", "时间："),
+         "StatusClock"},
+        {kBatteryField,
+         sideBySide ? QT_TRANSLATE_NOOP("Window", "电量") : QT_TRANSLATE_NOOP("Window", "电量："),
+         "StatusBattery"}};
+    QGroupBox* group = form::frame(parent, QStringLiteral("StatusBarFrame"),
+                                   QT_TRANSLATE_NOOP("Window", "状态栏"), rect);
+    constexpr int kTop = 20;
+    constexpr int kMargin = 6;
+    constexpr int kGap = 4;
+    const int labelWidth = sideBySide ? 26 : 52;
+    const int editWidth = sideBySide ? (rect.width() - 2 * kMargin - 2 * labelWidth - kGap) / 2
+                                     : rect.width() - 2 * kMargin - labelWidth;
+    int x = kMargin, y = kTop;
+    for (const auto& entry : entries) {
+        // A screen whose clock is one of its own fields shows it with them.
+        if (!defaults.has(entry.field) || own.has(entry.field))
+            continue;
+        form::label(group, entry.label, QRect(x, y, labelWidth, form::kEditHeight));
+        QLineEdit* box = form::edit(group, QString::fromLatin1(entry.objectName),
+                                    QRect(x + labelWidth, y, editWidth, form::kEditHeight));
+        box->setText(defaults.text(entry.field));
+        statusFields_.append({entry.field, box});
+        if (sideBySide)
+            x += labelWidth + editWidth + kGap;
+        else
+            y += form::kEditHeight + 6;
+    }
+    group->resize(rect.width(), (sideBySide ? y + form::kEditHeight : y) + 4);
+}
+
 PageState ScreenPage::state() const {
     PageState state;
     state.screenId = screen_->id;
     saveState(state);
+    for (const auto& [field, box] : statusFields_)
+        state.fields.insert(field, box->text());
     return state;
 }
 
 void ScreenPage::setState(const PageState& state) {
     reset();
     restoreState(state);
+    for (const auto& [field, box] : statusFields_)
+        if (const auto it = state.fields.constFind(field); it != state.fields.constEnd())
+            box->setText(*it);
 }
 
 void ScreenPage::saveSlot(PageState& state, const QString& field, int slotNumber) const {
@@ -220,6 +324,9 @@ void ScreenPage::restoreBox(const PageState& state, const QString& field, Avatar
 
 void ScreenPage::reset() {
     resetFields();
+    const ScreenInput defaults = screen_->withDefaults({});
+    for (const auto& [field, box] : statusFields_)
+        box->setText(defaults.text(field));
     generated_ = false;
     if (canvas_)
         canvas_->Cls();

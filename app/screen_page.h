@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <memory>
 
+class QLineEdit;
+
 namespace pictavo {
 
 class AvatarBox;
@@ -30,13 +32,15 @@ public:
     /// The canvas, made from the template on first use.
     Canvas& canvas();
 
-    /// The fields as they stand, for the composer.
-    virtual ScreenInput readInput() const = 0;
+    /// The fields as they stand, for the composer: the page's own and the status bar's.
+    ScreenInput readInput() const;
 
     /// Validate, draw, and show the picture in the preview.
     void generate();
-    /// Save the last generated picture to a file the user picks.
+    /// Save the last generated picture to a file the user picks, at the size the user picks.
     void save();
+    /// The last generated picture at `scale`: the shown one at 1, drawn again larger otherwise.
+    QImage pictureAt(int scale) const;
     /// Fields, picked pictures and preview back to how the window started.
     void reset();
 
@@ -69,6 +73,12 @@ protected:
     void usePreview(PreviewBox* preview) { preview_ = preview; }
     /// A preview of the page's own at the usual place.
     PreviewBox* makePreview(const QString& objectName);
+    /// The "状态栏" group at `rect` of `parent`: the phone's clock, unless the page has its own
+    /// field for it, and its battery level. Call it once the page's own fields exist.
+    enum class StatusBarRows { Two, One };
+    void placeStatusBar(QWidget* parent, QRect rect, StatusBarRows rows = StatusBarRows::Two);
+    /// The page's own fields; readInput() adds the status bar's.
+    virtual ScreenInput readPageFields() const = 0;
     virtual void resetFields() = 0;
     /// The subclass's part of state() and setState(); restoreState starts from resetFields().
     virtual void saveState(PageState& state) const = 0;
@@ -91,16 +101,24 @@ private:
     QPushButton* generateButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QList<const char*> captionSources_;
+    /// The status bar group's boxes by field name.
+    QList<QPair<QString, QLineEdit*>> statusFields_;
+    /// The fields the shown picture was drawn from, for drawing it larger.
+    ScreenInput generatedInput_;
     bool generated_ = false;
 };
 
-/// The save dialog's entries: JPG first, then PNG and BMP.
+/// The save dialog's entries: JPG, PNG and BMP at the usual size, then the same at 2x and 3x.
+QStringList saveDialogEntries();
 QString saveDialogFilters();
+/// The picture scale of a save dialog entry; 1 for any other text.
+int saveTypeScale(const QString& filter);
 /// The file name extension of a save dialog entry ("jpg" for the JPG one); empty when `filter`
 /// is none of them.
 QString saveTypeSuffix(const QString& filter);
-/// The save dialog entry of a file name extension; the JPG one for an unknown extension.
-QString saveTypeFilter(const QString& suffix);
+/// The save dialog entry of a file name extension at a scale; the first entry for an unknown
+/// extension.
+QString saveTypeFilter(const QString& suffix, int scale = 1);
 /// `fileName` as it is saved: a name without an extension gets the chosen type's.
 QString withSaveTypeSuffix(const QString& fileName, const QString& filter);
 /// The name a first save suggests: the screen's caption and the time, in `folder`.

@@ -1,5 +1,6 @@
 #include "wallet_page.h"
 
+#include "page_form.h"
 #include "tab_control.h"
 #include "wallet.h"
 #include "window_text.h"
@@ -27,6 +28,7 @@ WalletPage::WalletPage(AppContext& context, QWidget* parent)
         placeButtons(QStringLiteral("Command2"), {}, QStringLiteral("Command9"), {});
     placeOnTabControl(buttons.generate, 240, 2040, 2055, 615);
     placeOnTabControl(buttons.save, 2400, 2040, 2175, 615);
+    placeStatusBar(this, QRect(16, 136 + form::kButtonHeight + 14, 200, 0));
     makePreview(QStringLiteral("Image4"));
     resetFields();
 }
@@ -37,7 +39,7 @@ void WalletPage::keepNumeric() {
         amount_->clear();
 }
 
-ScreenInput WalletPage::readInput() const {
+ScreenInput WalletPage::readPageFields() const {
     return ScreenInput({{QStringLiteral("amount"), amount_->text()}});
 }
 

@@ -11,7 +11,7 @@ class WalletPage : public ScreenPage {
     Q_OBJECT
 public:
     WalletPage(AppContext& context, QWidget* parent = nullptr);
-    ScreenInput readInput() const override;
+    ScreenInput readPageFields() const override;
 
 protected:
     void resetFields() override;

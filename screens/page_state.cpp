@@ -3,6 +3,8 @@
 #include "artwork.h"
 #include "picture_loader.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 QStringList pageOptionNames(const QString& screenId) {
@@ -49,7 +51,8 @@ StateInput composerInput(const PageState& state) {
         }
         const QImage picture = sourcePicture(source);
         if (picture.isNull()) {
-            result.problem = QStringLiteral("字段 %1 的图片已损坏").arg(it.key());
+            result.problem =
+                QCoreApplication::translate("Files", "字段 %1 的图片已损坏").arg(it.key());
             return result;
         }
         input.set(it.key(), source.path);
@@ -61,7 +64,9 @@ StateInput composerInput(const PageState& state) {
             continue;
         const QString field = it.key().mid(qsizetype(sizeof kUseDefaultPrefix) - 1);
         if (!state.pictures.contains(field)) {
-            result.problem = QStringLiteral("没有选择 %1 的图片，也没有使用默认图片").arg(field);
+            result.problem =
+                QCoreApplication::translate("Files", "没有选择 %1 的图片，也没有使用默认图片")
+                    .arg(field);
             return result;
         }
     }

@@ -114,7 +114,8 @@ ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Ca
     if (input.has(kBatteryField)) {
         battery = batteryPercent(input.text(kBatteryField));
         if (!battery)
-            return ComposeResult::rejected(kBatteryPrompt);
+            return ComposeResult::rejected(
+                QCoreApplication::translate("Screens", kBatteryPrompt.toUtf8().constData()));
     }
     ComposeResult result = screen.compose(input, canvas);
     if (!result.ok())

@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -87,7 +88,9 @@ using Composer = std::function<ComposeResult(const ScreenInput& input, Canvas& c
 inline const QString kClockField = QStringLiteral("clock");
 inline const QString kBatteryField = QStringLiteral("battery");
 /// The prompt for a battery level that is not a number from 0 to 100.
-inline const QString kBatteryPrompt = QStringLiteral("电量请输入 0 到 100 之间的数");
+/// The prompt for a battery level out of range, as written (shown translated).
+inline const QString kBatteryPrompt =
+    QStringLiteral(QT_TRANSLATE_NOOP("Screens", "电量请输入 0 到 100 之间的数"));
 /// The clock that templates show.
 inline const QString kTemplateClock = QStringLiteral("10:08");
 

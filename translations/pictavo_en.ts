@@ -762,6 +762,14 @@ picture files&apos; contents, so that it renders the same after they are moved o
         <source>工程文件将超过 %1 MiB：图片太大</source>
         <translation>the composition would be larger than %1 MiB: the pictures are too large</translation>
     </message>
+    <message>
+        <source>字段 %1 的图片已损坏</source>
+        <translation>the picture of field %1 is damaged</translation>
+    </message>
+    <message>
+        <source>没有选择 %1 的图片，也没有使用默认图片</source>
+        <translation>no picture is chosen for %1, and the default picture is not used</translation>
+    </message>
 </context>
 <context>
     <name>Screens</name>
@@ -984,6 +992,10 @@ picture files&apos; contents, so that it renders the same after they are moved o
     <message>
         <source>钱包金额</source>
         <translation>wallet balance</translation>
+    </message>
+    <message>
+        <source>电量请输入 0 到 100 之间的数</source>
+        <translation>Enter a battery level from 0 to 100.</translation>
     </message>
 </context>
 <context>
@@ -1355,10 +1367,6 @@ Click OK to open the official forum.</translation>
         <translation>All pictures (%1)</translation>
     </message>
     <message>
-        <source>图片已保存到：%1</source>
-        <translation>Picture saved to %1</translation>
-    </message>
-    <message>
         <source>上次的内容无法恢复，文件已改名保留：%1</source>
         <translation>Last time&apos;s work could not be restored; its file is kept under a new name: %1</translation>
     </message>
@@ -1419,6 +1427,30 @@ Click OK to open the official forum.</translation>
     <message>
         <source>%1（%2）</source>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>时间：</source>
+        <translation>Clock:</translation>
+    </message>
+    <message>
+        <source>电量</source>
+        <translation>Batt.</translation>
+    </message>
+    <message>
+        <source>电量：</source>
+        <translation>Battery:</translation>
+    </message>
+    <message>
+        <source>状态栏</source>
+        <translation>Status Bar</translation>
+    </message>
+    <message>
+        <source>%1图片文件，%2 倍 %3×%4 (*.%5)</source>
+        <translation>%1 pictures, %2× %3×%4 (*.%5)</translation>
+    </message>
+    <message>
+        <source>图片已保存到：%1（%2×%3 像素）</source>
+        <translation>Picture saved to %1 (%2×%3 pixels)</translation>
     </message>
 </context>
 </TS>
