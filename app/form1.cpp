@@ -80,6 +80,10 @@ Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAcc
     buildMenus();
     buildTabs();
     buildStatusBar();
+    for (ScreenPage* page : pages_) {
+        page->watchEdits();
+        page->setLivePreview(livePreview_->isChecked());
+    }
 
     // The version text is in place before the window first paints.
     panels_[2]->setText(VersionText());
@@ -112,6 +116,7 @@ void Form1::buildMenus() {
     QMenu* program = menuBar()->addMenu(QStringLiteral("程序菜单"));
     program->setObjectName(QStringLiteral("menu"));
     addAction(program, "qk", QStringLiteral("清空内容"), &Form1::clearCurrentTab);
+    buildEditingEntries(program);
     addSeparator(program, "x1");
     addAction(program, "sm", QStringLiteral("软件说明"), &Form1::showInstructions);
     addSeparator(program, "x2");
@@ -213,6 +218,45 @@ void Form1::buildTabs() {
     layout->addWidget(tabs_);
     setCentralWidget(area);
     tabs->alignPages();
+}
+
+void Form1::buildEditingEntries(QMenu* program) {
+    program->addSeparator()->setObjectName(QStringLiteral("x7"));
+    livePreview_ = program->addAction(QStringLiteral("实时预览"));
+    livePreview_->setObjectName(QStringLiteral("ssyl"));
+    livePreview_->setCheckable(true);
+    livePreview_->setChecked(true);
+    connect(livePreview_, &QAction::toggled, this, [this](bool on) {
+        for (ScreenPage* page : pages_)
+            page->setLivePreview(on);
+    });
+
+    // Zoom acts on the preview of the page in front.
+    const auto zoomEntry = [this, program](const char* name, const QString& caption,
+                                           QList<QKeySequence> keys, auto change) {
+        QAction* action = program->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, [this, change] {
+            if (ScreenPage* page = currentPage(); page && page->preview())
+                change(*page->preview());
+        });
+    };
+    zoomEntry("fdyl", QStringLiteral("放大预览"),
+              {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+              [](PreviewBox& box) { box.zoomIn(); });
+    zoomEntry("sxyl", QStringLiteral("缩小预览"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+              [](PreviewBox& box) { box.zoomOut(); });
+    zoomEntry("shyl", QStringLiteral("预览适合窗口"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+              [](PreviewBox& box) { box.setZoom(PreviewBox::Zoom::Fit); });
+}
+
+ScreenPage* Form1::currentPage() const {
+    const QList<ScreenPage*> pages = pagesOfTab_.value(tabs_->currentWidget());
+    for (ScreenPage* page : pages)
+        if (page->isVisible())
+            return page;
+    return pages.value(0);
 }
 
 void Form1::clearCurrentTab() {

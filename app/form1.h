@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QMainWindow>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QNetworkAccessManager;
 class QTabWidget;
 
@@ -38,6 +40,8 @@ public:
     QTabWidget* tabs() const { return tabs_; }
     QLabel* statusPanel(int number) const; ///< 1 to 4
     ScreenPage* page(const QString& screenId) const { return pages_.value(screenId); }
+    /// The screen in front: the current tab's, or its inner tab's.
+    ScreenPage* currentPage() const;
     AppContext& context() { return context_; }
 
 signals:
@@ -46,6 +50,8 @@ signals:
 
 private:
     void buildMenus();
+    /// Live preview, zoom, undo and redo in the program menu.
+    void buildEditingEntries(QMenu* program);
     void buildStatusBar();
     void buildTabs();
     void clearCurrentTab();
@@ -57,6 +63,7 @@ private:
     Browser& browser_;
     QNetworkAccessManager& network_;
     QTabWidget* tabs_ = nullptr;
+    QAction* livePreview_ = nullptr;
     QLabel* panels_[4] = {};
     QHash<QString, ScreenPage*> pages_;
     /// Pages on each top-level tab, for "清空内容".

@@ -1,6 +1,7 @@
 #include "moments_detail_page.h"
 
 #include "avatar_box.h"
+#include "file_drop.h"
 #include "moments_detail.h"
 
 #include <QGroupBox>
@@ -34,6 +35,10 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     avatar_->setCursor(Qt::PointingHandCursor);
     connect(avatar_, &AvatarBox::clicked, this,
             [this] { pickAvatar(context_, *avatar_, slot::DetailAvatar, DefaultRestore::Before); });
+    FileDrop::accept(avatar_, [this](const QStringList& paths) {
+        pickAvatarFile(context_, *avatar_, slot::DetailAvatar, DefaultRestore::Before,
+                       paths.first());
+    });
     fields_.bind(QStringLiteral("name"),
                  form::labelledEdit(info, QStringLiteral("畅聊名："), QStringLiteral("Text25"), 68,
                                     53, 130, 60));
@@ -53,6 +58,9 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     size_ = new SizeFields(attachment.width, attachment.height, attachment.lock, this);
     connect(attachment.pick, &QPushButton::clicked, this,
             [this] { pickAttachment(context_, window(), slot::DetailAttachment, *size_); });
+    FileDrop::accept(attachment.pick, [this](const QStringList& paths) {
+        pickAttachmentFile(context_, window(), slot::DetailAttachment, *size_, paths.first());
+    });
 
     // The time shares its line with the height hint, which sits under the height box.
     fields_.bind(QStringLiteral("time"),
@@ -68,6 +76,7 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
         box->setCursor(Qt::PointingHandCursor);
         connect(box, &AvatarBox::clicked, this,
                 [this, box] { pickAvatar(context_, *box, -1, DefaultRestore::Before); });
+        FileDrop::accept(box, [this, k](const QStringList& paths) { dropLikers(k, paths); });
         likers_[static_cast<size_t>(k)] = box;
     }
 
@@ -80,6 +89,9 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
         box->setCursor(Qt::PointingHandCursor);
         connect(box, &AvatarBox::clicked, this,
                 [this, box] { pickAvatar(context_, *box, -1, DefaultRestore::Before); });
+        FileDrop::accept(box, [this, box](const QStringList& paths) {
+            pickAvatarFile(context_, *box, -1, DefaultRestore::Before, paths.first());
+        });
         commenters_[static_cast<size_t>(k)] = box;
 
         QLineEdit* name = form::edit(info, QStringLiteral("plname%1").arg(k),
@@ -114,6 +126,19 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
                        form::kButtonHeight));
     makePreview(QStringLiteral("Image6"));
     resetFields();
+}
+
+void MomentsDetailPage::dropLikers(int onBox, const QStringList& paths) {
+    // One file goes where it was dropped; several fill the empty boxes in order.
+    if (paths.size() == 1) {
+        pickAvatarFile(context_, *likers_[static_cast<size_t>(onBox)], -1, DefaultRestore::Before,
+                       paths.first());
+        return;
+    }
+    qsizetype next = 0;
+    for (AvatarBox* box : likers_)
+        if (box->isEmpty() && next < paths.size())
+            pickAvatarFile(context_, *box, -1, DefaultRestore::Before, paths[next++]);
 }
 
 ScreenInput MomentsDetailPage::readInput() const {

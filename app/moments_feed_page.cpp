@@ -1,6 +1,7 @@
 #include "moments_feed_page.h"
 
 #include "avatar_box.h"
+#include "file_drop.h"
 #include "moments_feed.h"
 
 #include <QCheckBox>
@@ -23,6 +24,10 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     connect(avatar_, &AvatarBox::clicked, this, [this] {
         pickAvatar(context_, *avatar_, slot::FeedAvatar, DefaultRestore::BeforeAndAfter);
     });
+    FileDrop::accept(avatar_, [this](const QStringList& paths) {
+        pickAvatarFile(context_, *avatar_, slot::FeedAvatar, DefaultRestore::BeforeAndAfter,
+                       paths.first());
+    });
     form::hint(info, form::avatarHint(), QRect(92, 24, 309, 36));
     pickCover_ = form::button(info, QStringLiteral("Command5"), QStringLiteral("选择朋友圈背景图"),
                               QRect(92, 64, 150, 27));
@@ -31,6 +36,9 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     connect(useDefaultCover_, &QCheckBox::toggled, pickCover_, &QPushButton::setDisabled);
     connect(pickCover_, &QPushButton::clicked, this,
             [this] { pickCover(context_, window(), useDefaultCover_); });
+    FileDrop::accept(pickCover_, [this](const QStringList& paths) {
+        pickCoverFile(context_, window(), useDefaultCover_, paths.first());
+    });
 
     fields_.bind(QStringLiteral("name"), form::labelledEdit(info, QStringLiteral("畅聊名："),
                                                             QStringLiteral("Text1"), 16, 104, 160));
@@ -45,6 +53,9 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     size_ = new SizeFields(attachment.width, attachment.height, attachment.lock, this);
     connect(attachment.pick, &QPushButton::clicked, this,
             [this] { pickAttachment(context_, window(), slot::FeedAttachment, *size_); });
+    FileDrop::accept(attachment.pick, [this](const QStringList& paths) {
+        pickAttachmentFile(context_, window(), slot::FeedAttachment, *size_, paths.first());
+    });
 
     form::label(info, QStringLiteral("内   容："),
                 QRect(16, 196, form::kLabelWidth, form::kEditHeight));

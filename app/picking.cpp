@@ -56,10 +56,14 @@ int himetricFromPixels(int pixels) {
 }
 
 void pickAvatar(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore) {
+    const QString path = askForPicture(context, context.pictures.avatarDialog, box.window());
+    if (!path.isEmpty())
+        pickAvatarFile(context, box, slotNumber, restore, path);
+}
+
+void pickAvatarFile(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore,
+                    const QString& path) {
     PictureTable& table = context.pictures;
-    const QString path = askForPicture(context, table.avatarDialog, box.window());
-    if (path.isEmpty())
-        return;
     if (slotNumber >= 0)
         table.setPath(slotNumber, path);
     const QImage picture = LoadPictureFile(path);
@@ -149,10 +153,14 @@ bool SizeFields::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void pickAttachment(AppContext& context, QWidget* parent, int slotNumber, SizeFields& size) {
+    const QString path = askForPicture(context, context.pictures.attachmentDialog, parent);
+    if (!path.isEmpty())
+        pickAttachmentFile(context, parent, slotNumber, size, path);
+}
+
+void pickAttachmentFile(AppContext& context, QWidget* parent, int slotNumber, SizeFields& size,
+                        const QString& path) {
     PictureTable& table = context.pictures;
-    const QString path = askForPicture(context, table.attachmentDialog, parent);
-    if (path.isEmpty())
-        return;
     table.setPath(slotNumber, path);
     const QImage picture = LoadPictureFile(path);
     table.lastAttachment = picture;
@@ -169,10 +177,14 @@ void pickAttachment(AppContext& context, QWidget* parent, int slotNumber, SizeFi
 void pickCover(AppContext& context, QWidget* parent, QCheckBox* useDefaultCover) {
     context.dialogs->information(parent, context.messageTitle(),
                                  QStringLiteral("为保证清晰度，建议上传尺寸为：450*180"));
+    const QString path = askForPicture(context, context.pictures.coverDialog, parent);
+    if (!path.isEmpty())
+        pickCoverFile(context, parent, useDefaultCover, path);
+}
+
+void pickCoverFile(AppContext& context, QWidget* parent, QCheckBox* useDefaultCover,
+                   const QString& path) {
     PictureTable& table = context.pictures;
-    const QString path = askForPicture(context, table.coverDialog, parent);
-    if (path.isEmpty())
-        return;
     table.setPath(slot::FeedCover, path);
     table.lastCover = LoadPictureFile(path);
     if (!table.lastCover.isNull()) {

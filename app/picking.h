@@ -72,6 +72,9 @@ enum class DefaultRestore { Before, After, BeforeAndAfter };
 /// -1) holds its path; an unreadable file gives the message, the default avatar and an empty
 /// slot. Cancelling changes nothing.
 void pickAvatar(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore);
+/// The same for a file chosen another way (dropped on the box): same checks and messages.
+void pickAvatarFile(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore,
+                    const QString& path);
 
 /// The message of an avatar box that cannot be changed.
 void refuseAvatarChange(AppContext& context, QWidget* parent);
@@ -118,9 +121,14 @@ private:
 /// the picture's size and empties their reference; an unreadable file gives the message, 0 and 0
 /// in the fields and an empty slot.
 void pickAttachment(AppContext& context, QWidget* parent, int slotNumber, SizeFields& size);
+void pickAttachmentFile(AppContext& context, QWidget* parent, int slotNumber, SizeFields& size,
+                        const QString& path);
 
 /// Cover pick: the size advice, then the cover dialog into the cover slot. A readable cover
 /// unticks `useDefaultCover`.
 void pickCover(AppContext& context, QWidget* parent, QCheckBox* useDefaultCover);
+/// A cover chosen another way (dropped on the button): the pick after the advice.
+void pickCoverFile(AppContext& context, QWidget* parent, QCheckBox* useDefaultCover,
+                   const QString& path);
 
 } // namespace pictavo

@@ -24,12 +24,15 @@ void printError(const QString& message) {
 const char kRenderUsage[] =
     "usage: pictavo-cli render SCREEN [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o "
     "OUT\n"
+    "                          [--layout FILE.json]\n"
     "       pictavo-cli render --batch FILE.jsonl|- [--jobs N]\n"
     "The output format follows OUT's extension: .png, .jpg/.jpeg, anything else BMP.\n"
     "--scale 1, 2 or 3 makes a 450x800, 900x1600 or 1350x2400 picture (1 unless given).\n"
     "A batch reads one JSON object per line (\"screen\", \"output\", optionally \"scale\",\n"
     "and fields) from a file or, with -, standard input, on N threads (all cores unless\n"
     "--jobs says otherwise).\n"
+    "--layout (a batch line: \"layout\") also writes where each text and picture landed:\n"
+    "its kind, the fields it comes from and its box in pixels.\n"
     "`pictavo-cli screens` lists the screens and their fields.\n";
 
 int usageError(const QString& message) {
@@ -80,7 +83,7 @@ bool parseJobs(const QString& text, int& jobs) {
 } // namespace
 
 int runRenderCommand(int argc, char** argv) {
-    QString screenId, output, fieldsFile, batchFile;
+    QString screenId, output, fieldsFile, batchFile, layoutFile;
     QList<QPair<QString, QString>> sets;
     int jobs = QThread::idealThreadCount();
     int scale = 1;
@@ -115,6 +118,9 @@ int runRenderCommand(int argc, char** argv) {
         } else if (arg == QLatin1String("--fields")) {
             if (!next(fieldsFile))
                 return usageError(QStringLiteral("--fields needs a file name"));
+        } else if (arg == QLatin1String("--layout")) {
+            if (!next(layoutFile))
+                return usageError(QStringLiteral("--layout needs a file name"));
         } else if (arg == QLatin1String("--batch")) {
             if (!next(batchFile))
                 return usageError(QStringLiteral("--batch needs a file name"));
@@ -134,7 +140,8 @@ int runRenderCommand(int argc, char** argv) {
     }
 
     if (!batchFile.isEmpty()) {
-        if (!screenId.isEmpty() || !output.isEmpty() || !sets.isEmpty() || !fieldsFile.isEmpty())
+        if (!screenId.isEmpty() || !output.isEmpty() || !sets.isEmpty() || !fieldsFile.isEmpty() ||
+            !layoutFile.isEmpty())
             return usageError(QStringLiteral("--batch takes screens and outputs from its file"));
         if (scaleGiven)
             return usageError(QStringLiteral("--batch takes the scale from each line (\"scale\")"));
@@ -150,7 +157,7 @@ int runRenderCommand(int argc, char** argv) {
     if (output.isEmpty())
         return usageError(QStringLiteral("-o OUT is required"));
 
-    RenderRequest request{screen, {}, output, scale};
+    RenderRequest request{screen, {}, output, scale, layoutFile};
     ScreenInput& input = request.input;
     if (!fieldsFile.isEmpty())
         if (QString error = readFieldsFile(fieldsFile, *screen, input); !error.isEmpty())

@@ -1,6 +1,7 @@
 #include "render_job.h"
 
 #include "artwork.h"
+#include "layout_json.h"
 #include "png_encoder.h"
 #include "saving.h"
 
@@ -97,9 +98,13 @@ QString parseBatchLine(const QByteArray& line, RenderRequest& request) {
     if (const QJsonValue scale = object.value(QStringLiteral("scale")); !scale.isUndefined())
         if (QString error = parseScale(scale, request.scale); !error.isEmpty())
             return error;
-    return addJsonFields(
-        *request.screen, object, request.input,
-        {QStringLiteral("screen"), QStringLiteral("output"), QStringLiteral("scale")});
+    const QJsonValue layout = object.value(QStringLiteral("layout"));
+    if (!layout.isUndefined() && (!layout.isString() || layout.toString().isEmpty()))
+        return QStringLiteral("\"layout\" must be a file name");
+    request.layoutOutput = layout.toString();
+    return addJsonFields(*request.screen, object, request.input,
+                         {QStringLiteral("screen"), QStringLiteral("output"),
+                          QStringLiteral("scale"), QStringLiteral("layout")});
 }
 
 RenderedPicture renderPicture(const RenderRequest& request, bool manyPictures) {
@@ -117,12 +122,24 @@ RenderedPicture renderPicture(const RenderRequest& request, bool manyPictures) {
     const bool reuseRows = manyPictures || hasPngTemplateRows(templatePicture);
     rendered.bytes = encodePicture(canvas.Image(), pictureFormatForName(request.output),
                                    reuseRows ? &templatePicture : nullptr);
+    if (!request.layoutOutput.isEmpty()) {
+        rendered.layoutOutput = request.layoutOutput;
+        rendered.layoutBytes = layoutJsonText(screen.id, canvas.Image().size(), result.layout);
+    }
     return rendered;
 }
 
 QString writeRendered(const RenderedPicture& picture, const QString& output) {
     const SaveOutcome saved = saveEncodedPicture(picture.bytes, output, Durability::Unsynced);
-    return saved.ok ? QString() : QStringLiteral("图片保存失败：%1：%2").arg(output, saved.error);
+    if (!saved.ok)
+        return QStringLiteral("图片保存失败：%1：%2").arg(output, saved.error);
+    if (picture.layoutOutput.isEmpty())
+        return {};
+    const SaveOutcome layout =
+        saveEncodedPicture(picture.layoutBytes, picture.layoutOutput, Durability::Unsynced);
+    return layout.ok
+               ? QString()
+               : QStringLiteral("布局保存失败：%1：%2").arg(picture.layoutOutput, layout.error);
 }
 
 } // namespace pictavo::cli

@@ -61,7 +61,8 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrder) {
     };
     EXPECT_EQ(find<QMenu>("menu")->title(), QStringLiteral("程序菜单"));
     EXPECT_EQ(captionsOf("menu"),
-              QStringList({"清空内容", "-", "软件说明", "-", "坐标说明", "-", "退出软件"}));
+              QStringList({"清空内容", "-", "实时预览", "放大预览", "缩小预览", "预览适合窗口", "-",
+                           "软件说明", "-", "坐标说明", "-", "退出软件"}));
     EXPECT_EQ(find<QMenu>("rm")->title(), QStringLiteral("热门推荐"));
     const QStringList recommended = captionsOf("rm");
     ASSERT_EQ(recommended.size(), 5);
