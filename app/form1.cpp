@@ -65,6 +65,8 @@ QIcon makeWindowIcon() {
     return icon;
 }
 
+const QString kLivePreviewKey = QStringLiteral("livePreview");
+
 } // namespace
 
 Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAccessManager& network,
@@ -225,8 +227,9 @@ void Form1::buildEditingEntries(QMenu* program) {
     livePreview_ = program->addAction(QStringLiteral("实时预览"));
     livePreview_->setObjectName(QStringLiteral("ssyl"));
     livePreview_->setCheckable(true);
-    livePreview_->setChecked(true);
+    livePreview_->setChecked(context_.settings->value(kLivePreviewKey, true).toBool());
     connect(livePreview_, &QAction::toggled, this, [this](bool on) {
+        context_.settings->setValue(kLivePreviewKey, on);
         for (ScreenPage* page : pages_)
             page->setLivePreview(on);
     });

@@ -94,8 +94,9 @@ int main(int argc, char** argv) {
 
     NoDialogs dialogs;
     NoBrowser browser;
+    MemorySettings settings;
     QNetworkAccessManager network;
-    Form1 window(dialogs, browser, network);
+    Form1 window(dialogs, browser, settings, network);
     window.tabs()->setEnabled(true);
     window.show();
     auto* page = static_cast<MomentsDetailPage*>(window.page(QStringLiteral("moments-detail")));

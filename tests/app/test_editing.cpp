@@ -129,6 +129,13 @@ TEST_F(Editing, LivePreviewFollowsTypingAndKeepsTheLastGoodPicture) {
     click(QStringLiteral("Command2"));
     EXPECT_EQ(status(), QStringLiteral("图片已成功生成.."));
     EXPECT_EQ(preview->picture(), wallet("1234"));
+
+    // The choice is remembered: the next window starts with the live preview off.
+    window = std::make_unique<Form1>(dialogs, browser, settings, network);
+    EXPECT_FALSE(livePreviewEntry()->isChecked());
+    find<QLineEdit>(QStringLiteral("Text10"))->setText(QStringLiteral("88"));
+    settle();
+    EXPECT_TRUE(page(QStringLiteral("wallet"))->preview()->isEmpty());
 }
 
 // A drag writes the travelled distance into the item's coordinate fields in whole twips and
