@@ -265,6 +265,7 @@ void Canvas::FillBox(double x, double y, double width, double height, const QCol
     const QRectF visible = box.intersected(QRectF(image_.rect()));
     if (!isFinite(x) || !isFinite(y) || !isFinite(width) || !isFinite(height) || visible.isEmpty())
         return;
+    record(LayoutItem::Kind::Fill, QRectF(x, y, width, height).normalized());
     QPainter painter(&image_);
     painter.fillRect(visible, color);
 }

@@ -33,9 +33,10 @@ inline QSize canvasSizePx(int scale) {
 /// The scale whose picture has `size`, or 0 when none has.
 int scaleOfPictureSize(QSize size);
 
-/// One thing a composer drew: a text (all the lines printed under one name) or a picture.
+/// One thing a composer drew: a text (all the lines printed under one name), a picture or a
+/// filled box (a rule).
 struct LayoutItem {
-    enum class Kind { Text, Picture };
+    enum class Kind { Text, Picture, Fill };
 
     QString name; ///< what it shows, e.g. "name" or "liker3"; empty when not named
     Kind kind = Kind::Text;

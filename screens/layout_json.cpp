@@ -13,8 +13,10 @@ QJsonObject itemJson(const LayoutItem& item, double scale) {
                      oneX.height() * scale);
     QJsonObject object{
         {QStringLiteral("name"), item.name},
-        {QStringLiteral("kind"),
-         item.kind == LayoutItem::Kind::Text ? QStringLiteral("text") : QStringLiteral("picture")},
+        {QStringLiteral("kind"), item.kind == LayoutItem::Kind::Text ? QStringLiteral("text")
+                                 : item.kind == LayoutItem::Kind::Picture
+                                     ? QStringLiteral("picture")
+                                     : QStringLiteral("fill")},
         {QStringLiteral("fields"), QJsonArray::fromStringList(item.fields)},
         {QStringLiteral("box"), QJsonObject{{QStringLiteral("x"), box.x()},
                                             {QStringLiteral("y"), box.y()},
