@@ -199,7 +199,7 @@ TEST(Layout, CommandLineWritesLayoutBesideThePicture) {
     const QString batch = test::writeBytes(
         dir, QStringLiteral("jobs.jsonl"),
         QStringLiteral(R"({"screen":"pay-transfer","output":"two.png","avatar":"%1",)"
-                       R"("layout":"two.json","time_y":"1800"})"
+                       R"("layout":"two.json","time_y":"1800","scale":2})"
                        "\n"
                        R"({"screen":"wallet","output":"three.png","layout":7})"
                        "\n")
@@ -210,10 +210,12 @@ TEST(Layout, CommandLineWritesLayoutBesideThePicture) {
     EXPECT_EQ(batchRun.exitCode, 1);
     EXPECT_TRUE(batchRun.errors.contains(QStringLiteral(":2: \"layout\" must be a file name")))
         << batchRun.errors.toStdString();
-    const QJsonObject time = jsonItem(readJson(dir.filePath(QStringLiteral("two.json"))),
-                                      QStringLiteral("transfer_time"));
+    // A 2x picture has its boxes in its own pixels: twice the 1x ones.
+    const QJsonObject two = readJson(dir.filePath(QStringLiteral("two.json")));
+    EXPECT_EQ(two.value(QStringLiteral("width")).toInt(), 900);
+    const QJsonObject time = jsonItem(two, QStringLiteral("transfer_time"));
     EXPECT_EQ(time.value(QStringLiteral("y_field")).toString(), QStringLiteral("time_y"));
-    EXPECT_DOUBLE_EQ(time[QStringLiteral("box")][QStringLiteral("y")].toDouble() * 15, 1800);
+    EXPECT_DOUBLE_EQ(time[QStringLiteral("box")][QStringLiteral("y")].toDouble() * 15 / 2, 1800);
 
     const test::ProcessRun missing = runCli(
         dir.path(), {QStringLiteral("render"), QStringLiteral("wallet"), QStringLiteral("-o"),
