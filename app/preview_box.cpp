@@ -1,5 +1,6 @@
 #include "preview_box.h"
 
+#include "window_text.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -24,12 +25,12 @@ QPoint wholeTwips(QPointF picturePixels) {
 } // namespace
 
 PreviewBox::PreviewBox(QWidget* parent)
-    : QWidget(parent), emptyText_(QStringLiteral("生成图片后在此预览")) {
+    : QWidget(parent), emptyText_(QT_TRANSLATE_NOOP("Window", "生成图片后在此预览")) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void PreviewBox::setEmptyText(const QString& text) {
-    emptyText_ = text;
+void PreviewBox::setEmptyText(const char* source) {
+    emptyText_ = source;
     update();
 }
 
@@ -222,9 +223,9 @@ void PreviewBox::paintEvent(QPaintEvent*) {
         painter.fillRect(area, palette().color(QPalette::Base));
         painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DashLine));
         painter.drawRect(area.adjusted(0, 0, -1, -1));
-        if (!emptyText_.isEmpty()) {
+        if (emptyText_) {
             painter.setPen(palette().color(QPalette::PlaceholderText));
-            painter.drawText(area, Qt::AlignCenter, emptyText_);
+            painter.drawText(area, Qt::AlignCenter, ui::text(emptyText_));
         }
         return;
     }
@@ -234,7 +235,7 @@ void PreviewBox::paintEvent(QPaintEvent*) {
 
     if (outOfDate_) {
         painter.fillRect(area, QColor(255, 255, 255, 150));
-        const QString note = QStringLiteral("预览未更新");
+        const QString note = ui::text(QT_TRANSLATE_NOOP("Window", "预览未更新"));
         const QRect noteBox(area.left() + 8, area.top() + 8, area.width() - 16,
                             painter.fontMetrics().height() + 8);
         painter.fillRect(noteBox, QColor(200, 60, 40, 220));
@@ -292,6 +293,12 @@ void PreviewBox::mouseMoveEvent(QMouseEvent* event) {
     if (!layout_.isEmpty())
         setHovered(movableItemAt(event->position()));
     QWidget::mouseMoveEvent(event);
+}
+
+void PreviewBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        update();
+    QWidget::changeEvent(event);
 }
 
 void PreviewBox::mouseReleaseEvent(QMouseEvent* event) {

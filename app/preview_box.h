@@ -28,8 +28,9 @@ public:
     void setPicture(const QImage& picture);
     /// A picture together with where its items landed.
     void setPicture(const QImage& picture, const QList<LayoutItem>& layout);
-    /// What the box says while it holds no picture; empty: just the dashed frame.
-    void setEmptyText(const QString& text);
+    /// What the box says while it holds no picture (a window text's source); nullptr: just the
+    /// dashed frame.
+    void setEmptyText(const char* source);
     void clear() { setPicture({}); }
     const QImage& picture() const { return picture_; }
     bool isEmpty() const { return picture_.isNull(); }
@@ -79,6 +80,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     /// Widget pixels per picture pixel, across and down.
@@ -92,7 +94,7 @@ private:
     QRectF widgetBox(const LayoutItem& item) const;
     const QImage& shownPicture();
 
-    QString emptyText_;
+    const char* emptyText_; ///< a window text's source; none for nullptr
     QImage picture_;
     QImage shown_; ///< the picture as painted, made once per picture, size and zoom
     QList<LayoutItem> layout_;

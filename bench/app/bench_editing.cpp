@@ -29,10 +29,10 @@ namespace {
 
 class NoDialogs : public Dialogs {
 public:
-    QString openFile(QWidget*, const QString&, const QString&, const QString&) override {
+    QString openFile(QWidget*, const QString&, const QString&, const QString&, QString*) override {
         return {};
     }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&, QString*) override {
         return {};
     }
     void information(QWidget*, const QString&, const QString&) override {}

@@ -208,7 +208,7 @@ TEST(Layout, CommandLineWritesLayoutBesideThePicture) {
     const test::ProcessRun batchRun =
         runCli(dir.path(), {QStringLiteral("render"), QStringLiteral("--batch"), batch});
     EXPECT_EQ(batchRun.exitCode, 1);
-    EXPECT_TRUE(batchRun.errors.contains(QStringLiteral(":2: \"layout\" must be a file name")))
+    EXPECT_TRUE(batchRun.errors.contains(QStringLiteral(":2: “layout”必须是文件名")))
         << batchRun.errors.toStdString();
     // A 2x picture has its boxes in its own pixels: twice the 1x ones.
     const QJsonObject two = readJson(dir.filePath(QStringLiteral("two.json")));
