@@ -118,6 +118,7 @@ ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Ca
                 QCoreApplication::translate("Screens", kBatteryPrompt.toUtf8().constData()));
     }
     ComposeResult result = screen.compose(input, canvas);
+    canvas.endItem();
     if (!result.ok())
         return result;
     // The template already shows its own clock and level.
@@ -126,6 +127,7 @@ ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Ca
         drawStatusBarClock(canvas, screen.templateName, input.text(kClockField));
     if (*battery != statusBar.battery)
         drawStatusBarBattery(canvas, screen.templateName, *battery);
+    result.layout = canvas.layout();
     return result;
 }
 
