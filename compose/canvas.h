@@ -86,6 +86,7 @@ public:
     QFont currentFont() const;
 
 private:
+    void drawTextLine(const QString& text, const QFont& font, QPointF baseline);
     void drawTextOutline(const QString& text, const QFont& font, QPointF baseline);
 
     int scale_ = 1;
