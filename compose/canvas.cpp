@@ -176,9 +176,10 @@ void Canvas::drawTextLine(const QString& text, const QFont& font, QPointF baseli
             pen.rx() += metrics.horizontalAdvance(run.text);
             continue;
         }
+        // Laid out at 1x like the outlines, drawn from the bitmaps at the picture's resolution.
         const double advance = emojiAdvance(run.text, pixelSize);
-        if (pen.x() + advance > 0 && pen.x() < image_.width())
-            drawEmoji(image_, run.text, pen, pixelSize);
+        if (pen.x() + advance > 0 && pen.x() < image_.width() / scale_)
+            drawEmoji(image_, run.text, pen * scale_, pixelSize * scale_);
         pen.rx() += advance;
     }
 }

@@ -113,6 +113,24 @@ TEST(CanvasEmoji, EmojiGrowWithTheTextAroundThem) {
     EXPECT_LT(widths[0], 1.5 * canvas.TextWidth(QStringLiteral("字")));
 }
 
+TEST(CanvasEmoji, DrawnAtThePictureScaleWhereThe1xLayoutPutsThem) {
+    QList<QRect> inks;
+    for (int scale : {1, 3}) {
+        Canvas canvas(QImage(), scale);
+        canvas.FontSize = 14;
+        canvas.CurrentX = 300;
+        canvas.CurrentY = 300;
+        canvas.Print(QStringLiteral("字😀"));
+        const QImage bare = Canvas(QImage(), scale).Image();
+        inks << test::changedBox(bare, canvas.Image());
+        EXPECT_GT(colourfulPixels(canvas.Image()), 30 * scale * scale) << scale;
+    }
+    EXPECT_NEAR(inks[1].left(), 3 * inks[0].left(), 3);
+    EXPECT_NEAR(inks[1].right(), 3 * inks[0].right(), 4);
+    EXPECT_NEAR(inks[1].top(), 3 * inks[0].top(), 4);
+    EXPECT_NEAR(inks[1].bottom(), 3 * inks[0].bottom(), 4);
+}
+
 TEST(CanvasEmoji, TextAfterAnEmojiLandsWhereTheMeasuredWidthSays) {
     const QString before = QStringLiteral("你好👍🏽");
     const QString after = QStringLiteral("世界 ok");
