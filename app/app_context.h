@@ -1,7 +1,9 @@
 #pragma once
 
+#include "language.h"
 #include "picking.h"
 #include "services.h"
+#include "window_text.h"
 
 #include <QFont>
 #include <QString>
@@ -10,8 +12,8 @@
 namespace pictavo {
 
 /// Message-box titles.
-inline constexpr char16_t kMessageTitle[] = u"Korvane软件";
-inline constexpr char16_t kVersionCheckTitle[] = u"Korvane系列软件";
+inline constexpr char kMessageTitle[] = QT_TRANSLATE_NOOP("Window", "Korvane软件");
+inline constexpr char kVersionCheckTitle[] = QT_TRANSLATE_NOOP("Window", "Korvane系列软件");
 
 /// What every tab gets from the window: the dialogs, the settings, the status line, the save
 /// dialog's memory, which all save buttons share, and the picked pictures.
@@ -19,13 +21,15 @@ struct AppContext {
     Dialogs* dialogs = nullptr;
     /// What is remembered between runs.
     Settings* settings = nullptr;
+    /// The installed translations; none: the window stays in Chinese, its source language.
+    Translations* translations = nullptr;
     std::function<void(const QString&)> setStatus;
     /// The full name chosen in the last save dialog, whichever button opened it.
     QString lastSaveName;
     /// The picked pictures' paths and the open dialogs' memories, for the whole run.
     PictureTable pictures;
 
-    QString messageTitle() const { return QString::fromUtf16(kMessageTitle); }
+    QString messageTitle() const { return ui::text(kMessageTitle); }
 };
 
 /// The form font: "微软雅黑" at `points` (10.5 for most controls, 9 for some).

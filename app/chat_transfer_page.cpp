@@ -18,18 +18,18 @@ ChatTransferPage::ChatTransferPage(AppContext& context, QWidget* parent)
     });
 
     fields_.bind(QStringLiteral("partner"),
-                 form::labelledEdit(info, QStringLiteral("转   给："), QStringLiteral("Text23"), 16,
-                                    96, 200));
+                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "转   给："),
+                                    QStringLiteral("Text23"), 16, 96, 200));
     partnerAvatar_ = form::avatarBox(info, QStringLiteral("Image14"), QRect(304, 87, 41, 41));
     connect(partnerAvatar_, &AvatarBox::clicked, this, [this] {
         pickAvatar(context_, *partnerAvatar_, slot::TransferPartner, DefaultRestore::After);
     });
     fields_.bind(QStringLiteral("amount"),
-                 form::labelledEdit(info, QStringLiteral("金   额："), QStringLiteral("Text18"), 16,
-                                    138, 200));
+                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "金   额："),
+                                    QStringLiteral("Text18"), 16, 138, 200));
     fields_.bind(QStringLiteral("time"),
-                 form::labelledEdit(info, QStringLiteral("时   间："), QStringLiteral("Text20"), 16,
-                                    168, 200));
+                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "时   间："),
+                                    QStringLiteral("Text20"), 16, 168, 200));
 
     placeButtons(QStringLiteral("Command7"), QRect(16, 229, 137, form::kButtonHeight),
                  QStringLiteral("Command8"), QRect(160, 229, 145, form::kButtonHeight));
@@ -42,9 +42,21 @@ ScreenInput ChatTransferPage::readInput() const {
     fields_.readInto(input);
     // The avatars are the picked files, not the boxes' pictures: the start-up avatar is a
     // placeholder and never drawn.
-    input.set(QStringLiteral("self_avatar"), context_.pictures.path(slot::TransferSelf));
-    input.set(QStringLiteral("partner_avatar"), context_.pictures.path(slot::TransferPartner));
+    context_.pictures.giveTo(input, QStringLiteral("self_avatar"), slot::TransferSelf);
+    context_.pictures.giveTo(input, QStringLiteral("partner_avatar"), slot::TransferPartner);
     return input;
+}
+
+void ChatTransferPage::saveState(PageState& state) const {
+    fields_.saveTo(state.fields);
+    saveSlot(state, QStringLiteral("self_avatar"), slot::TransferSelf);
+    saveSlot(state, QStringLiteral("partner_avatar"), slot::TransferPartner);
+}
+
+void ChatTransferPage::restoreState(const PageState& state) {
+    fields_.restoreFrom(state.fields);
+    restoreSlot(state, QStringLiteral("self_avatar"), slot::TransferSelf, selfAvatar_);
+    restoreSlot(state, QStringLiteral("partner_avatar"), slot::TransferPartner, partnerAvatar_);
 }
 
 void ChatTransferPage::resetFields() {

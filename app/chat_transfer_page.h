@@ -16,6 +16,8 @@ public:
 
 protected:
     void resetFields() override;
+    void saveState(PageState& state) const override;
+    void restoreState(const PageState& state) override;
 
 private:
     FieldBinding fields_;

@@ -6,16 +6,28 @@
 #include "moments_detail_page.h"
 #include "moments_feed_page.h"
 #include "pay_transfer_page.h"
+#include "project_files.h"
 #include "redpacket_card_page.h"
 #include "redpacket_detail_page.h"
+#include "session.h"
 #include "tab_control.h"
+#include "tab_order.h"
 #include "version.h"
 #include "wallet_page.h"
+#include "window_text.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -51,9 +63,18 @@ QUrl MakerPages::customerService() {
 
 namespace {
 
-constexpr int kClientWidth = 768;  // 11520 twips
-constexpr int kClientHeight = 640; // 9600 twips
-constexpr int kTabControlTop = 8;  // 120 twips below the menu
+constexpr int kClientWidth = 768;    // 11520 twips
+constexpr int kClientHeight = 640;   // 9600 twips
+constexpr int kTabControlTop = 8;    // 120 twips below the menu
+constexpr int kStatusBarHeight = 33; // 495 twips
+constexpr int kStatusLineWidth = 475;
+/// Below this the window gets no smaller; the form scrolls instead.
+constexpr QSize kMinimumSize(320, 240);
+
+// What the window remembers between runs.
+const QString kGeometryKey = QStringLiteral("window/geometry");
+const QString kCheckUpdatesKey = QStringLiteral("startup/check-for-updates");
+const QString kLanguageKey = QStringLiteral("language");
 
 QIcon makeWindowIcon() {
     QIcon icon;
@@ -80,27 +101,85 @@ Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAcc
     buildMenus();
     buildTabs();
     buildStatusBar();
+    // Composition files dropped anywhere on the window open.
+    setAcceptDrops(true);
 
     // The version text is in place before the window first paints.
     panels_[2]->setText(VersionText());
 
-    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    // Set, so that the fixed status panels do not hold the window at the form's width.
+    setMinimumSize(kMinimumSize);
+    resize(defaultSize());
 }
 
 Form1::~Form1() = default;
+
+QTabWidget* Form1::tabs() const {
+    return tabs_;
+}
+
+QSize Form1::defaultSize() const {
+    return QSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+}
+
+void Form1::placeOnScreen(const QRect& available) {
+    // Qt moves a restored window back onto a screen when it was left outside every one.
+    const QByteArray saved = context_.settings->value(kGeometryKey).toByteArray();
+    if (!saved.isEmpty() && restoreGeometry(saved))
+        return;
+    // The frame is known once the window has been shown; before that it counts as none.
+    const QSize frame = frameGeometry().size() - size();
+    resize(defaultSize().boundedTo(available.size() - frame));
+    move(available.center() - frameGeometry().center() + frameGeometry().topLeft());
+}
+
+ScreenPage* Form1::currentPage() const {
+    QWidget* tab = tabs_->currentWidget();
+    if (auto* page = qobject_cast<ScreenPage*>(tab))
+        return page;
+    // "畅聊红包" holds its two screens on the inner tab control.
+    if (tab && tab->isAncestorOf(innerTabs_))
+        return qobject_cast<ScreenPage*>(innerTabs_->currentWidget());
+    return nullptr;
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    context_.settings->setValue(kGeometryKey, saveGeometry());
+    saveSession();
+    QMainWindow::closeEvent(event);
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!panels_[1])
+        return;
+    // The status line takes what the window gains or loses; the other panels keep their width.
+    panels_[1]->setFixedWidth(std::max(kStatusLineWidth + width() - kClientWidth, 40));
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tabs_ && event->type() == QEvent::EnabledChange) {
+        for (QAction* action : pageActions_)
+            action->setEnabled(tabs_->isEnabled());
+    } else if (watched == formArea_ && event->type() == QEvent::Resize) {
+        tabs_->setGrowth(formArea_->size() - formArea_->minimumSize());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 QLabel* Form1::statusPanel(int number) const {
     return number >= 1 && number <= 4 ? panels_[number - 1] : nullptr;
 }
 
 void Form1::setStatus(const QString& text) {
+    ui::forgetText(panels_[1]);
     panels_[1]->setText(text);
 }
 
 void Form1::buildMenus() {
-    const auto addAction = [this](QMenu* menu, const char* name, const QString& caption,
-                                  auto slot) {
-        QAction* action = menu->addAction(caption);
+    const auto addAction = [this](QMenu* menu, const char* name, const char* caption, auto slot) {
+        QAction* action = menu->addAction(QString());
+        ui::setText(action, caption);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, slot);
         return action;
@@ -109,41 +188,161 @@ void Form1::buildMenus() {
         menu->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
-    QMenu* program = menuBar()->addMenu(QStringLiteral("程序菜单"));
+    QMenu* program = menuBar()->addMenu(QString());
+    ui::setText(program, QT_TRANSLATE_NOOP("Window", "程序菜单"));
     program->setObjectName(QStringLiteral("menu"));
-    addAction(program, "qk", QStringLiteral("清空内容"), &Form1::clearCurrentTab);
+    buildPageActions(program);
+    addAction(program, "qk", QT_TRANSLATE_NOOP("Window", "清空内容"), &Form1::clearCurrentTab);
     addSeparator(program, "x1");
-    addAction(program, "sm", QStringLiteral("软件说明"), &Form1::showInstructions);
+    projects_ = new ProjectFiles(*this, context_);
+    projects_->addMenuEntries(program);
+    addSeparator(program, "x7");
+    addAction(program, "sm", QT_TRANSLATE_NOOP("Window", "软件说明"), &Form1::showInstructions)
+        ->setShortcut(QKeySequence::HelpContents);
     addSeparator(program, "x2");
-    addAction(program, "zbsm", QStringLiteral("坐标说明"), &Form1::showCoordinateHelp);
+    addAction(program, "zbsm", QT_TRANSLATE_NOOP("Window", "坐标说明"), &Form1::showCoordinateHelp);
+    buildUpdateCheckToggle(program);
+    buildLanguageMenu(program);
     addSeparator(program, "x6");
-    addAction(program, "tuichu", QStringLiteral("退出软件"), &Form1::close);
+    addAction(program, "tuichu", QT_TRANSLATE_NOOP("Window", "退出软件"), &Form1::close)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu* recommended = menuBar()->addMenu(QStringLiteral("热门推荐"));
+    QMenu* recommended = menuBar()->addMenu(QString());
+    ui::setText(recommended, QT_TRANSLATE_NOOP("Window", "热门推荐"));
     recommended->setObjectName(QStringLiteral("rm"));
-    addAction(recommended, "cp1", QStringLiteral("Korvane便签助手"),
+    addAction(recommended, "cp1", QT_TRANSLATE_NOOP("Window", "Korvane便签助手"),
               [this] { browser_.open(MakerPages::firstProduct()); });
     addSeparator(recommended, "x3");
-    addAction(recommended, "cp2", QStringLiteral("Korvane图标工坊"),
+    addAction(recommended, "cp2", QT_TRANSLATE_NOOP("Window", "Korvane图标工坊"),
               [this] { browser_.open(MakerPages::secondProduct()); });
-    addAction(recommended, "bbs", QStringLiteral("官方论坛"),
+    addAction(recommended, "bbs", QT_TRANSLATE_NOOP("Window", "官方论坛"),
               [this] { browser_.open(MakerPages::forum()); });
-    addAction(recommended, "kf", QStringLiteral("客服中心"),
+    addAction(recommended, "kf", QT_TRANSLATE_NOOP("Window", "客服中心"),
               [this] { browser_.open(MakerPages::customerService()); });
+}
+
+void Form1::buildPageActions(QMenu* menu) {
+    // The current page's buttons, pressed from the keyboard.
+    QAction* generate = menu->addAction(QString());
+    ui::setText(generate, QT_TRANSLATE_NOOP("Window", "生成图片"));
+    generate->setObjectName(QStringLiteral("sctp"));
+    generate->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    connect(generate, &QAction::triggered, this, [this] {
+        if (ScreenPage* page = currentPage())
+            page->generateButton()->click();
+    });
+    QAction* save = menu->addAction(QString());
+    ui::setText(save, QT_TRANSLATE_NOOP("Window", "保存图片"));
+    save->setObjectName(QStringLiteral("bctp"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, [this] {
+        if (ScreenPage* page = currentPage())
+            page->saveButton()->click();
+    });
+    menu->addSeparator()->setObjectName(QStringLiteral("x7"));
+    pageActions_ = {generate, save};
+}
+
+void Form1::buildUpdateCheckToggle(QMenu* menu) {
+    menu->addSeparator()->setObjectName(QStringLiteral("x8"));
+    QAction* toggle = menu->addAction(QString());
+    ui::setText(toggle, QT_TRANSLATE_NOOP("Window", "启动时检查更新"));
+    toggle->setObjectName(QStringLiteral("gxjc"));
+    toggle->setCheckable(true);
+    toggle->setChecked(context_.settings->value(kCheckUpdatesKey, true).toBool());
+    connect(toggle, &QAction::toggled, this,
+            [this](bool on) { context_.settings->setValue(kCheckUpdatesKey, on); });
+}
+
+void Form1::connectKeyboard(ScreenPage* page) {
+    // Return in a one-line field generates, as the page's button would.
+    for (QLineEdit* field : page->findChildren<QLineEdit*>())
+        connect(field, &QLineEdit::returnPressed, page->generateButton(), &QPushButton::click);
+}
+
+void Form1::buildLanguageMenu(QMenu* program) {
+    program->addSeparator()->setObjectName(QStringLiteral("x9"));
+    // The menu and its entries read the same in every language, so that a user who cannot
+    // read what the window shows still finds their own.
+    QMenu* menu = program->addMenu(QStringLiteral("语言 / Language"));
+    menu->setObjectName(QStringLiteral("yuyan"));
+    auto* group = new QActionGroup(menu);
+    const struct {
+        Language language;
+        const char* name;
+        const char16_t* caption;
+    } entries[] = {{Language::Chinese, "yuyanZh", u"中文"},
+                   {Language::English, "yuyanEn", u"English"}};
+    for (const auto& entry : entries) {
+        QAction* action = menu->addAction(QString::fromUtf16(entry.caption));
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setCheckable(true);
+        action->setData(static_cast<int>(entry.language));
+        group->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, language = entry.language] { chooseLanguage(language); });
+    }
+    languageActions_ = group;
+}
+
+Language Form1::startLanguage(const Settings& settings) {
+    return languageFromCode(settings.value(kLanguageKey).toString()).value_or(systemLanguage());
+}
+
+Language Form1::language() const {
+    return context_.translations ? context_.translations->current() : Language::Chinese;
+}
+
+void Form1::useTranslations(Translations* translations) {
+    context_.translations = translations;
+    checkLanguageEntry();
+}
+
+void Form1::checkLanguageEntry() {
+    for (QAction* action : languageActions_->actions())
+        action->setChecked(action->data().toInt() == static_cast<int>(language()));
+}
+
+void Form1::chooseLanguage(Language language) {
+    if (!context_.translations)
+        return;
+    if (context_.translations->install(language))
+        context_.settings->setValue(kLanguageKey, languageCode(language));
+    else
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "找不到英文翻译文件，界面仍为中文")));
+    checkLanguageEntry();
+}
+
+void Form1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui::retranslate(this);
+        // A message the window showed stays in the language it was shown in; the status line
+        // says what changed instead.
+        if (!ui::hasTextSource(panels_[1]))
+            setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "界面语言：%1"))
+                          .arg(language() == Language::Chinese ? QStringLiteral("中文")
+                                                               : QStringLiteral("English")));
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void Form1::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("S1"));
     bar->setSizeGripEnabled(false);
-    bar->setFixedHeight(33); // 495 twips
+    bar->setFixedHeight(kStatusBarHeight);
     const struct {
         int width;
-        const char16_t* text;
-    } panels[4] = {
-        {96, u"运行提示："}, {475, u"正在检测是否有最新版本.."}, {96, u""}, {96, u"Korvane出品"}};
+        const char* text;
+    } panels[4] = {{96, QT_TRANSLATE_NOOP("Window", "运行提示：")},
+                   {kStatusLineWidth, QT_TRANSLATE_NOOP("Window", "正在检测是否有最新版本..")},
+                   {96, nullptr},
+                   {96, QT_TRANSLATE_NOOP("Window", "Korvane出品")}};
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(QString::fromUtf16(panels[i].text), bar);
+        auto* label = new QLabel(bar);
+        if (panels[i].text)
+            ui::setText(label, panels[i].text);
         label->setObjectName(QStringLiteral("S1Panel%1").arg(i + 1));
         label->setFont(formFont(9));
         label->setFixedWidth(panels[i].width);
@@ -155,51 +354,60 @@ void Form1::buildStatusBar() {
 }
 
 void Form1::buildTabs() {
-    auto* tabs = new TabControl(this);
-    tabs_ = tabs;
+    tabs_ = new TabControl(this);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     tabs_->setFont(formFont());
     tabs_->tabBar()->setCursor(Qt::PointingHandCursor);
     tabs_->setDocumentMode(false);
 
-    const auto addTab = [this](QWidget* tab, const QString& caption,
+    const auto addTab = [this](QWidget* tab, const char* caption,
                                std::initializer_list<ScreenPage*> pages) {
-        tabs_->addTab(tab, caption);
+        ui::setTabText(tabs_, tabs_->addTab(tab, QString()), caption);
         for (ScreenPage* page : pages) {
             pages_.insert(page->screen().id, page);
             pagesOfTab_[tab].append(page);
+            page->setCaption({caption});
+            connectKeyboard(page);
         }
+        orderTabsVisually(tab);
     };
 
     auto* feed = new MomentsFeedPage(context_);
-    addTab(feed, QStringLiteral("朋友圈首页"), {feed});
+    addTab(feed, QT_TRANSLATE_NOOP("Window", "朋友圈首页"), {feed});
 
     auto* detail = new MomentsDetailPage(context_);
-    addTab(detail, QStringLiteral("单条朋友圈"), {detail});
+    addTab(detail, QT_TRANSLATE_NOOP("Window", "单条朋友圈"), {detail});
 
     auto* wallet = new WalletPage(context_);
-    addTab(wallet, QStringLiteral("畅聊钱包"), {wallet});
+    addTab(wallet, QT_TRANSLATE_NOOP("Window", "畅聊钱包"), {wallet});
 
     auto* transfer = new ChatTransferPage(context_);
-    addTab(transfer, QStringLiteral("畅聊转账"), {transfer});
+    addTab(transfer, QT_TRANSLATE_NOOP("Window", "畅聊转账"), {transfer});
 
     // "畅聊红包" holds two screens on an inner tab control and one preview that both share.
     auto* redPacket = new QWidget;
     auto* inner = new QTabWidget(redPacket);
+    innerTabs_ = inner;
     inner->setObjectName(QStringLiteral("SSTab2"));
     inner->tabBar()->setCursor(Qt::PointingHandCursor);
     placeOnTabControl(inner, 120, 480, 6480, 8160);
     auto* shared = new PreviewBox(redPacket);
     shared->setObjectName(QStringLiteral("Image9"));
     placeOnTabControl(shared, 6720, 480, 4575, 8160);
+    growWithTabControl(shared);
     auto* card = new RedPacketCardPage(context_, shared);
     auto* opened = new RedPacketDetailPage(context_, shared);
-    inner->addTab(card, QStringLiteral("对话框"));
-    inner->addTab(opened, QStringLiteral("打开红包"));
-    addTab(redPacket, QStringLiteral("畅聊红包"), {card, opened});
+    ui::setTabText(inner, inner->addTab(card, QString()), QT_TRANSLATE_NOOP("Window", "对话框"));
+    ui::setTabText(inner, inner->addTab(opened, QString()),
+                   QT_TRANSLATE_NOOP("Window", "打开红包"));
+    addTab(redPacket, QT_TRANSLATE_NOOP("Window", "畅聊红包"), {card, opened});
+    card->setCaption(
+        {QT_TRANSLATE_NOOP("Window", "畅聊红包"), QT_TRANSLATE_NOOP("Window", "对话框")});
+    opened->setCaption(
+        {QT_TRANSLATE_NOOP("Window", "畅聊红包"), QT_TRANSLATE_NOOP("Window", "打开红包")});
 
     auto* pay = new PayTransferPage(context_);
-    addTab(pay, QStringLiteral("蓝鲸付转账"), {pay});
+    addTab(pay, QT_TRANSLATE_NOOP("Window", "蓝鲸付转账"), {pay});
 
     tabs_->setCurrentIndex(0);
     // Nothing on the tabs works until the version check has run.
@@ -207,12 +415,75 @@ void Form1::buildTabs() {
 
     // The control's full 11655 x 9135 twips would reach past the client area; it keeps its
     // place and is cut to what the window holds, so its frame stays visible.
-    auto* area = new QWidget(this);
-    auto* layout = new QVBoxLayout(area);
+    formArea_ = new QWidget;
+    auto* layout = new QVBoxLayout(formArea_);
     layout->setContentsMargins(0, kTabControlTop, 0, 0);
     layout->addWidget(tabs_);
-    setCentralWidget(area);
-    tabs->alignPages();
+    // A window smaller than the form scrolls it; a larger one gives the previews room.
+    formArea_->setMinimumSize(kClientWidth, kClientHeight - kStatusBarHeight);
+    formArea_->installEventFilter(this);
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("FormScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(formArea_);
+    setCentralWidget(scroller);
+    tabs_->alignPages();
+
+    tabs_->installEventFilter(this);
+    for (QAction* action : pageActions_)
+        action->setEnabled(false);
+}
+
+void Form1::showPage(ScreenPage* page) {
+    // Each tab control on the way up shows the page (or the tab that holds it).
+    for (QWidget* widget = page; widget && widget != this; widget = widget->parentWidget()) {
+        QWidget* stack = widget->parentWidget();
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr))
+            tabs->setCurrentWidget(widget);
+    }
+}
+
+void Form1::restoreSession() {
+    if (sessionFolder_.isEmpty() || sessionRestored_)
+        return;
+    sessionRestored_ = true;
+    const SessionFolder::Loaded loaded = SessionFolder(sessionFolder_).load();
+    for (const PageState& state : loaded.states)
+        if (ScreenPage* screen = page(state.screenId))
+            screen->setState(state);
+    if (!loaded.setAside.isEmpty())
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "上次的内容无法恢复，文件已改名保留：%1"))
+                      .arg(loaded.setAside.join(u'、')));
+}
+
+void Form1::saveSession() {
+    // Before the tabs got their last session back there is nothing of this run's to keep, and
+    // writing would lose that session.
+    if (sessionFolder_.isEmpty() || !sessionRestored_)
+        return;
+    QList<PageState> states;
+    for (ScreenPage* screen : pages_)
+        states << screen->state();
+    const QStringList failures = SessionFolder(sessionFolder_).save(states);
+    if (!failures.isEmpty())
+        context_.dialogs->error(
+            this, context_.messageTitle(),
+            ui::text(QT_TRANSLATE_NOOP("Window", "本次内容未能保存，下次启动时无法恢复：\n%1"))
+                .arg(failures.join(u'\n')));
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!ProjectFiles::droppedComposition(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    const QString file = ProjectFiles::droppedComposition(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    projects_->open(file);
 }
 
 void Form1::clearCurrentTab() {
@@ -223,44 +494,56 @@ void Form1::clearCurrentTab() {
 void Form1::showInstructions() {
     context_.dialogs->information(
         this, context_.messageTitle(),
-        QStringLiteral("本软件可帮助您快速生成各类畅聊界面截图\r\n\r\n"
-                       "请合理使用本软件，切勿用于非法用途，否则后果自负。"));
+        ui::text(QT_TRANSLATE_NOOP("Window",
+                                   "本软件可帮助您快速生成各类畅聊界面截图\r\n\r\n"
+                                   "请合理使用本软件，切勿用于非法用途，否则后果自负。")));
 }
 
 void Form1::showCoordinateHelp() {
-    context_.dialogs->information(this, context_.messageTitle(),
-                                  QStringLiteral("只需输入对应的栏目，点击生成即可\r\n\r\n"
-                                                 "坐标说明：\r\n"
-                                                 "横坐标即X轴，数值越大越靠右\r\n"
-                                                 "纵坐标即Y轴，数值越大越靠下"));
+    context_.dialogs->information(
+        this, context_.messageTitle(),
+        ui::text(QT_TRANSLATE_NOOP("Window", "只需输入对应的栏目，点击生成即可\r\n\r\n"
+                                             "坐标说明：\r\n"
+                                             "横坐标即X轴，数值越大越靠右\r\n"
+                                             "纵坐标即Y轴，数值越大越靠下")));
 }
 
 VersionVerdict::Kind Form1::runVersionCheck() {
+    if (!context_.settings->value(kCheckUpdatesKey, true).toBool()) {
+        tabs_->setEnabled(true);
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "启动时检查更新已关闭")));
+        return VersionVerdict::Kind::Off;
+    }
     const FetchedText fetched = HttpGetText(network_, versionFileAddress());
     if (fetched.interrupted)
         return VersionVerdict::Kind::NoAnswer; // the program is closing
     const VersionVerdict verdict =
         decideVersion(fetched.answered, fetched.httpStatus, fetched.text);
-    const QString title = QString::fromUtf16(kVersionCheckTitle);
+    const QString title = ui::text(kVersionCheckTitle);
     switch (verdict.kind) {
     case VersionVerdict::Kind::Current:
         tabs_->setEnabled(true);
-        setStatus(QStringLiteral("欢迎使用Korvane系列软件.."));
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "欢迎使用Korvane系列软件..")));
         break;
     case VersionVerdict::Kind::NoAnswer:
-        context_.dialogs->warning(this, title,
-                                  QStringLiteral("检测更新失败!请您稍后再试,暂时使用原版"));
+        context_.dialogs->warning(
+            this, title,
+            ui::text(QT_TRANSLATE_NOOP("Window", "检测更新失败!请您稍后再试,暂时使用原版")));
         // The warning tells the user to go on with this version, so the tabs work.
         tabs_->setEnabled(true);
-        setStatus(QStringLiteral("检测更新失败，暂时使用当前版本.."));
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "检测更新失败，暂时使用当前版本..")));
         break;
     case VersionVerdict::Kind::Newer:
         context_.dialogs->information(
             this, title,
-            QStringLiteral("发现最新版本![%1]\r\n \r\n确定后自动打开官方论坛!").arg(verdict.token));
+            ui::text(
+                QT_TRANSLATE_NOOP("Window", "发现最新版本![%1]\r\n \r\n确定后自动打开官方论坛!"))
+                .arg(verdict.token));
         browser_.open(MakerPages::forum());
         emit endProgram();
         break;
+    case VersionVerdict::Kind::Off:
+        break; // decided above, before anything was asked
     }
     return verdict.kind;
 }

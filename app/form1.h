@@ -6,14 +6,18 @@
 #include <QHash>
 #include <QMainWindow>
 
+class QActionGroup;
 class QLabel;
+class QMenu;
 class QNetworkAccessManager;
 class QTabWidget;
 
 namespace pictavo {
 
+class ProjectFiles;
 class ScreenPage;
 class PreviewBox;
+class TabControl;
 
 /// The fixed addresses on the maker's site that the menu opens.
 struct MakerPages {
@@ -32,20 +36,62 @@ public:
     ~Form1() override;
 
     /// Fetches the version file and enables the tabs, warns, or announces a newer version
-    /// (then asks the program to end). Runs once, after the window is shown.
+    /// (then asks the program to end). Runs once, after the window is shown. Switched off in
+    /// the menu, it asks nothing and enables the tabs.
     VersionVerdict::Kind runVersionCheck();
 
-    QTabWidget* tabs() const { return tabs_; }
+    /// The size the form is laid out for: 768 x 640 below the menu bar.
+    QSize defaultSize() const;
+    /// Where the window first shows: where it was left last time, else at its default size, cut
+    /// to `available` (a screen's free area) and centred in it, frame included.
+    void placeOnScreen(const QRect& available);
+    /// The screen page whose picture the keyboard's generate and save mean.
+    ScreenPage* currentPage() const;
+
+    QTabWidget* tabs() const;
     QLabel* statusPanel(int number) const; ///< 1 to 4
     ScreenPage* page(const QString& screenId) const { return pages_.value(screenId); }
     AppContext& context() { return context_; }
+    /// The language a window starts in: the one chosen last, else the system's.
+    static Language startLanguage(const Settings& settings);
+    /// The translations the language menu installs; the window shows their language already.
+    void useTranslations(Translations* translations);
+    /// The language the window shows: the installed translations' (Chinese without any).
+    Language language() const;
+    /// Shows the window in `language` at once, through the context's translations, and
+    /// remembers the choice.
+    void chooseLanguage(Language language);
+
+    /// Brings the tab (and inner tab) of `page` to the front.
+    void showPage(ScreenPage* page);
+    ProjectFiles* projects() const { return projects_; }
+
+    /// Keeps the tabs in `folder` between runs: saved when the window closes once
+    /// restoreSession has run. Empty, as at construction: nothing is kept.
+    void keepSessionIn(const QString& folder) { sessionFolder_ = folder; }
+    /// Gives every tab the state it was left in; after start-up, once.
+    void restoreSession();
 
 signals:
     /// The newer-version path: the program ends at once.
     void endProgram();
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    void saveSession();
     void buildMenus();
+    void buildPageActions(QMenu* menu);
+    void buildUpdateCheckToggle(QMenu* menu);
+    void connectKeyboard(ScreenPage* page);
+    void buildLanguageMenu(QMenu* program);
+    void checkLanguageEntry();
     void buildStatusBar();
     void buildTabs();
     void clearCurrentTab();
@@ -56,11 +102,19 @@ private:
     AppContext context_;
     Browser& browser_;
     QNetworkAccessManager& network_;
-    QTabWidget* tabs_ = nullptr;
+    TabControl* tabs_ = nullptr;
+    QTabWidget* innerTabs_ = nullptr;
+    /// Holds the tab control; scrolls it when the window is smaller than the form.
+    QWidget* formArea_ = nullptr;
+    QList<QAction*> pageActions_; ///< work on the current page, so only while the tabs do
+    QActionGroup* languageActions_ = nullptr;
     QLabel* panels_[4] = {};
     QHash<QString, ScreenPage*> pages_;
     /// Pages on each top-level tab, for "清空内容".
     QHash<QWidget*, QList<ScreenPage*>> pagesOfTab_;
+    ProjectFiles* projects_ = nullptr;
+    QString sessionFolder_;
+    bool sessionRestored_ = false;
 };
 
 } // namespace pictavo

@@ -1,5 +1,7 @@
 #include "form1.h"
+#include "language.h"
 #include "services.h"
+#include "session.h"
 #include "version.h"
 
 #include "live_temporaries.h"
@@ -73,18 +75,22 @@ int main(int argc, char** argv) {
     // Ctrl-C or a logout during a save leaves no temporary beside the picture.
     pictavo::fileio::removeTemporariesOnSignals();
     applySkin(app);
+    pictavo::StoredSettings settings;
+    pictavo::Translations translations(
+        pictavo::translationFolders(QCoreApplication::applicationDirPath()));
+    translations.install(pictavo::Form1::startLanguage(settings));
 
     pictavo::QtDialogs dialogs;
     pictavo::DesktopBrowser browser;
-    pictavo::StoredSettings settings;
     QNetworkAccessManager network;
     pictavo::Form1 window(dialogs, browser, settings, network);
+    window.useTranslations(&translations);
     QObject::connect(
         &window, &pictavo::Form1::endProgram, &app, [] { QApplication::exit(0); },
         Qt::QueuedConnection);
-    // First shown in the middle of the screen.
+    // Where it was left, else in the middle of the screen, never larger than the screen's room.
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
+        window.placeOnScreen(screen->availableGeometry());
     const bool probe = qEnvironmentVariableIsSet("PICTAVO_STARTUP_PROBE");
     FirstPaintProbe firstPaint;
     if (probe)
@@ -93,6 +99,11 @@ int main(int argc, char** argv) {
     if (probe)
         return app.exec();
     // The check starts once the window is on screen; it keeps the window responsive.
-    QTimer::singleShot(0, &window, [&window] { window.runVersionCheck(); });
+    // The tabs get the last session back once start-up is through (unless it ends the program).
+    window.keepSessionIn(pictavo::SessionFolder::defaultPath());
+    QTimer::singleShot(0, &window, [&window] {
+        if (window.runVersionCheck() != pictavo::VersionVerdict::Kind::Newer)
+            window.restoreSession();
+    });
     return app.exec();
 }

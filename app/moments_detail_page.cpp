@@ -2,6 +2,7 @@
 
 #include "avatar_box.h"
 #include "moments_detail.h"
+#include "window_text.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -35,19 +36,20 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     connect(avatar_, &AvatarBox::clicked, this,
             [this] { pickAvatar(context_, *avatar_, slot::DetailAvatar, DefaultRestore::Before); });
     fields_.bind(QStringLiteral("name"),
-                 form::labelledEdit(info, QStringLiteral("畅聊名："), QStringLiteral("Text25"), 68,
-                                    53, 130, 60));
+                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "畅聊名："),
+                                    QStringLiteral("Text25"), 68, 53, 130, 60));
     fields_.bind(QStringLiteral("name_size"),
-                 form::labelledEdit(info, QStringLiteral("字号："), QStringLiteral("Text29"), 272,
-                                    53, 81, 48));
+                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "字号："),
+                                    QStringLiteral("Text29"), 272, 53, 81, 48));
 
-    form::label(info, QStringLiteral("内   容："),
+    form::label(info, QT_TRANSLATE_NOOP("Window", "内   容："),
                 QRect(16, 92, form::kLabelWidth, form::kEditHeight));
     fields_.bind(QStringLiteral("text"),
                  form::multiLineEdit(info, QStringLiteral("Text24"), QRect(92, 92, 309, 46)));
 
-    const form::AttachmentRow attachment = form::attachmentRow(
-        info, 146, {"Command11", "Text21", "Text19", "Check3"}, QStringLiteral("建议高度:2600"));
+    const form::AttachmentRow attachment =
+        form::attachmentRow(info, 146, {"Command11", "Text21", "Text19", "Check3"},
+                            QT_TRANSLATE_NOOP("Window", "建议高度:2600"));
     fields_.bind(QStringLiteral("attachment_width"), attachment.width);
     fields_.bind(QStringLiteral("attachment_height"), attachment.height);
     size_ = new SizeFields(attachment.width, attachment.height, attachment.lock, this);
@@ -56,10 +58,10 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
 
     // The time shares its line with the height hint, which sits under the height box.
     fields_.bind(QStringLiteral("time"),
-                 form::labelledEdit(info, QStringLiteral("时   间："), QStringLiteral("Text22"), 16,
-                                    176, 130));
+                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "时   间："),
+                                    QStringLiteral("Text22"), 16, 176, 130));
 
-    form::label(info, QStringLiteral("点赞人："),
+    form::label(info, QT_TRANSLATE_NOOP("Window", "点赞人："),
                 QRect(16, kLikersY + (kSmallBox - form::kEditHeight) / 2, form::kLabelWidth,
                       form::kEditHeight));
     for (int k = 0; k < kLikerBoxes; ++k) {
@@ -84,28 +86,29 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
 
         QLineEdit* name = form::edit(info, QStringLiteral("plname%1").arg(k),
                                      QRect(56, textY, 80, form::kEditHeight));
-        name->setPlaceholderText(QStringLiteral("畅聊名"));
+        ui::setPlaceholder(name, QT_TRANSLATE_NOOP("Window", "畅聊名"));
         QLineEdit* time = form::edit(info, QStringLiteral("plsj%1").arg(k),
                                      QRect(142, textY, 110, form::kEditHeight));
-        time->setPlaceholderText(QStringLiteral("时间"));
+        ui::setPlaceholder(time, QT_TRANSLATE_NOOP("Window", "时间"));
         QLineEdit* text = form::edit(info, QStringLiteral("plnr%1").arg(k),
                                      QRect(258, textY, 143, form::kEditHeight));
-        text->setPlaceholderText(QStringLiteral("评论内容"));
+        ui::setPlaceholder(text, QT_TRANSLATE_NOOP("Window", "评论内容"));
         fields_.bind(moments_detail::commentNameField(k), name);
         fields_.bind(moments_detail::commentTimeField(k), time);
         fields_.bind(moments_detail::commentTextField(k), text);
     }
 
     const int coordinateY = 8 + kInfoHeight + 8;
-    coordinateFrame(
-        this, QStringLiteral("Frame6"), QRect(16, coordinateY, 280, coordinateFrameHeight(3)),
-        {{QStringLiteral("畅聊名："), QStringLiteral("Text30"), QStringLiteral("name_x"),
-          QStringLiteral("Text33"), QStringLiteral("name_y")},
-         {QStringLiteral("内   容："), QStringLiteral("Text31"), QStringLiteral("text_x"),
-          QStringLiteral("Text34"), QStringLiteral("text_y")},
-         {QStringLiteral("附   件："), QStringLiteral("Text27"), QStringLiteral("attachment_x"),
-          QStringLiteral("Text26"), QStringLiteral("attachment_y")}},
-        fields_);
+    coordinateFrame(this, QStringLiteral("Frame6"),
+                    QRect(16, coordinateY, 280, coordinateFrameHeight(3)),
+                    {{QT_TRANSLATE_NOOP("Window", "畅聊名："), QStringLiteral("Text30"),
+                      QStringLiteral("name_x"), QStringLiteral("Text33"), QStringLiteral("name_y")},
+                     {QT_TRANSLATE_NOOP("Window", "内   容："), QStringLiteral("Text31"),
+                      QStringLiteral("text_x"), QStringLiteral("Text34"), QStringLiteral("text_y")},
+                     {QT_TRANSLATE_NOOP("Window", "附   件："), QStringLiteral("Text27"),
+                      QStringLiteral("attachment_x"), QStringLiteral("Text26"),
+                      QStringLiteral("attachment_y")}},
+                    fields_);
 
     placeButtons(QStringLiteral("Command10"),
                  QRect(312, coordinateY + 6, form::kButtonWidth, form::kButtonHeight),
@@ -119,8 +122,8 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
 ScreenInput MomentsDetailPage::readInput() const {
     ScreenInput input;
     fields_.readInto(input);
-    input.set(QStringLiteral("avatar"), context_.pictures.path(slot::DetailAvatar));
-    input.set(QStringLiteral("attachment"), context_.pictures.path(slot::DetailAttachment));
+    context_.pictures.giveTo(input, QStringLiteral("avatar"), slot::DetailAvatar);
+    context_.pictures.giveTo(input, QStringLiteral("attachment"), slot::DetailAttachment);
     // Liker and commenter boxes record no path: their pictures go to the page as they are.
     for (int k = 0; k < kLikerBoxes; ++k)
         if (const AvatarBox* box = likers_[static_cast<size_t>(k)]; !box->isEmpty())
@@ -129,6 +132,29 @@ ScreenInput MomentsDetailPage::readInput() const {
         if (const AvatarBox* box = commenters_[static_cast<size_t>(k)]; !box->isEmpty())
             input.setPicture(moments_detail::commentAvatarField(k), box->picture());
     return input;
+}
+
+void MomentsDetailPage::saveState(PageState& state) const {
+    fields_.saveTo(state.fields);
+    saveSlot(state, QStringLiteral("avatar"), slot::DetailAvatar);
+    saveSlot(state, QStringLiteral("attachment"), slot::DetailAttachment);
+    for (int k = 0; k < kLikerBoxes; ++k)
+        saveBox(state, moments_detail::likerField(k), *likers_[static_cast<size_t>(k)]);
+    for (int k = 0; k < kCommentRows; ++k)
+        saveBox(state, moments_detail::commentAvatarField(k), *commenters_[static_cast<size_t>(k)]);
+    size_->saveTo(state.options);
+}
+
+void MomentsDetailPage::restoreState(const PageState& state) {
+    fields_.restoreFrom(state.fields);
+    restoreSlot(state, QStringLiteral("avatar"), slot::DetailAvatar, avatar_);
+    restoreSlot(state, QStringLiteral("attachment"), slot::DetailAttachment);
+    for (int k = 0; k < kLikerBoxes; ++k)
+        restoreBox(state, moments_detail::likerField(k), *likers_[static_cast<size_t>(k)]);
+    for (int k = 0; k < kCommentRows; ++k)
+        restoreBox(state, moments_detail::commentAvatarField(k),
+                   *commenters_[static_cast<size_t>(k)]);
+    size_->restoreFrom(state.options);
 }
 
 void MomentsDetailPage::resetFields() {

@@ -2,6 +2,7 @@
 
 #include "avatar_box.h"
 #include "moments_feed.h"
+#include "window_text.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -10,6 +11,14 @@
 #include <QPushButton>
 
 namespace pictavo {
+
+namespace {
+
+QString useDefaultCoverOption() {
+    return QString::fromLatin1(kUseDefaultPrefix) + QStringLiteral("cover");
+}
+
+} // namespace
 
 MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     : ScreenPage(QStringLiteral("moments-feed"), context, parent) {
@@ -24,56 +33,61 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
         pickAvatar(context_, *avatar_, slot::FeedAvatar, DefaultRestore::BeforeAndAfter);
     });
     form::hint(info, form::avatarHint(), QRect(92, 24, 309, 36));
-    pickCover_ = form::button(info, QStringLiteral("Command5"), QStringLiteral("选择朋友圈背景图"),
-                              QRect(92, 64, 150, 27));
-    useDefaultCover_ = form::checkBox(info, QStringLiteral("Check2"),
-                                      QStringLiteral("使用默认背景图"), QRect(254, 66, 147, 23));
+    pickCover_ =
+        form::button(info, QStringLiteral("Command5"),
+                     QT_TRANSLATE_NOOP("Window", "选择朋友圈背景图"), QRect(92, 64, 150, 27));
+    useDefaultCover_ =
+        form::checkBox(info, QStringLiteral("Check2"),
+                       QT_TRANSLATE_NOOP("Window", "使用默认背景图"), QRect(254, 66, 147, 23));
     connect(useDefaultCover_, &QCheckBox::toggled, pickCover_, &QPushButton::setDisabled);
     connect(pickCover_, &QPushButton::clicked, this,
             [this] { pickCover(context_, window(), useDefaultCover_); });
 
-    fields_.bind(QStringLiteral("name"), form::labelledEdit(info, QStringLiteral("畅聊名："),
-                                                            QStringLiteral("Text1"), 16, 104, 160));
+    fields_.bind(QStringLiteral("name"),
+                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "畅聊名："),
+                                    QStringLiteral("Text1"), 16, 104, 160));
     fields_.bind(QStringLiteral("name_size"),
-                 form::labelledEdit(info, QStringLiteral("字号："), QStringLiteral("Text28"), 268,
-                                    104, 85, 48));
+                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "字号："),
+                                    QStringLiteral("Text28"), 268, 104, 85, 48));
 
-    const form::AttachmentRow attachment = form::attachmentRow(
-        info, 136, {"Command3", "Text14", "Text17", "Check1"}, QStringLiteral("建议高度:4500"));
+    const form::AttachmentRow attachment =
+        form::attachmentRow(info, 136, {"Command3", "Text14", "Text17", "Check1"},
+                            QT_TRANSLATE_NOOP("Window", "建议高度:4500"));
     fields_.bind(QStringLiteral("attachment_width"), attachment.width);
     fields_.bind(QStringLiteral("attachment_height"), attachment.height);
     size_ = new SizeFields(attachment.width, attachment.height, attachment.lock, this);
     connect(attachment.pick, &QPushButton::clicked, this,
             [this] { pickAttachment(context_, window(), slot::FeedAttachment, *size_); });
 
-    form::label(info, QStringLiteral("内   容："),
+    form::label(info, QT_TRANSLATE_NOOP("Window", "内   容："),
                 QRect(16, 196, form::kLabelWidth, form::kEditHeight));
     fields_.bind(QStringLiteral("text"),
                  form::multiLineEdit(info, QStringLiteral("Text2"), QRect(92, 196, 309, 60)));
     fields_.bind(QStringLiteral("time"),
-                 form::labelledEdit(info, QStringLiteral("时   间："), QStringLiteral("Text11"), 16,
-                                    264, 200));
+                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "时   间："),
+                                    QStringLiteral("Text11"), 16, 264, 200));
     fields_.bind(QStringLiteral("likers"),
-                 form::labelledEdit(info, QStringLiteral("点赞人："), QStringLiteral("Text3"), 16,
-                                    294, 270));
-    auto* likersHelp = form::button(info, QStringLiteral("Command6"), QStringLiteral("?"),
-                                    QRect(370, 294, 31, form::kEditHeight));
+                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "点赞人："),
+                                    QStringLiteral("Text3"), 16, 294, 270));
+    auto* likersHelp =
+        form::button(info, QStringLiteral("Command6"), "?", QRect(370, 294, 31, form::kEditHeight));
     connect(likersHelp, &QPushButton::clicked, this, [this] {
-        context_.dialogs->information(window(), context_.messageTitle(),
-                                      QStringLiteral("点赞人填写格式：人名+“,”+“空格”"));
+        context_.dialogs->information(
+            window(), context_.messageTitle(),
+            ui::text(QT_TRANSLATE_NOOP("Window", "点赞人填写格式：人名+“,”+“空格”")));
     });
 
     const int coordinateY = 8 + kInfoHeight + 8;
     coordinateFrame(
         this, QStringLiteral("Frame2"), QRect(16, coordinateY, 280, coordinateFrameHeight(4)),
-        {{QStringLiteral("畅聊名："), QStringLiteral("Text4"), QStringLiteral("name_x"),
-          QStringLiteral("Text7"), QStringLiteral("name_y")},
-         {QStringLiteral("内   容："), QStringLiteral("Text5"), QStringLiteral("text_x"),
-          QStringLiteral("Text8"), QStringLiteral("text_y")},
-         {QStringLiteral("附   件："), QStringLiteral("Text15"), QStringLiteral("attachment_x"),
-          QStringLiteral("Text16"), QStringLiteral("attachment_y")},
-         {QStringLiteral("点赞人："), QStringLiteral("Text6"), QStringLiteral("likers_x"),
-          QStringLiteral("Text9"), QStringLiteral("likers_y")}},
+        {{QT_TRANSLATE_NOOP("Window", "畅聊名："), QStringLiteral("Text4"),
+          QStringLiteral("name_x"), QStringLiteral("Text7"), QStringLiteral("name_y")},
+         {QT_TRANSLATE_NOOP("Window", "内   容："), QStringLiteral("Text5"),
+          QStringLiteral("text_x"), QStringLiteral("Text8"), QStringLiteral("text_y")},
+         {QT_TRANSLATE_NOOP("Window", "附   件："), QStringLiteral("Text15"),
+          QStringLiteral("attachment_x"), QStringLiteral("Text16"), QStringLiteral("attachment_y")},
+         {QT_TRANSLATE_NOOP("Window", "点赞人："), QStringLiteral("Text6"),
+          QStringLiteral("likers_x"), QStringLiteral("Text9"), QStringLiteral("likers_y")}},
         fields_);
 
     placeButtons(QStringLiteral("Command1"),
@@ -94,11 +108,13 @@ ScreenInput MomentsFeedPage::readInput() const {
     ScreenInput input;
     fields_.readInto(input);
     const PictureTable& pictures = context_.pictures;
-    input.set(QStringLiteral("avatar"), pictures.path(slot::FeedAvatar));
-    input.set(QStringLiteral("attachment"), pictures.path(slot::FeedAttachment));
+    pictures.giveTo(input, QStringLiteral("avatar"), slot::FeedAvatar);
+    pictures.giveTo(input, QStringLiteral("attachment"), slot::FeedAttachment);
     // An empty cover is the built-in one.
-    input.set(QStringLiteral("cover"),
-              useDefaultCover_->isChecked() ? QString() : pictures.path(slot::FeedCover));
+    if (useDefaultCover_->isChecked())
+        input.set(QStringLiteral("cover"), QString());
+    else
+        pictures.giveTo(input, QStringLiteral("cover"), slot::FeedCover);
     return input;
 }
 
@@ -113,6 +129,28 @@ void MomentsFeedPage::generateFeed() {
         }
     }
     generate();
+}
+
+void MomentsFeedPage::saveState(PageState& state) const {
+    fields_.saveTo(state.fields);
+    saveSlot(state, QStringLiteral("avatar"), slot::FeedAvatar);
+    saveSlot(state, QStringLiteral("attachment"), slot::FeedAttachment);
+    saveSlot(state, QStringLiteral("cover"), slot::FeedCover);
+    state.options.insert(useDefaultCoverOption(), optionText(useDefaultCover_->isChecked()));
+    size_->saveTo(state.options);
+}
+
+void MomentsFeedPage::restoreState(const PageState& state) {
+    fields_.restoreFrom(state.fields);
+    restoreSlot(state, QStringLiteral("avatar"), slot::FeedAvatar, avatar_);
+    restoreSlot(state, QStringLiteral("attachment"), slot::FeedAttachment);
+    restoreSlot(state, QStringLiteral("cover"), slot::FeedCover);
+    // Without the setting, a cover given is a cover drawn, as on the command line.
+    const auto useDefault = state.options.constFind(useDefaultCoverOption());
+    useDefaultCover_->setChecked(useDefault != state.options.constEnd()
+                                     ? optionIsTrue(*useDefault)
+                                     : !state.pictures.contains(QStringLiteral("cover")));
+    size_->restoreFrom(state.options);
 }
 
 void MomentsFeedPage::resetFields() {

@@ -23,6 +23,8 @@ public:
 
 protected:
     void resetFields() override;
+    void saveState(PageState& state) const override;
+    void restoreState(const PageState& state) override;
 
 private:
     /// Generate, asking for a cover when the default one is switched off and none was picked.

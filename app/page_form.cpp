@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "avatar_box.h"
+#include "window_text.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -14,31 +15,34 @@ namespace pictavo {
 
 namespace form {
 
-QString infoCaption() {
-    return QStringLiteral("信息设置");
+const char* infoCaption() {
+    return QT_TRANSLATE_NOOP("Window", "信息设置");
 }
 
-QString coordinateCaption() {
-    return QStringLiteral("坐标调整 ( 请在原有基础上进行微调 )");
+const char* coordinateCaption() {
+    return QT_TRANSLATE_NOOP("Window", "坐标调整 ( 请在原有基础上进行微调 )");
 }
 
-QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, QRect rect) {
-    auto* box = new QGroupBox(caption, parent);
+QGroupBox* frame(QWidget* parent, const QString& name, const char* caption, QRect rect) {
+    auto* box = new QGroupBox(parent);
+    ui::setText(box, caption);
     box->setObjectName(name);
     box->setFont(formFont());
     box->setGeometry(rect);
     return box;
 }
 
-QLabel* label(QWidget* parent, const QString& text, QRect rect) {
-    auto* item = new QLabel(text, parent);
+QLabel* label(QWidget* parent, const char* text, QRect rect) {
+    auto* item = new QLabel(parent);
+    ui::setText(item, text);
     item->setFont(formFont());
     item->setGeometry(rect);
     return item;
 }
 
-QLabel* hint(QWidget* parent, const QString& text, QRect rect) {
-    auto* item = new QLabel(text, parent);
+QLabel* hint(QWidget* parent, const char* text, QRect rect) {
+    auto* item = new QLabel(parent);
+    ui::setText(item, text);
     item->setFont(formFont(9));
     item->setWordWrap(true);
     item->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -54,8 +58,8 @@ QLineEdit* edit(QWidget* parent, const QString& name, QRect rect) {
     return box;
 }
 
-QLineEdit* labelledEdit(QWidget* parent, const QString& labelText, const QString& name, int x,
-                        int y, int editWidth, int labelWidth) {
+QLineEdit* labelledEdit(QWidget* parent, const char* labelText, const QString& name, int x, int y,
+                        int editWidth, int labelWidth) {
     label(parent, labelText, QRect(x, y, labelWidth, kEditHeight));
     return edit(parent, name, QRect(x + labelWidth, y, editWidth, kEditHeight));
 }
@@ -69,8 +73,9 @@ QPlainTextEdit* multiLineEdit(QWidget* parent, const QString& name, QRect rect) 
     return box;
 }
 
-QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, QRect rect) {
-    auto* box = new QCheckBox(text, parent);
+QCheckBox* checkBox(QWidget* parent, const QString& name, const char* text, QRect rect) {
+    auto* box = new QCheckBox(parent);
+    ui::setText(box, text);
     box->setObjectName(name);
     box->setFont(formFont());
     box->setCursor(Qt::PointingHandCursor);
@@ -78,8 +83,9 @@ QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, Q
     return box;
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& text, QRect rect) {
-    auto* item = new QPushButton(text, parent);
+QPushButton* button(QWidget* parent, const QString& name, const char* text, QRect rect) {
+    auto* item = new QPushButton(parent);
+    ui::setText(item, text);
     item->setObjectName(name);
     item->setFont(buttonFont());
     item->setGeometry(rect);
@@ -93,21 +99,22 @@ AvatarBox* avatarBox(QWidget* parent, const QString& name, QRect rect) {
     return box;
 }
 
-QString avatarHint() {
-    return QStringLiteral("请上传您的头像，并保证头像比例为：1：1。即：正方形");
+const char* avatarHint() {
+    return QT_TRANSLATE_NOOP("Window", "请上传您的头像，并保证头像比例为：1：1。即：正方形");
 }
 
 AttachmentRow attachmentRow(QWidget* parent, int y, const AttachmentNames& names,
-                            const QString& hintText) {
+                            const char* hintText) {
     AttachmentRow row{};
-    row.pick = button(parent, QString::fromLatin1(names.pick), QStringLiteral("选择图片附件"),
-                      QRect(16, y - 2, 100, kEditHeight + 4));
-    label(parent, QStringLiteral("宽度："), QRect(124, y, 44, kEditHeight));
+    row.pick =
+        button(parent, QString::fromLatin1(names.pick), QT_TRANSLATE_NOOP("Window", "选择图片附件"),
+               QRect(16, y - 2, 100, kEditHeight + 4));
+    label(parent, QT_TRANSLATE_NOOP("Window", "宽度："), QRect(124, y, 44, kEditHeight));
     row.width = edit(parent, QString::fromLatin1(names.width), QRect(168, y, 52, kEditHeight));
-    label(parent, QStringLiteral("高度："), QRect(228, y, 44, kEditHeight));
+    label(parent, QT_TRANSLATE_NOOP("Window", "高度："), QRect(228, y, 44, kEditHeight));
     row.height = edit(parent, QString::fromLatin1(names.height), QRect(272, y, 52, kEditHeight));
-    row.lock = checkBox(parent, QString::fromLatin1(names.lock), QStringLiteral("锁定比例"),
-                        QRect(332, y, 76, kEditHeight));
+    row.lock = checkBox(parent, QString::fromLatin1(names.lock),
+                        QT_TRANSLATE_NOOP("Window", "锁定比例"), QRect(332, y, 76, kEditHeight));
     row.hint = hint(parent, hintText, QRect(228, y + kRowPitch, 110, kEditHeight));
     return row;
 }
@@ -134,6 +141,27 @@ void FieldBinding::resetTo(const ScreenDef& screen) const {
     }
 }
 
+void FieldBinding::saveTo(QMap<QString, QString>& texts) const {
+    for (const Binding& binding : bindings_) {
+        if (auto* const* line = std::get_if<QLineEdit*>(&binding.box))
+            texts.insert(binding.field, (*line)->text());
+        else
+            texts.insert(binding.field, std::get<QPlainTextEdit*>(binding.box)->toPlainText());
+    }
+}
+
+void FieldBinding::restoreFrom(const QMap<QString, QString>& texts) const {
+    for (const Binding& binding : bindings_) {
+        const auto it = texts.constFind(binding.field);
+        if (it == texts.constEnd())
+            continue;
+        if (auto* const* line = std::get_if<QLineEdit*>(&binding.box))
+            (*line)->setText(*it);
+        else
+            std::get<QPlainTextEdit*>(binding.box)->setPlainText(*it);
+    }
+}
+
 namespace {
 
 constexpr int kCoordinateHeaderY = 22;
@@ -152,8 +180,9 @@ QGroupBox* coordinateFrame(QWidget* parent, const QString& name, QRect rect,
     QGroupBox* box = form::frame(parent, name, form::coordinateCaption(), rect);
     const int xColumn = 16 + form::kLabelWidth;
     const int yColumn = xColumn + kCoordinateBoxWidth + kCoordinateGap;
-    for (const auto& [caption, column] : {std::pair{QStringLiteral("横坐标"), xColumn},
-                                          std::pair{QStringLiteral("纵坐标"), yColumn}}) {
+    for (const auto& [caption, column] :
+         {std::pair{QT_TRANSLATE_NOOP("Window", "横坐标"), xColumn},
+          std::pair{QT_TRANSLATE_NOOP("Window", "纵坐标"), yColumn}}) {
         QLabel* header =
             form::label(box, caption, QRect(column, kCoordinateHeaderY, kCoordinateBoxWidth, 18));
         header->setAlignment(Qt::AlignCenter);

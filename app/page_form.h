@@ -3,6 +3,7 @@
 #include "screen.h"
 
 #include <QList>
+#include <QMap>
 #include <QRect>
 #include <QString>
 #include <variant>
@@ -28,25 +29,28 @@ inline constexpr int kLabelWidth = 76; ///< room for "转账用户：" at 10.5 p
 inline constexpr int kButtonWidth = 121;
 inline constexpr int kButtonHeight = 41; ///< 615 twips, as on the wallet tab
 
-/// The captions of the two kinds of frame on every page.
-QString infoCaption();
-QString coordinateCaption();
+// Captions, labels and hints are window texts: their Chinese source, marked with
+// QT_TRANSLATE_NOOP("Window", ...), shown in the current language (see window_text.h).
 
-QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, QRect rect);
-QLabel* label(QWidget* parent, const QString& text, QRect rect);
+/// The captions of the two kinds of frame on every page.
+const char* infoCaption();
+const char* coordinateCaption();
+
+QGroupBox* frame(QWidget* parent, const QString& name, const char* caption, QRect rect);
+QLabel* label(QWidget* parent, const char* text, QRect rect);
 /// A smaller, wrapping label that tells the user what a control expects.
-QLabel* hint(QWidget* parent, const QString& text, QRect rect);
+QLabel* hint(QWidget* parent, const char* text, QRect rect);
 QLineEdit* edit(QWidget* parent, const QString& name, QRect rect);
 /// A label of `labelWidth` at (x, y) and a text box of `editWidth` after it.
-QLineEdit* labelledEdit(QWidget* parent, const QString& labelText, const QString& name, int x,
-                        int y, int editWidth, int labelWidth = kLabelWidth);
+QLineEdit* labelledEdit(QWidget* parent, const char* labelText, const QString& name, int x, int y,
+                        int editWidth, int labelWidth = kLabelWidth);
 QPlainTextEdit* multiLineEdit(QWidget* parent, const QString& name, QRect rect);
-QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, QRect rect);
-QPushButton* button(QWidget* parent, const QString& name, const QString& text, QRect rect);
+QCheckBox* checkBox(QWidget* parent, const QString& name, const char* text, QRect rect);
+QPushButton* button(QWidget* parent, const QString& name, const char* text, QRect rect);
 AvatarBox* avatarBox(QWidget* parent, const QString& name, QRect rect);
 
 /// The hint beside or above an avatar box that the user picks.
-QString avatarHint();
+const char* avatarHint();
 
 /// The attachment line of a Moments page: the pick button, the width and height boxes, the
 /// lock-ratio box, and under the height the hint with the suggested height.
@@ -64,7 +68,7 @@ struct AttachmentNames {
     const char* lock;
 };
 AttachmentRow attachmentRow(QWidget* parent, int y, const AttachmentNames& names,
-                            const QString& hintText);
+                            const char* hintText);
 
 } // namespace form
 
@@ -77,6 +81,9 @@ public:
 
     void readInto(ScreenInput& input) const;
     void resetTo(const ScreenDef& screen) const;
+    /// The texts by field name, and back: a field missing from `texts` keeps its text.
+    void saveTo(QMap<QString, QString>& texts) const;
+    void restoreFrom(const QMap<QString, QString>& texts) const;
 
 private:
     struct Binding {
@@ -88,7 +95,7 @@ private:
 
 /// One row of a coordinate frame: its label and the x and y boxes with their field names.
 struct CoordinateRow {
-    QString label;
+    const char* label;
     QString xName;
     QString xField;
     QString yName;

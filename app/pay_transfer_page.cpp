@@ -18,18 +18,18 @@ PayTransferPage::PayTransferPage(AppContext& context, QWidget* parent)
             [this] { pickAvatar(context_, *avatar_, slot::PayAvatar, DefaultRestore::After); });
 
     const struct {
-        const char16_t* label;
+        const char* label;
         const char* name;
         const char* field;
-    } rows[] = {{u"转账用户：", "Text57", "partner"},
-                {u"转账金额：", "Text58", "amount"},
-                {u"转账时间：", "Text59", "transfer_time"},
-                {u"时     间：", "Text56", "clock"}};
+    } rows[] = {{QT_TRANSLATE_NOOP("Window", "转账用户："), "Text57", "partner"},
+                {QT_TRANSLATE_NOOP("Window", "转账金额："), "Text58", "amount"},
+                {QT_TRANSLATE_NOOP("Window", "转账时间："), "Text59", "transfer_time"},
+                {QT_TRANSLATE_NOOP("Window", "时     间："), "Text56", "clock"}};
     int y = 92;
     for (const auto& row : rows) {
-        fields_.bind(QString::fromLatin1(row.field),
-                     form::labelledEdit(info, QString::fromUtf16(row.label),
-                                        QString::fromLatin1(row.name), 16, y, 225));
+        fields_.bind(
+            QString::fromLatin1(row.field),
+            form::labelledEdit(info, row.label, QString::fromLatin1(row.name), 16, y, 225));
         y += form::kRowPitch;
     }
 
@@ -37,8 +37,8 @@ PayTransferPage::PayTransferPage(AppContext& context, QWidget* parent)
     const int coordinateY = 8 + kInfoHeight + 8;
     coordinateFrame(
         this, QStringLiteral("Frame11"), QRect(16, coordinateY, 280, coordinateFrameHeight(1)),
-        {{QStringLiteral("转账时间："), QStringLiteral("Text54"), QStringLiteral("time_x"),
-          QStringLiteral("Text46"), QStringLiteral("time_y")}},
+        {{QT_TRANSLATE_NOOP("Window", "转账时间："), QStringLiteral("Text54"),
+          QStringLiteral("time_x"), QStringLiteral("Text46"), QStringLiteral("time_y")}},
         fields_);
 
     // One coordinate row leaves no height for the buttons beside the frame: they go below it.
@@ -52,8 +52,18 @@ PayTransferPage::PayTransferPage(AppContext& context, QWidget* parent)
 ScreenInput PayTransferPage::readInput() const {
     ScreenInput input;
     fields_.readInto(input);
-    input.set(QStringLiteral("avatar"), context_.pictures.path(slot::PayAvatar));
+    context_.pictures.giveTo(input, QStringLiteral("avatar"), slot::PayAvatar);
     return input;
+}
+
+void PayTransferPage::saveState(PageState& state) const {
+    fields_.saveTo(state.fields);
+    saveSlot(state, QStringLiteral("avatar"), slot::PayAvatar);
+}
+
+void PayTransferPage::restoreState(const PageState& state) {
+    fields_.restoreFrom(state.fields);
+    restoreSlot(state, QStringLiteral("avatar"), slot::PayAvatar, avatar_);
 }
 
 void PayTransferPage::resetFields() {

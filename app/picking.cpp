@@ -5,9 +5,12 @@
 #include "avatar_box.h"
 #include "numbers.h"
 #include "picture_loader.h"
+#include "screen.h"
+#include "window_text.h"
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QImageReader>
 #include <QLineEdit>
@@ -18,55 +21,131 @@ namespace pictavo {
 
 namespace {
 
-const QString kInvalidPicture = QStringLiteral("图片文件无效，请重新选择");
+const char kInvalidPicture[] = QT_TRANSLATE_NOOP("Window", "图片文件无效，请重新选择");
 
-/// Shows `dialog` and remembers what was chosen; empty when the user cancelled.
+/// "JPG图片文件 (*.jpg)" -> "*.jpg".
+QString filterPattern(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(u'(');
+    return open < 0 ? QString() : filter.mid(open + 1).chopped(1);
+}
+
+/// Shows `dialog` and remembers what was chosen: the name for this run, the folder and the
+/// filter for the next runs too. Empty when the user cancelled.
 QString askForPicture(AppContext& context, PickDialog& dialog, QWidget* parent) {
-    const QString path =
-        context.dialogs->openFile(parent, dialog.title, dialog.lastName, pictureDialogFilters());
-    if (!path.isEmpty())
-        dialog.lastName = path;
+    Settings& settings = *context.settings;
+    const QString folderKey = dialog.settingsGroup + QStringLiteral("/folder");
+    const QString filterKey = dialog.settingsGroup + QStringLiteral("/filter");
+    const QString startName =
+        dialog.lastName.isEmpty() ? settings.value(folderKey).toString() : dialog.lastName;
+    QString filter = pictureDialogFilter(settings.value(filterKey).toString());
+    const QString path = context.dialogs->openFile(parent, ui::text(dialog.title), startName,
+                                                   pictureDialogFilters(), &filter);
+    if (path.isEmpty())
+        return path;
+    dialog.lastName = path;
+    settings.setValue(folderKey, QFileInfo(path).absolutePath());
+    settings.setValue(filterKey, filterPattern(filter));
     return path;
 }
 
 void showInvalidPicture(AppContext& context, QWidget* parent) {
-    context.dialogs->information(parent, context.messageTitle(), kInvalidPicture);
+    context.dialogs->information(parent, context.messageTitle(), ui::text(kInvalidPicture));
 }
 
 } // namespace
 
-const QImage& defaultAvatar() {
-    static const QImage avatar = renderArtwork(QStringLiteral("default_avatar"), QSize(85, 85));
-    return avatar;
-}
-
 QString pictureDialogFilters() {
-    QStringList entries{QStringLiteral("JPG图片文件 (*.jpg)")};
+    QStringList patterns{QStringLiteral("*.jpg")};
+    QStringList others;
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {
         const QString suffix = QString::fromLatin1(format).toLower();
         if (suffix == u"jpg")
             continue;
-        entries << QStringLiteral("%1图片文件 (*.%2)").arg(suffix.toUpper(), suffix);
+        patterns << QStringLiteral("*.") + suffix;
+        others << ui::text(QT_TRANSLATE_NOOP("Window", "%1图片文件 (*.%2)"))
+                      .arg(suffix.toUpper(), suffix);
     }
+    const QStringList entries =
+        QStringList{
+            ui::text(QT_TRANSLATE_NOOP("Window", "JPG图片文件 (*.jpg)")),
+            ui::text(QT_TRANSLATE_NOOP("Window", "所有图片文件 (%1)")).arg(patterns.join(u' '))} +
+        others;
     return entries.join(QStringLiteral(";;"));
+}
+
+QString pictureDialogFilter(const QString& pattern) {
+    const QStringList entries = pictureDialogFilters().split(QStringLiteral(";;"));
+    for (const QString& entry : entries)
+        if (!pattern.isEmpty() && filterPattern(entry) == pattern)
+            return entry;
+    return entries.first();
 }
 
 int himetricFromPixels(int pixels) {
     return static_cast<int>(std::lround(pixels * 2540.0 / 96.0));
 }
 
+void PictureTable::setPath(int slotNumber, const QString& value) {
+    slotAt(slotNumber) = Slot{PictureSource{value, {}, false}, {}, {}, -1};
+}
+
+void PictureTable::setPicked(int slotNumber, const QString& value, const QByteArray& bytes) {
+    const QFileInfo file(value);
+    slotAt(slotNumber) = Slot{PictureSource{value, bytes, false},
+                              {},
+                              file.lastModified(),
+                              file.exists() ? file.size() : -1};
+}
+
+void PictureTable::restore(int slotNumber, const PictureSource& source) {
+    slotAt(slotNumber) = Slot{source, sourcePicture(source), {}, -1};
+}
+
+std::optional<PictureSource> PictureTable::source(int slotNumber) const {
+    const Slot& slot = slotAt(slotNumber);
+    if (slot.source.path.isEmpty() && !slot.source.defaultAvatar)
+        return std::nullopt;
+    if (!slot.restored.isNull() || slot.source.defaultAvatar)
+        return slot.source;
+    const QFileInfo file(slot.source.path);
+    if (!slot.source.bytes.isEmpty() && file.exists() && file.size() == slot.size &&
+        file.lastModified() == slot.modified)
+        return slot.source;
+    const PictureFile current = readPictureFile(slot.source.path);
+    PictureSource source{slot.source.path, {}, false};
+    if (!current.loaded.image.isNull())
+        source.bytes = current.bytes;
+    return source;
+}
+
+void PictureTable::giveTo(ScreenInput& input, const QString& field, int slotNumber) const {
+    const Slot& slot = slotAt(slotNumber);
+    input.set(field, slot.source.path);
+    if (!slot.restored.isNull())
+        input.setPicture(field, slot.restored);
+}
+
 void pickAvatar(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore) {
+    const QString path = askForPicture(context, context.pictures.avatarDialog, box.window());
+    if (!path.isEmpty())
+        useAvatarFile(context, box, slotNumber, restore, path);
+}
+
+void useAvatarFile(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore,
+                   const QString& path) {
     PictureTable& table = context.pictures;
-    const QString path = askForPicture(context, table.avatarDialog, box.window());
-    if (path.isEmpty())
-        return;
     if (slotNumber >= 0)
         table.setPath(slotNumber, path);
-    const QImage picture = LoadPictureFile(path);
-    box.setPicture(picture);
-    if (!picture.isNull())
+    const PictureFile file = readPictureFile(path);
+    const QImage& picture = file.loaded.image;
+    if (!picture.isNull()) {
+        if (slotNumber >= 0)
+            table.setPicked(slotNumber, path, file.bytes);
+        box.showPicked(PictureSource{path, file.bytes, false}, picture);
         return;
+    }
 
+    box.setPicture(picture);
     if (restore != DefaultRestore::After)
         box.setPicture(defaultAvatar());
     showInvalidPicture(context, box.window());
@@ -77,8 +156,9 @@ void pickAvatar(AppContext& context, AvatarBox& box, int slotNumber, DefaultRest
 }
 
 void refuseAvatarChange(AppContext& context, QWidget* parent) {
-    context.dialogs->information(parent, context.messageTitle(),
-                                 QStringLiteral("抱歉，V1.0版暂不支持头像更换"));
+    context.dialogs->information(
+        parent, context.messageTitle(),
+        ui::text(QT_TRANSLATE_NOOP("Window", "抱歉，V1.0版暂不支持头像更换")));
 }
 
 SizeFields::SizeFields(QLineEdit* width, QLineEdit* height, QCheckBox* lock, QObject* parent)
@@ -132,6 +212,20 @@ void SizeFields::reset() {
     lock_->setChecked(true);
 }
 
+void SizeFields::saveTo(QMap<QString, QString>& options) const {
+    options.insert(QString::fromLatin1(kAttachmentLock), optionText(lock_->isChecked()));
+    options.insert(QString::fromLatin1(kAttachmentReferenceWidth), referenceWidth_);
+    options.insert(QString::fromLatin1(kAttachmentReferenceHeight), referenceHeight_);
+}
+
+void SizeFields::restoreFrom(const QMap<QString, QString>& options) {
+    const QString lock = QString::fromLatin1(kAttachmentLock);
+    if (options.contains(lock))
+        lock_->setChecked(optionIsTrue(options.value(lock)));
+    referenceWidth_ = options.value(QString::fromLatin1(kAttachmentReferenceWidth));
+    referenceHeight_ = options.value(QString::fromLatin1(kAttachmentReferenceHeight));
+}
+
 bool SizeFields::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (field && (field == width_ || field == height_)) {
@@ -153,8 +247,9 @@ void pickAttachment(AppContext& context, QWidget* parent, int slotNumber, SizeFi
     const QString path = askForPicture(context, table.attachmentDialog, parent);
     if (path.isEmpty())
         return;
-    table.setPath(slotNumber, path);
-    const QImage picture = LoadPictureFile(path);
+    const PictureFile file = readPictureFile(path);
+    const QImage& picture = file.loaded.image;
+    table.setPicked(slotNumber, path, file.bytes);
     table.lastAttachment = picture;
     size.widthField()->setText(QString::number(himetricFromPixels(picture.width())));
     size.heightField()->setText(QString::number(himetricFromPixels(picture.height())));
@@ -167,14 +262,16 @@ void pickAttachment(AppContext& context, QWidget* parent, int slotNumber, SizeFi
 }
 
 void pickCover(AppContext& context, QWidget* parent, QCheckBox* useDefaultCover) {
-    context.dialogs->information(parent, context.messageTitle(),
-                                 QStringLiteral("为保证清晰度，建议上传尺寸为：450*180"));
+    context.dialogs->information(
+        parent, context.messageTitle(),
+        ui::text(QT_TRANSLATE_NOOP("Window", "为保证清晰度，建议上传尺寸为：450*180")));
     PictureTable& table = context.pictures;
     const QString path = askForPicture(context, table.coverDialog, parent);
     if (path.isEmpty())
         return;
-    table.setPath(slot::FeedCover, path);
-    table.lastCover = LoadPictureFile(path);
+    const PictureFile file = readPictureFile(path);
+    table.setPicked(slot::FeedCover, path, file.bytes);
+    table.lastCover = file.loaded.image;
     if (!table.lastCover.isNull()) {
         useDefaultCover->setChecked(false);
         return;

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "artwork.h"
+#include "page_state.h"
+
+#include <QDateTime>
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -28,37 +33,68 @@ inline constexpr int FeedAvatar = 20;      ///< Image1
 } // namespace slot
 
 /// An open-file dialog of the window: its title and the name chosen in it last, which it opens
-/// with the next time.
+/// with the next time. Its folder and filter are remembered between runs under `settingsGroup`.
 struct PickDialog {
-    QString title;
+    const char* title; ///< a window text's source
     QString lastName;
+    QString settingsGroup;
 };
 
 /// What the pickers leave for the composers: the paths of the picked pictures, one slot per
 /// picker (empty: nothing valid picked), and the dialogs' memories.
-struct PictureTable {
+///
+/// A slot also keeps the bytes its file held when it was picked, for saving the tab. A slot
+/// restored from a saved tab draws those bytes: its file may be gone. A picked one reads its
+/// file again whenever it is drawn.
+class PictureTable {
+public:
     static constexpr int kSlotCount = 51;
 
-    const QString& path(int slotNumber) const { return paths.at(static_cast<size_t>(slotNumber)); }
-    void setPath(int slotNumber, const QString& value) {
-        paths.at(static_cast<size_t>(slotNumber)) = value;
-    }
+    const QString& path(int slotNumber) const { return slotAt(slotNumber).source.path; }
+    /// A path alone: the bytes are read when the picture is drawn.
+    void setPath(int slotNumber, const QString& value);
+    /// A valid pick: its path and the bytes read from it.
+    void setPicked(int slotNumber, const QString& value, const QByteArray& bytes);
+    /// A picture restored from a saved tab; a source without bytes is a path alone.
+    void restore(int slotNumber, const PictureSource& source);
+    /// What the slot holds, for saving the tab; nothing when the slot is empty. A picked file
+    /// that changed since its pick is read again, and one that is gone gives no bytes: the state
+    /// draws what generate would draw now.
+    std::optional<PictureSource> source(int slotNumber) const;
+    /// Gives the slot's picture to `field`: its path, and for a restored slot the picture too.
+    void giveTo(ScreenInput& input, const QString& field, int slotNumber) const;
 
-    std::array<QString, kSlotCount> paths;
-    PickDialog avatarDialog{QStringLiteral("请选择头像"), {}};
-    PickDialog attachmentDialog{QStringLiteral("请选择图片附件"), {}};
-    PickDialog coverDialog{QStringLiteral("请选择朋友圈背景图"), {}};
+    PickDialog avatarDialog{
+        QT_TRANSLATE_NOOP("Window", "请选择头像"), {}, QStringLiteral("pick-avatar")};
+    PickDialog attachmentDialog{
+        QT_TRANSLATE_NOOP("Window", "请选择图片附件"), {}, QStringLiteral("pick-attachment")};
+    PickDialog coverDialog{
+        QT_TRANSLATE_NOOP("Window", "请选择朋友圈背景图"), {}, QStringLiteral("pick-cover")};
     /// The last attachment picked on either Moments tab, and the last cover; readable or not.
     QImage lastAttachment;
     QImage lastCover;
+
+private:
+    struct Slot {
+        PictureSource source;
+        /// Restored slots only: the bytes decoded once.
+        QImage restored;
+        /// Picked slots: the file as it was when its bytes were read.
+        QDateTime modified;
+        qint64 size = -1;
+    };
+    const Slot& slotAt(int slotNumber) const { return slots_.at(static_cast<size_t>(slotNumber)); }
+    Slot& slotAt(int slotNumber) { return slots_.at(static_cast<size_t>(slotNumber)); }
+
+    std::array<Slot, kSlotCount> slots_;
 };
 
-/// The 85 x 85 default avatar that avatar boxes show at start and after an unreadable pick.
-const QImage& defaultAvatar();
-
-/// The open dialogs' filter list: "JPG图片文件 (*.jpg)" first, then one entry for every other
-/// format the picture loader reads.
+/// The open dialogs' filter list: "JPG图片文件 (*.jpg)" first, then all pictures at once, then
+/// one entry for every other format the picture loader reads.
 QString pictureDialogFilters();
+/// The entry of pictureDialogFilters() whose pattern is `pattern` ("*.png"), the first one when
+/// none is. Filters are remembered by their patterns, which read the same in every language.
+QString pictureDialogFilter(const QString& pattern);
 
 /// A picture's size as the size fields show it: hundredths of a millimetre at 96 dpi, rounded to
 /// a whole number (450 px -> 11906).
@@ -72,6 +108,10 @@ enum class DefaultRestore { Before, After, BeforeAndAfter };
 /// -1) holds its path; an unreadable file gives the message, the default avatar and an empty
 /// slot. Cancelling changes nothing.
 void pickAvatar(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore);
+
+/// The avatar pick after its dialog: `path` as if chosen there.
+void useAvatarFile(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore,
+                   const QString& path);
 
 /// The message of an avatar box that cannot be changed.
 void refuseAvatarChange(AppContext& context, QWidget* parent);
@@ -102,6 +142,10 @@ public:
 
     /// Empty fields, no reference, lock ticked.
     void reset();
+
+    /// The lock box and the reference as tab settings (the fields themselves are fields).
+    void saveTo(QMap<QString, QString>& options) const;
+    void restoreFrom(const QMap<QString, QString>& options);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

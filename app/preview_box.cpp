@@ -1,17 +1,18 @@
 #include "preview_box.h"
 
+#include "window_text.h"
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace pictavo {
 
 PreviewBox::PreviewBox(QWidget* parent)
-    : QWidget(parent), emptyText_(QStringLiteral("生成图片后在此预览")) {
+    : QWidget(parent), emptyText_(QT_TRANSLATE_NOOP("Window", "生成图片后在此预览")) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void PreviewBox::setEmptyText(const QString& text) {
-    emptyText_ = text;
+void PreviewBox::setEmptyText(const char* source) {
+    emptyText_ = source;
     update();
 }
 
@@ -28,9 +29,9 @@ void PreviewBox::paintEvent(QPaintEvent*) {
         painter.fillRect(area, palette().color(QPalette::Base));
         painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DashLine));
         painter.drawRect(area.adjusted(0, 0, -1, -1));
-        if (!emptyText_.isEmpty()) {
+        if (emptyText_) {
             painter.setPen(palette().color(QPalette::PlaceholderText));
-            painter.drawText(area, Qt::AlignCenter, emptyText_);
+            painter.drawText(area, Qt::AlignCenter, ui::text(emptyText_));
         }
         return;
     }
@@ -41,6 +42,12 @@ void PreviewBox::paintEvent(QPaintEvent*) {
         scaled_.setDevicePixelRatio(ratio);
     }
     painter.drawImage(area.topLeft(), scaled_);
+}
+
+void PreviewBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        update();
+    QWidget::changeEvent(event);
 }
 
 void PreviewBox::mouseReleaseEvent(QMouseEvent* event) {

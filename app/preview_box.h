@@ -12,8 +12,9 @@ public:
     explicit PreviewBox(QWidget* parent = nullptr);
 
     void setPicture(const QImage& picture);
-    /// What the box says while it holds no picture; empty: just the dashed frame.
-    void setEmptyText(const QString& text);
+    /// What the box says while it holds no picture (a window text's source); nullptr: just the
+    /// dashed frame.
+    void setEmptyText(const char* source);
     void clear() { setPicture({}); }
     const QImage& picture() const { return picture_; }
     bool isEmpty() const { return picture_.isNull(); }
@@ -24,9 +25,10 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    QString emptyText_;
+    const char* emptyText_; ///< a window text's source; none for nullptr
     QImage picture_;
     QImage scaled_; ///< the picture scaled to the widget, made once per picture and size
 };

@@ -20,27 +20,27 @@ RedPacketCardPage::RedPacketCardPage(AppContext& context, PreviewBox* sharedPrev
     });
 
     const struct {
-        const char16_t* label;
+        const char* label;
         const char* name;
         const char* field;
-    } rows[] = {{u"畅聊昵称：", "Text45", "nickname"},
-                {u"红包内容：", "Text44", "greeting"},
-                {u"时     间：", "Text43", "time"}};
+    } rows[] = {{QT_TRANSLATE_NOOP("Window", "畅聊昵称："), "Text45", "nickname"},
+                {QT_TRANSLATE_NOOP("Window", "红包内容："), "Text44", "greeting"},
+                {QT_TRANSLATE_NOOP("Window", "时     间："), "Text43", "time"}};
     int y = 104;
     for (const auto& row : rows) {
-        fields_.bind(QString::fromLatin1(row.field),
-                     form::labelledEdit(info, QString::fromUtf16(row.label),
-                                        QString::fromLatin1(row.name), 16, y, 240));
+        fields_.bind(
+            QString::fromLatin1(row.field),
+            form::labelledEdit(info, row.label, QString::fromLatin1(row.name), 16, y, 240));
         y += form::kRowPitch;
     }
 
     const int coordinateY = 8 + kInfoHeight + 8;
     coordinateFrame(
         this, QStringLiteral("Frame10"), QRect(8, coordinateY, 272, coordinateFrameHeight(2)),
-        {{QStringLiteral("畅聊名："), QStringLiteral("Text50"), QStringLiteral("name_x"),
-          QStringLiteral("Text52"), QStringLiteral("name_y")},
-         {QStringLiteral("内   容："), QStringLiteral("Text51"), QStringLiteral("greeting_x"),
-          QStringLiteral("Text53"), QStringLiteral("greeting_y")}},
+        {{QT_TRANSLATE_NOOP("Window", "畅聊名："), QStringLiteral("Text50"),
+          QStringLiteral("name_x"), QStringLiteral("Text52"), QStringLiteral("name_y")},
+         {QT_TRANSLATE_NOOP("Window", "内   容："), QStringLiteral("Text51"),
+          QStringLiteral("greeting_x"), QStringLiteral("Text53"), QStringLiteral("greeting_y")}},
         fields_);
 
     placeButtons(QStringLiteral("Command16"),
@@ -55,8 +55,18 @@ RedPacketCardPage::RedPacketCardPage(AppContext& context, PreviewBox* sharedPrev
 ScreenInput RedPacketCardPage::readInput() const {
     ScreenInput input;
     fields_.readInto(input);
-    input.set(QStringLiteral("avatar"), context_.pictures.path(slot::RedPacketAvatar));
+    context_.pictures.giveTo(input, QStringLiteral("avatar"), slot::RedPacketAvatar);
     return input;
+}
+
+void RedPacketCardPage::saveState(PageState& state) const {
+    fields_.saveTo(state.fields);
+    saveSlot(state, QStringLiteral("avatar"), slot::RedPacketAvatar);
+}
+
+void RedPacketCardPage::restoreState(const PageState& state) {
+    fields_.restoreFrom(state.fields);
+    restoreSlot(state, QStringLiteral("avatar"), slot::RedPacketAvatar, avatar_);
 }
 
 void RedPacketCardPage::resetFields() {

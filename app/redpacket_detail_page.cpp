@@ -14,17 +14,17 @@ RedPacketDetailPage::RedPacketDetailPage(AppContext& context, PreviewBox* shared
                                   QRect(8, 8, 410, kInfoHeight));
 
     const struct {
-        const char16_t* label;
+        const char* label;
         const char* name;
         const char* field;
-    } rows[] = {{u"畅聊昵称：", "Text32", "nickname"},
-                {u"红包内容：", "Text35", "greeting"},
-                {u"红包金额：", "Text36", "amount"}};
+    } rows[] = {{QT_TRANSLATE_NOOP("Window", "畅聊昵称："), "Text32", "nickname"},
+                {QT_TRANSLATE_NOOP("Window", "红包内容："), "Text35", "greeting"},
+                {QT_TRANSLATE_NOOP("Window", "红包金额："), "Text36", "amount"}};
     int y = 28;
     for (const auto& row : rows) {
-        fields_.bind(QString::fromLatin1(row.field),
-                     form::labelledEdit(info, QString::fromUtf16(row.label),
-                                        QString::fromLatin1(row.name), 16, y, 220));
+        fields_.bind(
+            QString::fromLatin1(row.field),
+            form::labelledEdit(info, row.label, QString::fromLatin1(row.name), 16, y, 220));
         y += form::kRowPitch;
     }
 
@@ -35,12 +35,12 @@ RedPacketDetailPage::RedPacketDetailPage(AppContext& context, PreviewBox* shared
     const int coordinateY = 8 + kInfoHeight + 8;
     coordinateFrame(
         this, QStringLiteral("Frame8"), QRect(8, coordinateY, 272, coordinateFrameHeight(3)),
-        {{QStringLiteral("畅聊名："), QStringLiteral("Text40"), QStringLiteral("name_x"),
-          QStringLiteral("Text38"), QStringLiteral("name_y")},
-         {QStringLiteral("内   容："), QStringLiteral("Text39"), QStringLiteral("greeting_x"),
-          QStringLiteral("Text37"), QStringLiteral("greeting_y")},
-         {QStringLiteral("金   额："), QStringLiteral("Text41"), QStringLiteral("amount_x"),
-          QStringLiteral("Text42"), QStringLiteral("amount_y")}},
+        {{QT_TRANSLATE_NOOP("Window", "畅聊名："), QStringLiteral("Text40"),
+          QStringLiteral("name_x"), QStringLiteral("Text38"), QStringLiteral("name_y")},
+         {QT_TRANSLATE_NOOP("Window", "内   容："), QStringLiteral("Text39"),
+          QStringLiteral("greeting_x"), QStringLiteral("Text37"), QStringLiteral("greeting_y")},
+         {QT_TRANSLATE_NOOP("Window", "金   额："), QStringLiteral("Text41"),
+          QStringLiteral("amount_x"), QStringLiteral("Text42"), QStringLiteral("amount_y")}},
         fields_);
 
     placeButtons(QStringLiteral("Command13"),
@@ -56,6 +56,14 @@ ScreenInput RedPacketDetailPage::readInput() const {
     ScreenInput input;
     fields_.readInto(input);
     return input;
+}
+
+void RedPacketDetailPage::saveState(PageState& state) const {
+    fields_.saveTo(state.fields);
+}
+
+void RedPacketDetailPage::restoreState(const PageState& state) {
+    fields_.restoreFrom(state.fields);
 }
 
 void RedPacketDetailPage::resetFields() {

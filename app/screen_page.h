@@ -2,14 +2,18 @@
 
 #include "app_context.h"
 #include "canvas.h"
+#include "page_state.h"
 #include "preview_box.h"
 #include "screen.h"
 
+#include <QDateTime>
 #include <QPushButton>
 #include <QWidget>
 #include <memory>
 
 namespace pictavo {
+
+class AvatarBox;
 
 /// Twips inside a frame or page to pixels (15 twips a pixel).
 QRect twipsRect(int x, int y, int width, int height);
@@ -36,9 +40,23 @@ public:
     /// Fields, picked pictures and preview back to how the window started.
     void reset();
 
+    /// Every field text, tab setting and picture of the tab.
+    PageState state() const;
+    /// The tab as `state` has it, from its start-up state: fields, settings, picture slots and
+    /// avatar boxes, so that generate draws what it drew when the state was taken. The preview
+    /// is emptied. Fields and settings that the tab does not have are ignored.
+    void setState(const PageState& state);
+
     /// Whether this screen's picture has been generated (and not reset since).
     bool hasGenerated() const { return generated_; }
     PreviewBox* preview() const { return preview_; }
+    /// The buttons as the user presses them; the keyboard's generate and save go through them.
+    QPushButton* generateButton() const { return generateButton_; }
+    QPushButton* saveButton() const { return saveButton_; }
+    /// How the window names this screen, as window texts read in turn (a tab, then an inner
+    /// tab); it starts the names that the save dialog suggests, in the language shown then.
+    void setCaption(QList<const char*> sources) { captionSources_ = std::move(sources); }
+    QString caption() const;
 
 protected:
     struct Buttons {
@@ -52,6 +70,17 @@ protected:
     /// A preview of the page's own at the usual place.
     PreviewBox* makePreview(const QString& objectName);
     virtual void resetFields() = 0;
+    /// The subclass's part of state() and setState(); restoreState starts from resetFields().
+    virtual void saveState(PageState& state) const = 0;
+    virtual void restoreState(const PageState& state) = 0;
+
+    /// A picture slot as `field` of a state, and back, showing the picture in `box` if any.
+    void saveSlot(PageState& state, const QString& field, int slotNumber) const;
+    void restoreSlot(const PageState& state, const QString& field, int slotNumber,
+                     AvatarBox* box = nullptr);
+    /// An avatar box that records no path, as `field` of a state, and back.
+    static void saveBox(PageState& state, const QString& field, const AvatarBox& box);
+    static void restoreBox(const PageState& state, const QString& field, AvatarBox& box);
 
     AppContext& context_;
 
@@ -59,10 +88,23 @@ private:
     const ScreenDef* screen_;
     std::unique_ptr<Canvas> canvas_;
     PreviewBox* preview_ = nullptr;
+    QPushButton* generateButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QList<const char*> captionSources_;
     bool generated_ = false;
 };
 
 /// The save dialog's entries: JPG first, then PNG and BMP.
 QString saveDialogFilters();
+/// The file name extension of a save dialog entry ("jpg" for the JPG one); empty when `filter`
+/// is none of them.
+QString saveTypeSuffix(const QString& filter);
+/// The save dialog entry of a file name extension; the JPG one for an unknown extension.
+QString saveTypeFilter(const QString& suffix);
+/// `fileName` as it is saved: a name without an extension gets the chosen type's.
+QString withSaveTypeSuffix(const QString& fileName, const QString& filter);
+/// The name a first save suggests: the screen's caption and the time, in `folder`.
+QString suggestedSaveName(const QString& folder, const QString& caption, const QDateTime& when,
+                          const QString& suffix);
 
 } // namespace pictavo

@@ -18,13 +18,13 @@ void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, cons
 } // namespace
 
 QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& startName,
-                            const QString& filters) {
-    return QFileDialog::getOpenFileName(parent, title, startName, filters);
+                            const QString& filters, QString* selectedFilter) {
+    return QFileDialog::getOpenFileName(parent, title, startName, filters, selectedFilter);
 }
 
 QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString& startName,
-                            const QString& filters) {
-    return QFileDialog::getSaveFileName(parent, title, startName, filters);
+                            const QString& filters, QString* selectedFilter) {
+    return QFileDialog::getSaveFileName(parent, title, startName, filters, selectedFilter);
 }
 
 void QtDialogs::information(QWidget* parent, const QString& title, const QString& text) {

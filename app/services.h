@@ -15,12 +15,13 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    /// An open-file dialog; empty when the user cancelled. `filters` as QFileDialog takes them.
+    /// An open-file dialog; empty when the user cancelled. `filters` as QFileDialog takes them;
+    /// `selectedFilter`, when given, is the entry the dialog opens with and then the one chosen.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& startName,
-                             const QString& filters) = 0;
-    /// A save-file dialog; empty when the user cancelled. The name is used exactly as chosen.
+                             const QString& filters, QString* selectedFilter = nullptr) = 0;
+    /// A save-file dialog; empty when the user cancelled. The name comes back as typed.
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& startName,
-                             const QString& filters) = 0;
+                             const QString& filters, QString* selectedFilter = nullptr) = 0;
 
     /// Message boxes with an OK button: the information, warning and error icon. Texts are
     /// shown as plain text.
@@ -78,9 +79,9 @@ private:
 class QtDialogs : public Dialogs {
 public:
     QString openFile(QWidget* parent, const QString& title, const QString& startName,
-                     const QString& filters) override;
+                     const QString& filters, QString* selectedFilter = nullptr) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& startName,
-                     const QString& filters) override;
+                     const QString& filters, QString* selectedFilter = nullptr) override;
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void warning(QWidget* parent, const QString& title, const QString& text) override;
     void error(QWidget* parent, const QString& title, const QString& text) override;

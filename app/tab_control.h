@@ -16,14 +16,25 @@ public:
     QPoint pageOrigin() const;
     /// Moves every control placed with placeOnTabControl to where its twips say.
     void alignPages();
+    /// How much larger than its form size the window is; controls made to grow with
+    /// growWithTabControl take the room.
+    void setGrowth(QSize extra);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+
+private:
+    QSize growth_{0, 0};
 };
 
 /// Places `widget`, a direct child of a page of a TabControl, at the twips rectangle given from
 /// the tab control's top-left corner (15 twips a pixel).
 void placeOnTabControl(QWidget* widget, int x, int y, int width, int height);
+/// Lets a control placed with placeOnTabControl grow into the tab control's growth, keeping the
+/// 450 : 800 proportion of a picture; it never gets smaller than its twips say.
+void growWithTabControl(QWidget* widget);
+/// `base` grown into `base + extra`, as growWithTabControl's controls grow.
+QSize grownPictureSize(QSize base, QSize extra);
 
 } // namespace pictavo

@@ -36,7 +36,7 @@ QUrl versionFileAddress() {
     const QByteArray configured = qgetenv("PICTAVO_UPDATE_URL");
     if (!configured.isEmpty())
         return QUrl(QString::fromUtf8(configured));
-    return QUrl(QStringLiteral("https://korvane.example/version/main.txt"));
+    return QUrl(QStringLiteral(PICTAVO_UPDATE_URL_DEFAULT));
 }
 
 QString shownToken(const QString& token) {
@@ -130,9 +130,14 @@ FetchedText HttpGetText(QNetworkAccessManager& network, const QUrl& address, int
     }
     takeArrived();
     fetched.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // A reply cut short by the network is a fragment, not the version file.
-    fetched.answered =
-        !oversized && reply->error() == QNetworkReply::NoError && fetched.httpStatus != 0;
+    // A reply cut short by the network is a fragment, not the version file. Qt does not always
+    // report a connection closed before the declared length, so the length is checked here too
+    // (unless the body came compressed, when the declared length is not the body's).
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool cutShort = declared.isValid() && reply->rawHeader("Content-Encoding").isEmpty() &&
+                          declared.toLongLong() != body.size();
+    fetched.answered = !oversized && !cutShort && reply->error() == QNetworkReply::NoError &&
+                       fetched.httpStatus != 0;
     if (fetched.answered)
         fetched.text = QString::fromUtf8(body);
     return fetched;

@@ -16,12 +16,14 @@ inline constexpr int kVersionCheckTimeoutMs = 10000;
 /// A version file is a few bytes; a reply longer than this is not one and is dropped unread.
 inline constexpr qint64 kMaxVersionReplyBytes = 1 << 20;
 
-/// Where the version file is fetched from: PICTAVO_UPDATE_URL, else the maker's address.
+/// Where the version file is fetched from: PICTAVO_UPDATE_URL, else the address the build was
+/// configured with (PICTAVO_UPDATE_URL_DEFAULT).
 QUrl versionFileAddress();
 
 /// The outcome of the start-up version check.
 struct VersionVerdict {
-    enum class Kind { NoAnswer, Current, Newer } kind = Kind::NoAnswer;
+    /// Off: the user switched the check off, so nothing was asked.
+    enum class Kind { NoAnswer, Current, Newer, Off } kind = Kind::NoAnswer;
     QString token; ///< the announced version (Newer), cut for display
 };
 

@@ -2,6 +2,7 @@
 
 #include "tab_control.h"
 #include "wallet.h"
+#include "window_text.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -10,7 +11,8 @@ namespace pictavo {
 
 WalletPage::WalletPage(AppContext& context, QWidget* parent)
     : ScreenPage(QStringLiteral("wallet"), context, parent) {
-    auto* frame = new QGroupBox(QStringLiteral("请输入畅聊钱包金额"), this);
+    auto* frame = new QGroupBox(this);
+    ui::setText(frame, QT_TRANSLATE_NOOP("Window", "请输入畅聊钱包金额"));
     frame->setObjectName(QStringLiteral("Frame3"));
     frame->setFont(formFont());
     placeOnTabControl(frame, 240, 480, 6255, 1335);
@@ -37,6 +39,16 @@ void WalletPage::keepNumeric() {
 
 ScreenInput WalletPage::readInput() const {
     return ScreenInput({{QStringLiteral("amount"), amount_->text()}});
+}
+
+void WalletPage::saveState(PageState& state) const {
+    state.fields.insert(QStringLiteral("amount"), amount_->text());
+}
+
+void WalletPage::restoreState(const PageState& state) {
+    if (const auto it = state.fields.constFind(QStringLiteral("amount"));
+        it != state.fields.constEnd())
+        amount_->setText(*it);
 }
 
 void WalletPage::resetFields() {

@@ -3,6 +3,7 @@
 #include "line_reader.h"
 #include "render_job.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <condition_variable>
@@ -220,12 +221,15 @@ int openSource(const QString& name) {
     const QByteArray path = QFile::encodeName(name);
     struct stat info {};
     if (::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        printError(QStringLiteral("pictavo-cli render: cannot read %1: 这是一个文件夹").arg(name));
+        printError(QStringLiteral("pictavo-cli render: ") +
+                   QCoreApplication::translate("Cli", "无法读取 %1：%2")
+                       .arg(name, QCoreApplication::translate("Files", "这是一个文件夹")));
         return -1;
     }
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        printError(QStringLiteral("pictavo-cli render: cannot read %1: %2")
+        printError(QStringLiteral("pictavo-cli render: ") +
+                   QCoreApplication::translate("Cli", "无法读取 %1：%2")
                        .arg(name, QString::fromLocal8Bit(std::strerror(errno))));
     return fd;
 }

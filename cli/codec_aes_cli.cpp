@@ -1,5 +1,6 @@
 // pictavo-cli aes: files and texts through cRijndael.
 
+#include "cli_text.h"
 #include "codec_commands.h"
 #include "passphrase.h"
 
@@ -29,44 +30,43 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 constexpr int kCheckFailed = 3;
 
-const char kUsageText[] =
-    "usage: pictavo-cli aes encrypt PLAIN CIPHER [options]\n"
-    "       pictavo-cli aes decrypt PLAIN CIPHER [options]\n"
-    "       pictavo-cli aes encrypt-text TEXT [options]\n"
-    "       pictavo-cli aes decrypt-text HEX [options]\n"
-    "\n"
-    "Both file commands take the plain file first: encrypt reads PLAIN and writes CIPHER,\n"
-    "decrypt reads CIPHER and writes PLAIN. An existing output file is replaced only once the\n"
-    "command has succeeded. encrypt-text prints the cipher text as hex digits; decrypt-text\n"
-    "prints the text (its zero padding removed). Texts and pass phrases are UTF-8.\n"
-    "\n"
-    "options:\n"
-    "  --key-bits 128|192|256   key size (default 128)\n"
-    "  --group-bits N           encrypt-text: two spaces after every N/8 bytes of hex\n"
-    "                           (default 128; below 8 means no spaces)\n"
-    "  --codepage NAME          code page that texts and pass phrases become bytes in\n"
-    "                           (an iconv name, default GBK)\n"
-    "  --passphrase-file FILE   take the pass phrase from the first line of FILE\n"
-    "  --key-hex                file commands: use a raw key instead of a pass phrase, given\n"
-    "                           as 32, 48 or 64 hex digits (for 128, 192 or 256 bits) in the\n"
-    "                           environment variable PICTAVO_KEY_HEX\n"
-    "  --                       end of options\n"
-    "\n"
-    "Keys and pass phrases are never taken from the command line, where other users can read\n"
-    "them: the pass phrase comes from --passphrase-file, else from the environment variable\n"
-    "PICTAVO_PASSPHRASE, else it is asked for on the terminal. An empty one is refused.\n"
-    "\n"
-    "A cipher text carries no check of its own: decrypt-text with a wrong pass phrase or key\n"
-    "size prints other text, whatever characters it holds.\n"
-    "\n"
-    "exit status: 0 done; 1 size, format or file error; 2 usage error; 3 check failed (wrong\n"
-    "pass phrase or key size, or modified cipher text: the length field of a decrypted file is\n"
-    "out of range). A decrypt that fails its check writes no output.\n";
+std::string usageText() {
+    return localized(QT_TRANSLATE_NOOP(
+        "Cli",
+        "用法：pictavo-cli aes encrypt 明文 密文 [选项]\n"
+        "      pictavo-cli aes decrypt 明文 密文 [选项]\n"
+        "      pictavo-cli aes encrypt-text 文字 [选项]\n"
+        "      pictavo-cli aes decrypt-text 十六进制 [选项]\n"
+        "\n"
+        "两个文件命令都先写明文文件：encrypt 读明文、写密文，decrypt 读密文、写明文。\n"
+        "已有的输出文件只在命令成功之后才被替换。encrypt-text 以十六进制数字打印密文；\n"
+        "decrypt-text 打印文字（去掉末尾补齐的零）。文字和口令都是 UTF-8。\n"
+        "\n"
+        "选项：\n"
+        "  --key-bits 128|192|256   密钥长度（默认 128）\n"
+        "  --group-bits N           encrypt-text：十六进制每 N/8 个字节后加两个空格\n"
+        "                           （默认 128；小于 8 表示不加空格）\n"
+        "  --codepage 名称          文字和口令转成字节时用的代码页（iconv 的名称，默认 GBK）\n"
+        "  --passphrase-file 文件   从文件的第一行读取口令\n"
+        "  --key-hex                文件命令：不用口令，改用原始密钥，以 32、48 或 64 个十六进制\n"
+        "                           数字（对应 128、192 或 256 位）放在环境变量 PICTAVO_KEY_HEX "
+        "中\n"
+        "  --                       选项到此为止\n"
+        "\n"
+        "密钥和口令从不取自命令行，因为别的用户能看到命令行：口令取自 --passphrase-file，\n"
+        "其次取自环境变量 PICTAVO_PASSPHRASE，再其次在终端上询问。空口令会被拒绝。\n"
+        "\n"
+        "密文本身不带校验：用错误的口令或密钥长度执行 decrypt-text，会打印出别的文字，\n"
+        "不论其中是什么字符。\n"
+        "\n"
+        "退出状态：0 完成；1 长度、格式或文件错误；2 用法错误；3 校验失败（口令或密钥长度\n"
+        "错误，或密文被改动：解密后文件的长度字段超出范围）。校验失败的 decrypt 不写任何输出。\n"));
+}
 
 int usageError(const std::string& problem) {
     if (!problem.empty())
         std::fprintf(stderr, "pictavo-cli aes: %s\n", problem.c_str());
-    std::fputs(kUsageText, stderr);
+    std::fputs(usageText().c_str(), stderr);
     return kUsage;
 }
 
@@ -125,25 +125,26 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
         };
         if (arg == "--key-hex") {
             if (hasValue)
-                return "--key-hex takes no value: the key is read from PICTAVO_KEY_HEX";
+                return localized(
+                    QT_TRANSLATE_NOOP("Cli", "--key-hex 不带值：密钥从 PICTAVO_KEY_HEX 读取"));
             options.keyHex = true;
         } else if (arg == "--key-bits") {
             if (!takeValue() || !parseInt(value, options.keyBits) ||
                 (options.keyBits != 128 && options.keyBits != 192 && options.keyBits != 256))
-                return "--key-bits must be 128, 192 or 256";
+                return localized(QT_TRANSLATE_NOOP("Cli", "--key-bits 只能是 128、192 或 256"));
         } else if (arg == "--group-bits") {
             if (!takeValue() || !parseInt(value, options.groupBits))
-                return "--group-bits needs a whole number";
+                return localized(QT_TRANSLATE_NOOP("Cli", "--group-bits 需要一个整数"));
         } else if (arg == "--codepage") {
             if (!takeValue() || value.empty())
-                return "--codepage needs a code page name";
+                return localized(QT_TRANSLATE_NOOP("Cli", "--codepage 需要一个代码页名称"));
             options.codepage = value;
         } else if (arg == "--passphrase-file") {
             if (!takeValue() || value.empty())
-                return "--passphrase-file needs a file name";
+                return localized(QT_TRANSLATE_NOOP("Cli", "--passphrase-file 需要一个文件名"));
             options.passphraseFile = value;
         } else {
-            return "unknown option " + arg;
+            return cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "未知选项 %1")), {arg});
         }
     }
     return std::nullopt;
@@ -152,7 +153,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
 std::optional<std::vector<std::uint8_t>> keyFromEnvironment(int keyBits, std::string& error) {
     const char* hex = std::getenv("PICTAVO_KEY_HEX");
     if (hex == nullptr) {
-        error = "--key-hex needs the key in the environment variable PICTAVO_KEY_HEX";
+        error =
+            localized(QT_TRANSLATE_NOOP("Cli", "--key-hex 需要环境变量 PICTAVO_KEY_HEX 中的密钥"));
         return std::nullopt;
     }
     const std::string text = hex;
@@ -161,8 +163,9 @@ std::optional<std::vector<std::uint8_t>> keyFromEnvironment(int keyBits, std::st
     for (char c : text)
         allHex = allHex && std::isxdigit(static_cast<unsigned char>(c));
     if (!allHex) {
-        error = "PICTAVO_KEY_HEX must hold exactly " + std::to_string(digits) +
-                " hex digits for a " + std::to_string(keyBits) + "-bit key";
+        error = cli::arg(localized(QT_TRANSLATE_NOOP(
+                             "Cli", "%2 位的密钥要求 PICTAVO_KEY_HEX 恰好是 %1 个十六进制数字")),
+                         {std::to_string(digits), std::to_string(keyBits)});
         return std::nullopt;
     }
     return cRijndael::HexStringToBytes(codec::fromUtf8(text));
@@ -177,7 +180,8 @@ void printMessage(const std::u16string& message) {
 
 int runFileCommand(const Options& o, cRijndael& cipher) {
     if (o.operands.size() != 2)
-        return usageError("aes " + o.command + " takes PLAIN and CIPHER file names");
+        return usageError(cli::arg(
+            localized(QT_TRANSLATE_NOOP("Cli", "aes %1 需要明文和密文两个文件名")), {o.command}));
     const bool encrypt = o.command == "encrypt";
     if (const int status = refuseOutputOverInput("aes", encrypt ? o.operands[0] : o.operands[1],
                                                  encrypt ? o.operands[1] : o.operands[0]))
@@ -216,9 +220,11 @@ int runFileCommand(const Options& o, cRijndael& cipher) {
 
 int runTextCommand(const Options& o, cRijndael& cipher) {
     if (o.operands.size() != 1)
-        return usageError("aes " + o.command + " takes one text");
+        return usageError(
+            cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "aes %1 需要一段文字")), {o.command}));
     if (o.keyHex)
-        return usageError("--key-hex is for the file commands; texts use a pass phrase");
+        return usageError(
+            localized(QT_TRANSLATE_NOOP("Cli", "--key-hex 只用于文件命令；文字用口令")));
     PassphraseError error;
     const auto passphrase = readPassphrase(o.passphraseFile, error);
     if (!passphrase) {
@@ -252,7 +258,7 @@ int runTextCommand(const Options& o, cRijndael& cipher) {
 int runAesCommand(int argc, char** argv) {
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsageText, stdout);
+            std::fputs(usageText().c_str(), stdout);
             return kOk;
         }
     }
@@ -264,14 +270,16 @@ int runAesCommand(int argc, char** argv) {
     const bool fileCommand = options.command == "encrypt" || options.command == "decrypt";
     const bool textCommand = options.command == "encrypt-text" || options.command == "decrypt-text";
     if (!fileCommand && !textCommand)
-        return usageError("unknown aes command \"" + options.command + "\"");
+        return usageError(
+            cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "没有 aes 命令“%1”")), {options.command}));
 
     codec::setMessageCallback(printMessage);
     try {
         if (options.codepage)
             codec::setAnsiCodePage(*options.codepage);
     } catch (const codec::CodecError&) {
-        return usageError("unknown code page \"" + *options.codepage + "\"");
+        return usageError(
+            cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "未知的代码页“%1”")), {*options.codepage}));
     }
     try {
         cRijndael cipher;

@@ -1,6 +1,7 @@
 // pictavo-cli md5, base64 and rndxor: files and texts through CMD5Encrypt, CBase64EnDeCode and
 // CRndXorHash.
 
+#include "cli_text.h"
 #include "codec_commands.h"
 #include "passphrase.h"
 
@@ -29,50 +30,54 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 constexpr int kCheckFailed = 3;
 
-const char kMd5Usage[] = "usage: pictavo-cli md5 FILE [options]\n"
-                         "       pictavo-cli md5 --text TEXT [options]\n"
-                         "\n"
-                         "Prints the MD5 digest as 32 upper-case hex digits. A text (UTF-8) is\n"
-                         "digested as its bytes in the code page.\n"
-                         "\n"
-                         "options:\n"
-                         "  --codepage NAME   code page of texts (an iconv name, default GBK)\n";
+std::string md5Usage() {
+    return localized(QT_TRANSLATE_NOOP(
+        "Cli", "用法：pictavo-cli md5 文件 [选项]\n"
+               "      pictavo-cli md5 --text 文字 [选项]\n"
+               "\n"
+               "以 32 个大写十六进制数字打印 MD5 摘要。文字（UTF-8）按它在代码页中的字节求摘要。\n"
+               "\n"
+               "选项：\n"
+               "  --codepage 名称   文字的代码页（iconv 的名称，默认 GBK）\n"));
+}
 
-const char kBase64Usage[] =
-    "usage: pictavo-cli base64 encode PLAIN ENCODED [options]\n"
-    "       pictavo-cli base64 decode PLAIN ENCODED [options]\n"
-    "       pictavo-cli base64 encode --text TEXT [options]\n"
-    "       pictavo-cli base64 decode --text BASE64 [options]\n"
-    "\n"
-    "Both file commands take the plain file first: encode reads PLAIN and writes ENCODED,\n"
-    "decode reads ENCODED and writes PLAIN. Files are encoded byte for byte, without line\n"
-    "breaks. An existing output file is replaced only once the command has succeeded.\n"
-    "Texts (UTF-8) are encoded as their bytes in the code page; a decoded text ends before\n"
-    "its first zero byte.\n"
-    "\n"
-    "options:\n"
-    "  --codepage NAME   code page of texts (an iconv name, default GBK)\n";
+std::string base64Usage() {
+    return localized(QT_TRANSLATE_NOOP(
+        "Cli",
+        "用法：pictavo-cli base64 encode 原文 编码 [选项]\n"
+        "      pictavo-cli base64 decode 原文 编码 [选项]\n"
+        "      pictavo-cli base64 encode --text 文字 [选项]\n"
+        "      pictavo-cli base64 decode --text BASE64 [选项]\n"
+        "\n"
+        "两个文件命令都先写原文文件：encode 读原文、写编码，decode 读编码、写原文。文件逐字节\n"
+        "编码，不加换行。已有的输出文件只在命令成功之后才被替换。文字（UTF-8）按它在代码页中\n"
+        "的字节编码；解码出的文字到第一个零字节为止。\n"
+        "\n"
+        "选项：\n"
+        "  --codepage 名称   文字的代码页（iconv 的名称，默认 GBK）\n"));
+}
 
-const char kRndXorUsage[] =
-    "usage: pictavo-cli rndxor encrypt PLAIN CIPHER [options]\n"
-    "       pictavo-cli rndxor decrypt PLAIN CIPHER [options]\n"
-    "       pictavo-cli rndxor encrypt-text TEXT [options]\n"
-    "       pictavo-cli rndxor decrypt-text HEX [options]\n"
-    "\n"
-    "Both file commands take the plain file first: encrypt reads PLAIN and writes CIPHER,\n"
-    "decrypt reads CIPHER and writes PLAIN (only when the password and integrity checks\n"
-    "pass). Texts and pass phrases are UTF-8. This cipher guards against changes and casual\n"
-    "reading, not against a determined attacker: use aes for secrecy.\n"
-    "\n"
-    "options:\n"
-    "  --key-size K             header part length in characters, 1 to 32767; without it,\n"
-    "                           8 with a built-in salt, which differs from --key-size 8.\n"
-    "                           Decryption must be given what encryption was given\n"
-    "  --codepage NAME          code page of files (an iconv name, default GBK)\n"
-    "  --passphrase-file FILE   take the pass phrase from the first line of FILE\n"
-    "\n"
-    "The pass phrase comes from --passphrase-file, else PICTAVO_PASSPHRASE, else the\n"
-    "terminal; an empty one is refused.\n";
+std::string rndXorUsage() {
+    return localized(QT_TRANSLATE_NOOP(
+        "Cli",
+        "用法：pictavo-cli rndxor encrypt 明文 密文 [选项]\n"
+        "      pictavo-cli rndxor decrypt 明文 密文 [选项]\n"
+        "      pictavo-cli rndxor encrypt-text 文字 [选项]\n"
+        "      pictavo-cli rndxor decrypt-text 十六进制 [选项]\n"
+        "\n"
+        "两个文件命令都先写明文文件：encrypt 读明文、写密文，decrypt 读密文、写明文（只在口令\n"
+        "和完整性校验都通过时）。文字和口令都是 UTF-8。这种密码能防改动和随手翻看，防不住\n"
+        "有心的攻击者：要保密请用 aes。\n"
+        "\n"
+        "选项：\n"
+        "  --key-size K             头部长度（字符数），1 到 32767；不给时为 8，并带内置的盐，\n"
+        "                           与 --key-size 8 不同。解密时必须给出加密时给的值\n"
+        "  --codepage 名称          文件的代码页（iconv 的名称，默认 GBK）\n"
+        "  --passphrase-file 文件   从文件的第一行读取口令\n"
+        "\n"
+        "口令取自 --passphrase-file，其次取自 PICTAVO_PASSPHRASE，再其次在终端上询问；\n"
+        "空口令会被拒绝。\n"));
+}
 
 struct Options {
     std::vector<std::string> positional;
@@ -105,9 +110,9 @@ std::optional<std::string> parse(int argc, char** argv,
         for (std::string_view name : allowed)
             known = known || arg == name;
         if (!known)
-            return "unknown option \"" + std::string(arg) + "\"";
+            return cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "未知选项“%1”")), {arg});
         if (i + 1 >= argc)
-            return std::string(arg) + " needs a value";
+            return cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "%1 需要一个值")), {arg});
         std::string value = argv[++i];
         if (arg == "--text")
             o.text = value;
@@ -121,10 +126,10 @@ std::optional<std::string> parse(int argc, char** argv,
     return std::nullopt;
 }
 
-int usage(const char* command, const char* text, const std::string& problem) {
+int usage(const char* command, const std::string& text, const std::string& problem) {
     if (!problem.empty())
         std::fprintf(stderr, "pictavo-cli %s: %s\n", command, problem.c_str());
-    std::fputs(text, stderr);
+    std::fputs(text.c_str(), stderr);
     return kUsage;
 }
 
@@ -178,9 +183,10 @@ int base64(const Options& o) {
             return kOk;
         }
         if (!codec::base64::decode(codec::toAnsi(codec::fromUtf8(*o.text)))) {
-            std::fputs("pictavo-cli base64: not Base64: the length is 2 or 3 more than a "
-                       "multiple of 4\n",
-                       stderr);
+            std::fprintf(
+                stderr, "pictavo-cli base64: %s\n",
+                localized(QT_TRANSLATE_NOOP("Cli", "不是 Base64：长度比 4 的倍数多 2 或 3"))
+                    .c_str());
             return kFailed;
         }
         printLine(codec64.Base64StringDecode(std::string_view(*o.text)));
@@ -202,15 +208,18 @@ int base64(const Options& o) {
     if (!encode) {
         codec::io::InputFile in(encoded);
         if (in.size() % 4 == 2 || in.size() % 4 == 3) {
-            std::fprintf(stderr,
-                         "pictavo-cli base64: %s is not Base64: its length is 2 or 3 more than "
-                         "a multiple of 4\n",
-                         encoded.c_str());
+            std::fprintf(stderr, "pictavo-cli base64: %s\n",
+                         cli::arg(localized(QT_TRANSLATE_NOOP(
+                                      "Cli", "%1 不是 Base64：它的长度比 4 的倍数多 2 或 3")),
+                                  {encoded})
+                             .c_str());
             return kFailed;
         }
     }
-    std::fprintf(stderr, "pictavo-cli base64: cannot write %s: %s\n", output.c_str(),
-                 codec::io::lastFileError().c_str());
+    std::fprintf(stderr, "pictavo-cli base64: %s\n",
+                 cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "无法写入 %1：%2")),
+                          {output, codec::io::lastFileError()})
+                     .c_str());
     return kFailed;
 }
 
@@ -240,7 +249,8 @@ int rndxor(const Options& o, codec::CRndXorHash& cipher) {
     if (action == "encrypt-text") {
         std::u16string hex = cipher.StringEncrypt(codec::fromUtf8(o.positional[1]), password);
         if (hex.empty()) {
-            std::fputs("pictavo-cli rndxor: the text cannot be encrypted\n", stderr);
+            std::fprintf(stderr, "pictavo-cli rndxor: %s\n",
+                         localized(QT_TRANSLATE_NOOP("Cli", "这段文字无法加密")).c_str());
             return kFailed;
         }
         printLine(codec::toUtf8(hex));
@@ -267,8 +277,10 @@ int rndxor(const Options& o, codec::CRndXorHash& cipher) {
     auto result = encrypt ? cipher.FileEncrypt(plain, cipherFile, password)
                           : cipher.FileDecrypt(plain, cipherFile, password);
     if (result == codec::RndXorResult::Failed)
-        std::fprintf(stderr, "pictavo-cli rndxor: cannot write %s: %s\n",
-                     (encrypt ? cipherFile : plain).c_str(), codec::io::lastFileError().c_str());
+        std::fprintf(stderr, "pictavo-cli rndxor: %s\n",
+                     cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "无法写入 %1：%2")),
+                              {encrypt ? cipherFile : plain, codec::io::lastFileError()})
+                         .c_str());
     return exitStatus(result);
 }
 
@@ -291,8 +303,11 @@ int refuseOutputOverInput(const char* command, const std::string& input,
                           const std::string& output) {
     if (!fileio::sameFile(input, output))
         return kOk;
-    std::fprintf(stderr, "pictavo-cli %s: %s is the input file itself; name another output file\n",
-                 command, output.c_str());
+    std::fprintf(
+        stderr, "pictavo-cli %s: %s\n", command,
+        cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "%1 就是输入文件本身；请另取一个输出文件名")),
+                 {output})
+            .c_str());
     return kUsage;
 }
 
@@ -300,65 +315,81 @@ int runMd5Command(int argc, char** argv) {
     Options o;
     o.positional.emplace_back("md5");
     if (auto problem = parse(argc, argv, {"--text", "--codepage"}, o))
-        return usage("md5", kMd5Usage, *problem);
+        return usage("md5", md5Usage(), *problem);
     if (o.help) {
-        std::fputs(kMd5Usage, stdout);
+        std::fputs(md5Usage().c_str(), stdout);
         return kOk;
     }
     if (o.positional.size() != (o.text ? 1u : 2u))
-        return usage("md5", kMd5Usage, o.text ? "--text takes no file" : "give one FILE");
+        return usage("md5", md5Usage(),
+                     o.text ? localized(QT_TRANSLATE_NOOP("Cli", "--text 不带文件"))
+                            : localized(QT_TRANSLATE_NOOP("Cli", "请给出一个文件")));
     if (!applyCodePage(o))
-        return usage("md5", kMd5Usage, "unknown code page \"" + *o.codepage + "\"");
+        return usage(
+            "md5", md5Usage(),
+            cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "未知的代码页“%1”")), {*o.codepage}));
     return guarded("md5", [&] { return md5(o); });
 }
 
 int runBase64Command(int argc, char** argv) {
     Options o;
     if (auto problem = parse(argc, argv, {"--text", "--codepage"}, o))
-        return usage("base64", kBase64Usage, *problem);
+        return usage("base64", base64Usage(), *problem);
     if (o.help) {
-        std::fputs(kBase64Usage, stdout);
+        std::fputs(base64Usage().c_str(), stdout);
         return kOk;
     }
     if (o.positional.empty() || (o.positional[0] != "encode" && o.positional[0] != "decode"))
-        return usage("base64", kBase64Usage, "give encode or decode");
+        return usage("base64", base64Usage(),
+                     localized(QT_TRANSLATE_NOOP("Cli", "请给出 encode 或 decode")));
     if (o.positional.size() != (o.text ? 1u : 3u))
-        return usage("base64", kBase64Usage,
-                     o.text ? "--text takes no files" : "give PLAIN and ENCODED");
+        return usage("base64", base64Usage(),
+                     o.text ? localized(QT_TRANSLATE_NOOP("Cli", "--text 不带文件"))
+                            : localized(QT_TRANSLATE_NOOP("Cli", "请给出原文和编码两个文件")));
     if (!applyCodePage(o))
-        return usage("base64", kBase64Usage, "unknown code page \"" + *o.codepage + "\"");
+        return usage(
+            "base64", base64Usage(),
+            cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "未知的代码页“%1”")), {*o.codepage}));
     return guarded("base64", [&] { return base64(o); });
 }
 
 int runRndXorCommand(int argc, char** argv) {
     Options o;
     if (auto problem = parse(argc, argv, {"--codepage", "--key-size", "--passphrase-file"}, o))
-        return usage("rndxor", kRndXorUsage, *problem);
+        return usage("rndxor", rndXorUsage(), *problem);
     if (o.help) {
-        std::fputs(kRndXorUsage, stdout);
+        std::fputs(rndXorUsage().c_str(), stdout);
         return kOk;
     }
     if (o.positional.empty())
-        return usage("rndxor", kRndXorUsage, "give encrypt, decrypt, encrypt-text or decrypt-text");
+        return usage("rndxor", rndXorUsage(),
+                     localized(QT_TRANSLATE_NOOP(
+                         "Cli", "请给出 encrypt、decrypt、encrypt-text 或 decrypt-text")));
     const std::string& action = o.positional[0];
     const bool onFiles = action == "encrypt" || action == "decrypt";
     const bool onText = action == "encrypt-text" || action == "decrypt-text";
     if (!onFiles && !onText)
-        return usage("rndxor", kRndXorUsage, "unknown action \"" + action + "\"");
+        return usage("rndxor", rndXorUsage(),
+                     cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "没有操作“%1”")), {action}));
     if (o.positional.size() != (onFiles ? 3u : 2u))
-        return usage("rndxor", kRndXorUsage,
-                     onFiles ? "give PLAIN and CIPHER" : "give one TEXT or HEX argument");
+        return usage("rndxor", rndXorUsage(),
+                     onFiles ? localized(QT_TRANSLATE_NOOP("Cli", "请给出明文和密文两个文件"))
+                             : localized(QT_TRANSLATE_NOOP("Cli", "请给出一段文字或十六进制")));
     codec::CRndXorHash cipher;
     if (o.keySize) {
         int k = 0;
         const std::string& v = *o.keySize;
         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), k);
         if (ec != std::errc() || end != v.data() + v.size() || k < 1 || k > 32767)
-            return usage("rndxor", kRndXorUsage, "--key-size takes a number from 1 to 32767");
+            return usage(
+                "rndxor", rndXorUsage(),
+                localized(QT_TRANSLATE_NOOP("Cli", "--key-size 需要 1 到 32767 之间的数")));
         cipher.keySize(static_cast<std::int16_t>(k));
     }
     if (!applyCodePage(o))
-        return usage("rndxor", kRndXorUsage, "unknown code page \"" + *o.codepage + "\"");
+        return usage(
+            "rndxor", rndXorUsage(),
+            cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "未知的代码页“%1”")), {*o.codepage}));
     return guarded("rndxor", [&] { return rndxor(o, cipher); });
 }
 

@@ -1,5 +1,6 @@
 #include "line_reader.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -38,7 +39,8 @@ void LineReader::fill() {
     } else if (const void* nul = std::memchr(buffer_.constData() + at, '\0', size_t(got))) {
         // The lines before it are still text; the stream ends in the line that holds it.
         buffer_.truncate(static_cast<const char*>(nul) - buffer_.constData());
-        fail(Status::NotText, QStringLiteral("not a text file (it holds NUL bytes)"));
+        fail(Status::NotText,
+             QCoreApplication::translate("Cli", "不是文本文件（其中有 NUL 字节）"));
     }
 }
 
@@ -58,7 +60,7 @@ LineReader::Status LineReader::next(QByteArray& line) {
         }
         scanned_ = buffer_.size();
         if (scanned_ - start_ > kMaxJsonDocumentBytes)
-            return fail(Status::TooLong, QStringLiteral("line longer than %1 MiB")
+            return fail(Status::TooLong, QCoreApplication::translate("Cli", "行长超过 %1 MiB")
                                              .arg(kMaxJsonDocumentBytes / (1024 * 1024)));
         if (ended_)
             break;

@@ -1,70 +1,60 @@
+#include "cli_text.h"
 #include "codec_commands.h"
 #include "render_module.h"
 
 #include "live_temporaries.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <malloc.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-const char kUsage[] = "usage: pictavo-cli <command> ...\n"
-                      "  render SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o OUT\n"
-                      "  render --batch FILE.jsonl\n"
-                      "  screens\n"
-                      "  md5 | base64 | aes | rndxor ...   (each with --help)\n"
-                      "  --version\n";
+std::string usageText() {
+    return pictavo::cli::localized(QT_TRANSLATE_NOOP(
+        "Cli", "用法：pictavo-cli <命令> ...\n"
+               "  render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出\n"
+               "  render 文件.pictavo [--set 名称=值]... -o 输出\n"
+               "  render --batch 文件.jsonl\n"
+               "  compose 画面 [--set 名称=值]... [--fields 文件.json] -o 文件.pictavo\n"
+               "  screens\n"
+               "  md5 | base64 | aes | rndxor ...   （各自带 --help）\n"
+               "  --version\n"));
+}
 
-const char kScreensUsage[] = "usage: pictavo-cli screens\n"
-                             "Lists the screens that render draws, with their fields, the kind\n"
-                             "of each field and its default.\n";
+std::string screensUsageText() {
+    return pictavo::cli::localized(
+        QT_TRANSLATE_NOOP("Cli", "用法：pictavo-cli screens\n"
+                                 "列出 render 能画的画面及其字段、每个字段的类别和默认值。\n"));
+}
 
 bool asksForHelp(const char* arg) {
     return std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0;
 }
 
-std::string programDirectory() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return ".";
-    path[length] = '\0';
-    std::string directory(path);
-    return directory.substr(0, directory.find_last_of('/'));
-}
-
 /// Loads the picture module from beside the program or from its installed library folder.
 int runRenderModule(int argc, char** argv) {
-    const std::string here = programDirectory();
-    const std::string candidates[] = {
-        here + "/" + pictavo::cli::kRenderModuleName,
-        here + "/" PICTAVO_RELATIVE_MODULE_DIR "/" + pictavo::cli::kRenderModuleName,
-    };
-    void* module = nullptr;
-    std::string lastError;
-    for (const std::string& candidate : candidates) {
-        if (access(candidate.c_str(), R_OK) != 0)
-            continue;
-        module = dlopen(candidate.c_str(), RTLD_LAZY | RTLD_LOCAL);
-        if (module)
-            break;
-        lastError = dlerror();
-    }
+    using pictavo::cli::arg;
+    using pictavo::cli::localized;
+    std::string error;
+    void* module = pictavo::cli::openModule(pictavo::cli::kRenderModuleName, error);
     if (!module) {
-        std::fprintf(stderr, "pictavo-cli: cannot load the picture module %s%s%s\n",
-                     pictavo::cli::kRenderModuleName, lastError.empty() ? "" : ": ",
-                     lastError.c_str());
+        const std::string message =
+            error.empty() ? arg(localized(QT_TRANSLATE_NOOP("Cli", "无法载入绘图模块 %1")),
+                                {pictavo::cli::kRenderModuleName})
+                          : arg(localized(QT_TRANSLATE_NOOP("Cli", "无法载入绘图模块 %1：%2")),
+                                {pictavo::cli::kRenderModuleName, error});
+        std::fprintf(stderr, "pictavo-cli: %s\n", message.c_str());
         return 1;
     }
     using Entry = int (*)(int, char**);
     auto entry = reinterpret_cast<Entry>(dlsym(module, "pictavo_render_main"));
     if (!entry) {
-        std::fprintf(stderr, "pictavo-cli: the picture module is damaged: %s\n", dlerror());
+        std::fprintf(
+            stderr, "pictavo-cli: %s\n",
+            arg(localized(QT_TRANSLATE_NOOP("Cli", "绘图模块已损坏：%1")), {dlerror()}).c_str());
         return 1;
     }
     return entry(argc, argv);
@@ -81,12 +71,12 @@ int main(int argc, char** argv) {
     pictavo::fileio::removeTemporariesOnSignals();
 
     if (argc < 2) {
-        std::fputs(kUsage, stderr);
+        std::fputs(usageText().c_str(), stderr);
         return 2;
     }
     const char* command = argv[1];
     if (asksForHelp(command)) {
-        std::fputs(kUsage, stdout);
+        std::fputs(usageText().c_str(), stdout);
         return 0;
     }
     if (std::strcmp(command, "--version") == 0) {
@@ -95,10 +85,11 @@ int main(int argc, char** argv) {
     }
     // Answered here: listing the screens needs the picture module, its usage does not.
     if (std::strcmp(command, "screens") == 0 && argc > 2 && asksForHelp(argv[2])) {
-        std::fputs(kScreensUsage, stdout);
+        std::fputs(screensUsageText().c_str(), stdout);
         return 0;
     }
-    if (std::strcmp(command, "render") == 0 || std::strcmp(command, "screens") == 0)
+    if (std::strcmp(command, "render") == 0 || std::strcmp(command, "screens") == 0 ||
+        std::strcmp(command, "compose") == 0)
         return runRenderModule(argc - 1, argv + 1);
     if (std::strcmp(command, "md5") == 0)
         return pictavo::cli::runMd5Command(argc - 1, argv + 1);
@@ -108,6 +99,8 @@ int main(int argc, char** argv) {
         return pictavo::cli::runAesCommand(argc - 1, argv + 1);
     if (std::strcmp(command, "rndxor") == 0)
         return pictavo::cli::runRndXorCommand(argc - 1, argv + 1);
-    std::fprintf(stderr, "pictavo-cli: unknown command \"%s\"\n%s", command, kUsage);
+    const std::string unknown = pictavo::cli::arg(
+        pictavo::cli::localized(QT_TRANSLATE_NOOP("Cli", "没有命令“%1”")), {command});
+    std::fprintf(stderr, "pictavo-cli: %s\n%s", unknown.c_str(), usageText().c_str());
     return 2;
 }

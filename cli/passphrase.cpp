@@ -1,5 +1,6 @@
 #include "passphrase.h"
 
+#include "cli_text.h"
 #include "codec_error.h"
 #include "encrypt_decrypt_io.h"
 
@@ -28,12 +29,13 @@ void stripLineEnd(std::string& line) {
 std::optional<std::string> askOnTerminal(PassphraseError& error) {
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        error.message = "no pass phrase: set PICTAVO_PASSPHRASE or give --passphrase-file FILE "
-                        "(no terminal to ask on)";
+        error.message =
+            localized(QT_TRANSLATE_NOOP("Cli", "没有口令：请设置 PICTAVO_PASSPHRASE 或给出 "
+                                               "--passphrase-file 文件（没有可询问的终端）"));
         return std::nullopt;
     }
-    static const char prompt[] = "Pass phrase: ";
-    [[maybe_unused]] ssize_t ignored = ::write(fd, prompt, sizeof prompt - 1);
+    const std::string prompt = localized(QT_TRANSLATE_NOOP("Cli", "口令："));
+    [[maybe_unused]] ssize_t ignored = ::write(fd, prompt.data(), prompt.size());
 
     termios saved{};
     const bool haveTermios = ::tcgetattr(fd, &saved) == 0;
@@ -73,7 +75,7 @@ std::optional<std::string> askOnTerminal(PassphraseError& error) {
     ::close(fd);
 
     if (failed || (!gotLineEnd && line.empty())) {
-        error.message = "no pass phrase: reading it from the terminal failed";
+        error.message = localized(QT_TRANSLATE_NOOP("Cli", "没有口令：从终端读取失败"));
         return std::nullopt;
     }
     stripLineEnd(line);
@@ -95,12 +97,15 @@ std::optional<std::string> readFirstLine(const std::string& path, PassphraseErro
             line.append(piece, n);
         }
     } catch (const codec::CodecError& e) {
-        error = {"cannot read the pass phrase file: " + e.description(), 1};
+        error = {cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "无法读取口令文件：%1")),
+                          {e.description()}),
+                 1};
         return std::nullopt;
     }
     line.resize(std::min(line.find('\n'), line.size()));
     if (line.size() > kLongestLine) {
-        error.message = "the pass phrase file \"" + path + "\" has no line end in its first 64 KiB";
+        error.message = cli::arg(
+            localized(QT_TRANSLATE_NOOP("Cli", "口令文件“%1”的前 64 KiB 里没有行尾")), {path});
         return std::nullopt;
     }
     stripLineEnd(line);
@@ -117,16 +122,18 @@ std::optional<std::string> readPassphrase(const std::string& passphraseFile,
     if (!passphraseFile.empty()) {
         // Named on this command line, so meant over whatever the environment holds.
         phrase = readFirstLine(passphraseFile, error);
-        source = "the first line of the pass phrase file \"" + passphraseFile + "\" is empty";
+        source = cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "口令文件“%1”的第一行是空的")),
+                          {passphraseFile});
     } else if (fromEnv) {
         phrase = std::string(fromEnv);
-        source = "PICTAVO_PASSPHRASE is empty";
+        source = localized(QT_TRANSLATE_NOOP("Cli", "PICTAVO_PASSPHRASE 是空的"));
     } else {
         phrase = askOnTerminal(error);
-        source = "the pass phrase typed is empty";
+        source = localized(QT_TRANSLATE_NOOP("Cli", "输入的口令是空的"));
     }
     if (phrase && phrase->empty()) {
-        error.message = "no pass phrase: " + source + " (an empty one would be the all-zero key)";
+        error.message = cli::arg(
+            localized(QT_TRANSLATE_NOOP("Cli", "没有口令：%1（空口令就是全零的密钥）")), {source});
         return std::nullopt;
     }
     return phrase;

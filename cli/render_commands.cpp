@@ -1,11 +1,14 @@
 #include "render_commands.h"
 
 #include "batch_render.h"
+#include "composition_file.h"
 #include "line_reader.h"
 #include "regular_file.h"
 #include "render_job.h"
 #include "screen.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
@@ -21,39 +24,96 @@ void printError(const QString& message) {
     std::fputc('\n', stderr);
 }
 
-const char kRenderUsage[] =
-    "usage: pictavo-cli render SCREEN [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o "
-    "OUT\n"
-    "       pictavo-cli render --batch FILE.jsonl|- [--jobs N]\n"
-    "The output format follows OUT's extension: .png, .jpg/.jpeg, anything else BMP.\n"
-    "--scale 1, 2 or 3 makes a 450x800, 900x1600 or 1350x2400 picture (1 unless given).\n"
-    "A batch reads one JSON object per line (\"screen\", \"output\", optionally \"scale\",\n"
-    "and fields) from a file or, with -, standard input, on N threads (all cores unless\n"
-    "--jobs says otherwise).\n"
-    "`pictavo-cli screens` lists the screens and their fields.\n";
+QByteArray renderUsage() {
+    return QCoreApplication::translate(
+               "Cli",
+               "用法：pictavo-cli render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] "
+               "-o 输出\n"
+               "      pictavo-cli render 文件.pictavo [--set 名称=值]... [--fields 文件.json] "
+               "[--scale N] -o 输出\n"
+               "      pictavo-cli render --batch 文件.jsonl|- [--jobs N]\n"
+               "输出格式由输出文件的扩展名决定：.png、.jpg/.jpeg，其余一律为 BMP。\n"
+               "--scale 为 1、2 或 3，分别画出 450x800、900x1600 或 1350x2400 的图片（默认 1）。\n"
+               "工程文件（.pictavo，由窗口或 `compose` 保存）给出画面及其字段；\n"
+               "--set 和 --fields 可以改动它们。\n"
+               "批量模式从文件（或用 - 表示的标准输入）每行读取一个 JSON 对象（\"screen\" 或\n"
+               "\"composition\"、\"output\"、可选的 \"scale\" 和各字段），用 N 个线程绘制\n"
+               "（未给 --jobs 时用全部核心）。\n"
+               "`pictavo-cli screens` 列出各画面及其字段。\n")
+        .toUtf8();
+}
+
+QByteArray composeUsage() {
+    return QCoreApplication::translate(
+               "Cli", "用法：pictavo-cli compose 画面 [--set 名称=值]... [--fields 文件.json] -o "
+                      "文件.pictavo\n"
+                      "写出一个工程文件：画面、每个字段（未给的取默认值）和图片文件的内容，\n"
+                      "所以图片文件移走或删掉之后，它画出来仍然一样。\n"
+                      "`pictavo-cli render 文件.pictavo -o 输出` 画出它；窗口也能打开它。\n")
+        .toUtf8();
+}
 
 int usageError(const QString& message) {
     printError(QStringLiteral("pictavo-cli render: ") + message);
-    std::fputs(kRenderUsage, stderr);
+    std::fputs(renderUsage().constData(), stderr);
     return 2;
 }
 
-/// A JSON object of field values from a regular file of at most kMaxJsonDocumentBytes. Returns
-/// an error text, or an empty one.
-QString readFieldsFile(const QString& path, const ScreenDef& screen, ScreenInput& input) {
+int composeUsageError(const QString& message) {
+    printError(QStringLiteral("pictavo-cli compose: ") + message);
+    std::fputs(composeUsage().constData(), stderr);
+    return 2;
+}
+
+/// A JSON object from a regular file of at most kMaxJsonDocumentBytes; an error text on failure.
+QString readJsonObject(const QString& path, QJsonObject& object) {
     RegularFile file(path);
     const QByteArray bytes = file.readAll(kMaxJsonDocumentBytes);
     if (file.problem() == FileProblem::TooLarge)
-        return QStringLiteral("%1 is larger than %2 MiB")
+        return QCoreApplication::translate("Cli", "%1 大于 %2 MiB")
             .arg(path)
             .arg(kMaxJsonDocumentBytes / (1024 * 1024));
     if (!file.problemText().isEmpty())
-        return QStringLiteral("cannot read %1: %2").arg(path, file.problemText());
+        return QCoreApplication::translate("Cli", "无法读取 %1：%2").arg(path, file.problemText());
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (!document.isObject())
-        return QStringLiteral("%1 is not a JSON object: %2").arg(path, parseError.errorString());
-    return addJsonFields(screen, document.object(), input);
+        return QCoreApplication::translate("Cli", "%1 不是 JSON 对象：%2")
+            .arg(path, parseError.errorString());
+    object = document.object();
+    return {};
+}
+
+/// Whether a render names a composition file rather than a screen.
+bool namesComposition(const QString& argument) {
+    return !findScreen(argument) &&
+           (argument.endsWith(QLatin1String(".") + QLatin1String(kCompositionSuffix),
+                              Qt::CaseInsensitive) ||
+            QFileInfo(argument).isFile());
+}
+
+/// --fields and then --set laid over a composition's state; an error text on failure.
+QString changeState(const ScreenDef& screen, PageState& state, const QString& fieldsFile,
+                    const QList<QPair<QString, QString>>& sets) {
+    if (!fieldsFile.isEmpty()) {
+        QJsonObject object;
+        if (QString error = readJsonObject(fieldsFile, object); !error.isEmpty())
+            return error;
+        if (QString error = setJsonStateFields(screen, object, state); !error.isEmpty())
+            return error;
+    }
+    for (const auto& [name, value] : sets)
+        if (QString error = setStateField(screen, state, name, value); !error.isEmpty())
+            return error;
+    return {};
+}
+
+/// A JSON object of field values from a regular file. Returns an error text, or an empty one.
+QString readFieldsFile(const QString& path, const ScreenDef& screen, ScreenInput& input) {
+    QJsonObject object;
+    if (QString error = readJsonObject(path, object); !error.isEmpty())
+        return error;
+    return addJsonFields(screen, object, input);
 }
 
 /// Renders and writes one picture; prints what went wrong. 0 on success, 1 otherwise.
@@ -97,58 +157,77 @@ int runRenderCommand(int argc, char** argv) {
         if (arg == QLatin1String("-j") || arg == QLatin1String("--jobs")) {
             QString text;
             if (!next(text) || !parseJobs(text, jobs))
-                return usageError(QStringLiteral("--jobs needs a number of threads from 1 up"));
+                return usageError(
+                    QCoreApplication::translate("Cli", "--jobs 需要一个不小于 1 的线程数"));
             jobsGiven = true;
         } else if (arg == QLatin1String("--scale")) {
             QString text;
             if (!next(text))
-                return usageError(QStringLiteral("--scale needs 1, 2 or 3"));
+                return usageError(QCoreApplication::translate("Cli", "--scale 需要 1、2 或 3"));
             if (QString error = parseScale(QJsonValue(text), scale); !error.isEmpty())
                 return usageError(error);
             scaleGiven = true;
         } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
-            std::fputs(kRenderUsage, stdout);
+            std::fputs(renderUsage().constData(), stdout);
             return 0;
         } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
             if (!next(output))
-                return usageError(QStringLiteral("-o needs a file name"));
+                return usageError(QCoreApplication::translate("Cli", "-o 需要一个文件名"));
         } else if (arg == QLatin1String("--fields")) {
             if (!next(fieldsFile))
-                return usageError(QStringLiteral("--fields needs a file name"));
+                return usageError(QCoreApplication::translate("Cli", "--fields 需要一个文件名"));
         } else if (arg == QLatin1String("--batch")) {
             if (!next(batchFile))
-                return usageError(QStringLiteral("--batch needs a file name"));
+                return usageError(QCoreApplication::translate("Cli", "--batch 需要一个文件名"));
         } else if (arg == QLatin1String("--set")) {
             QString assignment;
             if (!next(assignment) || !assignment.contains(u'='))
-                return usageError(QStringLiteral("--set needs NAME=VALUE"));
+                return usageError(QCoreApplication::translate("Cli", "--set 需要“名称=值”"));
             const qsizetype eq = assignment.indexOf(u'=');
             sets.append({assignment.left(eq), assignment.mid(eq + 1)});
         } else if (arg.startsWith(u'-') && arg.size() > 1) {
-            return usageError(QStringLiteral("unknown option %1").arg(arg));
+            return usageError(QCoreApplication::translate("Cli", "未知选项 %1").arg(arg));
         } else if (screenId.isEmpty()) {
             screenId = arg;
         } else {
-            return usageError(QStringLiteral("unexpected argument %1").arg(arg));
+            return usageError(QCoreApplication::translate("Cli", "多余的参数 %1").arg(arg));
         }
     }
 
     if (!batchFile.isEmpty()) {
         if (!screenId.isEmpty() || !output.isEmpty() || !sets.isEmpty() || !fieldsFile.isEmpty())
-            return usageError(QStringLiteral("--batch takes screens and outputs from its file"));
+            return usageError(
+                QCoreApplication::translate("Cli", "--batch 的画面和输出都取自它的文件"));
         if (scaleGiven)
-            return usageError(QStringLiteral("--batch takes the scale from each line (\"scale\")"));
+            return usageError(QCoreApplication::translate(
+                "Cli", "--batch 的放大倍数取自它的每一行（\"scale\"）"));
         return runBatch(batchFile, jobs);
     }
     if (jobsGiven)
-        return usageError(QStringLiteral("--jobs goes with --batch"));
+        return usageError(QCoreApplication::translate("Cli", "--jobs 只能与 --batch 一起使用"));
     if (screenId.isEmpty())
-        return usageError(QStringLiteral("which screen?"));
+        return usageError(QCoreApplication::translate("Cli", "要画哪个画面？"));
+    if (namesComposition(screenId)) {
+        if (output.isEmpty())
+            return usageError(QCoreApplication::translate("Cli", "缺少 -o 输出"));
+        RenderRequest request{nullptr, {}, output, scale};
+        const QString error = compositionRequest(
+            screenId,
+            [&](const ScreenDef& screen, PageState& state) {
+                return changeState(screen, state, fieldsFile, sets);
+            },
+            request);
+        if (!error.isEmpty()) {
+            printError(QStringLiteral("pictavo-cli render: ") + error);
+            return 1;
+        }
+        return renderOne(request);
+    }
     const ScreenDef* screen = findScreen(screenId);
     if (!screen)
-        return usageError(QStringLiteral("unknown screen \"%1\"").arg(screenId));
+        return usageError(QCoreApplication::translate("Cli", "没有画面“%1”").arg(screenId));
     if (output.isEmpty())
-        return usageError(QStringLiteral("-o OUT is required"));
+        return usageError(QCoreApplication::translate("Cli", "缺少 -o 输出"));
 
     RenderRequest request{screen, {}, output, scale};
     ScreenInput& input = request.input;
@@ -158,24 +237,88 @@ int runRenderCommand(int argc, char** argv) {
     for (const auto& [name, value] : sets) {
         if (!isKnownField(*screen, name))
             return usageError(
-                QStringLiteral("screen \"%1\" has no field \"%2\"").arg(screen->id, name));
+                QCoreApplication::translate("Cli", "画面“%1”没有字段“%2”").arg(screen->id, name));
         input.set(name, value);
     }
     return renderOne(request);
 }
 
+int runComposeCommand(int argc, char** argv) {
+    QString screenId, output, fieldsFile;
+    QList<QPair<QString, QString>> sets;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        const auto next = [&](QString& target) {
+            if (i + 1 >= argc)
+                return false;
+            target = QString::fromLocal8Bit(argv[++i]);
+            return true;
+        };
+        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            std::fputs(composeUsage().constData(), stdout);
+            return 0;
+        } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
+            if (!next(output))
+                return composeUsageError(QCoreApplication::translate("Cli", "-o 需要一个文件名"));
+        } else if (arg == QLatin1String("--fields")) {
+            if (!next(fieldsFile))
+                return composeUsageError(
+                    QCoreApplication::translate("Cli", "--fields 需要一个文件名"));
+        } else if (arg == QLatin1String("--set")) {
+            QString assignment;
+            if (!next(assignment) || !assignment.contains(u'='))
+                return composeUsageError(QCoreApplication::translate("Cli", "--set 需要“名称=值”"));
+            const qsizetype eq = assignment.indexOf(u'=');
+            sets.append({assignment.left(eq), assignment.mid(eq + 1)});
+        } else if (arg.startsWith(u'-') && arg.size() > 1) {
+            return composeUsageError(QCoreApplication::translate("Cli", "未知选项 %1").arg(arg));
+        } else if (screenId.isEmpty()) {
+            screenId = arg;
+        } else {
+            return composeUsageError(QCoreApplication::translate("Cli", "多余的参数 %1").arg(arg));
+        }
+    }
+    if (screenId.isEmpty())
+        return composeUsageError(QCoreApplication::translate("Cli", "要画哪个画面？"));
+    const ScreenDef* screen = findScreen(screenId);
+    if (!screen)
+        return composeUsageError(QCoreApplication::translate("Cli", "没有画面“%1”").arg(screenId));
+    if (output.isEmpty())
+        return composeUsageError(QCoreApplication::translate("Cli", "缺少 -o 文件.pictavo"));
+
+    // Every text field, so that the file draws the same if the defaults ever change.
+    PageState state;
+    state.screenId = screen->id;
+    for (const FieldDef& field : screen->fields)
+        if (field.kind != FieldKind::Picture)
+            state.fields.insert(field.name, field.defaultValue);
+    if (QString error = changeState(*screen, state, fieldsFile, sets); !error.isEmpty()) {
+        printError(QStringLiteral("pictavo-cli compose: ") + error);
+        return 1;
+    }
+    const SaveOutcome saved = writeComposition(state, output, Durability::Unsynced);
+    if (!saved.ok) {
+        printError(
+            QStringLiteral("pictavo-cli compose: ") +
+            QCoreApplication::translate("Cli", "工程保存失败：%1：%2").arg(output, saved.error));
+        return 1;
+    }
+    return 0;
+}
+
 int runScreensCommand(int, char**) {
     QTextStream out(stdout);
     for (const ScreenDef& screen : allScreens()) {
-        out << screen.id << "  (" << screen.title << ")\n";
+        out << screen.id << "  (" << screenTitle(screen) << ")\n";
         for (const FieldDef& field : screen.fields) {
-            const char* kind = field.kind == FieldKind::Picture  ? "picture file"
-                               : field.kind == FieldKind::Number ? "number"
-                                                                 : "text";
-            out << "    " << field.name << "  [" << kind << "]  default: \"" << field.defaultValue
-                << "\"";
+            const QString kind =
+                field.kind == FieldKind::Picture ? QCoreApplication::translate("Cli", "图片文件")
+                : field.kind == FieldKind::Number ? QCoreApplication::translate("Cli", "数字")
+                                                  : QCoreApplication::translate("Cli", "文字");
+            out << "    " << field.name << "  [" << kind << "]  "
+                << QCoreApplication::translate("Cli", "默认值：“%1”").arg(field.defaultValue);
             if (!field.description.isEmpty())
-                out << "  " << field.description;
+                out << "  " << fieldDescription(field);
             out << "\n";
         }
     }

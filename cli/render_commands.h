@@ -7,6 +7,11 @@ namespace pictavo::cli {
 /// 2 on a usage error. Needs a QGuiApplication.
 int runRenderCommand(int argc, char** argv);
 
+/// `compose SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o FILE.pictavo`: writes a
+/// composition file. Exit status 0, 1 when a picture can't be read or the file can't be
+/// written, 2 on a usage error.
+int runComposeCommand(int argc, char** argv);
+
 /// `screens`: each screen with its field names and defaults.
 int runScreensCommand(int argc, char** argv);
 

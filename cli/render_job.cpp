@@ -1,12 +1,16 @@
 #include "render_job.h"
 
 #include "artwork.h"
+#include "composition_file.h"
+#include "picture_loader.h"
 #include "png_encoder.h"
 #include "saving.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -26,7 +30,8 @@ Canvas& canvasFor(const ScreenDef& screen, int scale) {
 }
 
 QString describe(const UnreadablePicture& picture) {
-    return QStringLiteral("%1: %2：%3").arg(picture.field, picture.reason, picture.path);
+    return QCoreApplication::translate("Cli", "%1: %2：%3")
+        .arg(picture.field, picture.reason, picture.path);
 }
 
 } // namespace
@@ -60,10 +65,11 @@ QString addJsonFields(const ScreenDef& screen, const QJsonObject& object, Screen
         if (ignored.contains(it.key()))
             continue;
         if (!isKnownField(screen, it.key()))
-            return QStringLiteral("screen \"%1\" has no field \"%2\"").arg(screen.id, it.key());
+            return QCoreApplication::translate("Cli", "画面“%1”没有字段“%2”")
+                .arg(screen.id, it.key());
         QString text;
         if (!jsonToText(it.value(), text))
-            return QStringLiteral("field \"%1\" must be a string or a number").arg(it.key());
+            return QCoreApplication::translate("Cli", "字段“%1”只能是字符串或数字").arg(it.key());
         input.set(it.key(), text);
     }
     return {};
@@ -79,21 +85,93 @@ QString parseScale(const QJsonValue& value, int& scale) {
             scale = candidate;
             return {};
         }
-    return QStringLiteral("scale must be 1, 2 or 3");
+    return QCoreApplication::translate("Cli", "放大倍数只能是 1、2 或 3");
+}
+
+QString setStateField(const ScreenDef& screen, PageState& state, const QString& name,
+                      const QString& value) {
+    const auto field = std::find_if(screen.fields.begin(), screen.fields.end(),
+                                    [&name](const FieldDef& def) { return def.name == name; });
+    if (field == screen.fields.end())
+        return QCoreApplication::translate("Cli", "画面“%1”没有字段“%2”").arg(screen.id, name);
+    if (field->kind != FieldKind::Picture) {
+        state.fields.insert(name, value);
+        return {};
+    }
+    state.pictures.remove(name);
+    if (value.isEmpty())
+        return {};
+    const PictureFile file = readPictureFile(value);
+    if (file.loaded.image.isNull())
+        return describe({name, value, file.loaded.problem});
+    state.pictures.insert(name, PictureSource{value, file.bytes, false});
+    return {};
+}
+
+QString setJsonStateFields(const ScreenDef& screen, const QJsonObject& object, PageState& state,
+                           const QStringList& ignored) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (ignored.contains(it.key()))
+            continue;
+        QString text;
+        if (!jsonToText(it.value(), text))
+            return QCoreApplication::translate("Cli", "字段“%1”只能是字符串或数字").arg(it.key());
+        if (QString error = setStateField(screen, state, it.key(), text); !error.isEmpty())
+            return error;
+    }
+    return {};
+}
+
+QString compositionRequest(const QString& path,
+                           const std::function<QString(const ScreenDef&, PageState&)>& change,
+                           RenderRequest& request) {
+    CompositionRead read = readComposition(path);
+    if (!read.ok())
+        return QCoreApplication::translate("Cli", "%1：%2").arg(path, read.error);
+    request.screen = findScreen(read.state.screenId);
+    if (QString error = change(*request.screen, read.state); !error.isEmpty())
+        return error;
+    StateInput input = composerInput(read.state);
+    if (!input.problem.isEmpty())
+        return QCoreApplication::translate("Cli", "%1：%2").arg(path, input.problem);
+    request.input = std::move(input.input);
+    return {};
 }
 
 QString parseBatchLine(const QByteArray& line, RenderRequest& request) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
     if (!document.isObject())
-        return QStringLiteral("not a JSON object: %1").arg(parseError.errorString());
+        return QCoreApplication::translate("Cli", "不是 JSON 对象：%1")
+            .arg(parseError.errorString());
     const QJsonObject object = document.object();
+    const QString composition = object.value(QStringLiteral("composition")).toString();
+    if (!composition.isEmpty()) {
+        request.output = object.value(QStringLiteral("output")).toString();
+        if (request.output.isEmpty())
+            return QCoreApplication::translate("Cli", "缺少“output”");
+        if (const QJsonValue scale = object.value(QStringLiteral("scale")); !scale.isUndefined())
+            if (QString error = parseScale(scale, request.scale); !error.isEmpty())
+                return error;
+        const QJsonValue screenId = object.value(QStringLiteral("screen"));
+        return compositionRequest(
+            composition,
+            [&](const ScreenDef& screen, PageState& state) {
+                if (!screenId.isUndefined() && screenId.toString() != screen.id)
+                    return QCoreApplication::translate("Cli", "%1 是画面“%2”的工程，不是“%3”的")
+                        .arg(composition, screen.id, screenId.toString());
+                return setJsonStateFields(screen, object, state,
+                                          {QStringLiteral("composition"), QStringLiteral("screen"),
+                                           QStringLiteral("output"), QStringLiteral("scale")});
+            },
+            request);
+    }
     request.screen = findScreen(object.value(QStringLiteral("screen")).toString());
     if (!request.screen)
-        return QStringLiteral("unknown or missing \"screen\"");
+        return QCoreApplication::translate("Cli", "“screen”缺失或不是已知的画面");
     request.output = object.value(QStringLiteral("output")).toString();
     if (request.output.isEmpty())
-        return QStringLiteral("missing \"output\"");
+        return QCoreApplication::translate("Cli", "缺少“output”");
     if (const QJsonValue scale = object.value(QStringLiteral("scale")); !scale.isUndefined())
         if (QString error = parseScale(scale, request.scale); !error.isEmpty())
             return error;
@@ -122,7 +200,9 @@ RenderedPicture renderPicture(const RenderRequest& request, bool manyPictures) {
 
 QString writeRendered(const RenderedPicture& picture, const QString& output) {
     const SaveOutcome saved = saveEncodedPicture(picture.bytes, output, Durability::Unsynced);
-    return saved.ok ? QString() : QStringLiteral("图片保存失败：%1：%2").arg(output, saved.error);
+    return saved.ok ? QString()
+                    : QCoreApplication::translate("Cli", "图片保存失败：%1：%2")
+                          .arg(output, saved.error);
 }
 
 } // namespace pictavo::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "page_state.h"
 #include "screen.h"
 
 #include <QJsonObject>
@@ -8,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace pictavo::cli {
 
@@ -48,8 +50,24 @@ QString addJsonFields(const ScreenDef& screen, const QJsonObject& object, Screen
 
 bool isKnownField(const ScreenDef& screen, const QString& name);
 
-/// A batch line: a JSON object with "screen", "output", optionally "scale", and field values.
-/// Returns an error text, or an empty one when `request` was filled in.
+/// A batch line: a JSON object with "screen" or "composition" (a composition file), "output",
+/// optionally "scale", and field values. Returns an error text, or an empty one when `request`
+/// was filled in.
 QString parseBatchLine(const QByteArray& line, RenderRequest& request);
+
+/// Sets a field of a composition's state as given on the command line: a text field's text, or
+/// a picture field's file, read now (an empty value: no picture). Returns an error text.
+QString setStateField(const ScreenDef& screen, PageState& state, const QString& name,
+                      const QString& value);
+
+/// The fields of a JSON object set into `state`, skipping `ignored` keys. Returns an error text.
+QString setJsonStateFields(const ScreenDef& screen, const QJsonObject& object, PageState& state,
+                           const QStringList& ignored = {});
+
+/// The request that renders a composition file with fields changed as `change` says (it
+/// returns an error text). Returns an error text, or an empty one when `request` is filled in.
+QString compositionRequest(const QString& path,
+                           const std::function<QString(const ScreenDef&, PageState&)>& change,
+                           RenderRequest& request);
 
 } // namespace pictavo::cli

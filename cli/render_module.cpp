@@ -1,6 +1,7 @@
 #include "render_module.h"
 
 #include "artwork.h"
+#include "language.h"
 #include "render_commands.h"
 #include "template_cache.h"
 
@@ -50,10 +51,15 @@ extern "C" int pictavo_render_main(int argc, char** argv) {
     pictavo::fileio::removeTemporariesOnSignals();
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
+    // Messages in the user's language; the pictures are the same in every one.
+    pictavo::Translations translations(
+        pictavo::translationFolders(QCoreApplication::applicationDirPath()), false);
+    translations.install(pictavo::systemLanguage());
     pictavo::useTemplateCache(pictavo::TemplateCache::defaultDirectory());
-    const int status = std::strcmp(argv[0], "screens") == 0
-                           ? pictavo::cli::runScreensCommand(argc, argv)
-                           : pictavo::cli::runRenderCommand(argc, argv);
+    const int status =
+        std::strcmp(argv[0], "screens") == 0   ? pictavo::cli::runScreensCommand(argc, argv)
+        : std::strcmp(argv[0], "compose") == 0 ? pictavo::cli::runComposeCommand(argc, argv)
+                                               : pictavo::cli::runRenderCommand(argc, argv);
     exitWithoutTeardown(status);
     return status;
 }

@@ -128,6 +128,11 @@ void useTemplateCache(const QString& directory) {
         diskCache().emplace(directory);
 }
 
+const QImage& defaultAvatar() {
+    static const QImage avatar = renderArtwork(QStringLiteral("default_avatar"), QSize(85, 85));
+    return avatar;
+}
+
 QImage templatePicture(const QString& name, int scale) {
     if (!isValidScale(scale))
         return {};

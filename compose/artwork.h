@@ -13,6 +13,9 @@ namespace pictavo {
 /// the canvas draws with. Null when there is no such artwork.
 QImage renderArtwork(const QString& name, QSize size = {});
 
+/// The 85 x 85 default avatar: what avatar boxes show at start and after an unreadable pick.
+const QImage& defaultAvatar();
+
 /// The part `area` (in the artwork's own units) of artwork `name`, its source first changed by
 /// `edit`, drawn on white at `scale` pixels per unit. Null when there is no such artwork.
 QImage renderArtworkArea(const QString& name, const QRectF& area, int scale,

@@ -3,6 +3,7 @@
 #include "regular_file.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QXmlStreamReader>
 #include <QtEndian>
@@ -103,7 +104,7 @@ QString completenessProblem(const QByteArray& format, const QByteArray& bytes) {
     const bool whole = format == "png"                       ? pngIsWhole(bytes)
                        : format == "jpeg" || format == "jpg" ? jpegIsWhole(bytes)
                                                              : true;
-    return whole ? QString() : QStringLiteral("图片文件不完整");
+    return whole ? QString() : QCoreApplication::translate("Files", "图片文件不完整");
 }
 
 QString svgProblem(const QByteArray& format, const QByteArray& bytes) {
@@ -111,20 +112,35 @@ QString svgProblem(const QByteArray& format, const QByteArray& bytes) {
         return {};
     const QByteArray text = format == "svgz" ? inflatedSvg(bytes, kMaxPictureFileBytes) : bytes;
     if (text.isEmpty())
-        return QStringLiteral("不是可读的图片");
-    return svgRefersOutside(text) ? QStringLiteral("SVG 图片引用了外部文件") : QString();
+        return QCoreApplication::translate("Files", "不是可读的图片");
+    return svgRefersOutside(text) ? QCoreApplication::translate("Files", "SVG 图片引用了外部文件")
+                                  : QString();
 }
 
 } // namespace
 
-LoadedPicture loadPicture(const QString& path) {
+PictureFile readPictureFile(const QString& path) {
     if (path.isEmpty())
         return {};
     RegularFile file(path);
-    QByteArray bytes = file.readAll(kMaxPictureFileBytes);
-    if (!file.problemText().isEmpty())
-        return {{}, file.problemText()};
+    PictureFile read;
+    read.bytes = file.readAll(kMaxPictureFileBytes);
+    if (!file.problemText().isEmpty()) {
+        read.loaded.problem = file.problemText();
+        return read;
+    }
+    read.loaded = decodePicture(read.bytes);
+    return read;
+}
 
+LoadedPicture loadPicture(const QString& path) {
+    return readPictureFile(path).loaded;
+}
+
+LoadedPicture decodePicture(const QByteArray& data) {
+    if (data.size() > kMaxPictureFileBytes)
+        return {{}, QCoreApplication::translate("Files", "文件过大")};
+    QByteArray bytes = data;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -132,7 +148,7 @@ LoadedPicture loadPicture(const QString& path) {
     reader.setAutoTransform(false);
     const QByteArray format = reader.format();
     if (format.isEmpty())
-        return {{}, QStringLiteral("不是可读的图片")};
+        return {{}, QCoreApplication::translate("Files", "不是可读的图片")};
     if (QString problem = completenessProblem(format, bytes); !problem.isEmpty())
         return {{}, problem};
     if (QString problem = svgProblem(format, bytes); !problem.isEmpty())
@@ -141,13 +157,13 @@ LoadedPicture loadPicture(const QString& path) {
     reader.setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)));
     const QSize size = reader.size();
     if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > kMaxPicturePixels)
-        return {{}, QStringLiteral("图片过大")};
+        return {{}, QCoreApplication::translate("Files", "图片过大")};
     QImage image;
     if (!reader.read(&image))
         return {{},
                 reader.error() == QImageReader::InvalidDataError && !size.isValid()
-                    ? QStringLiteral("不是可读的图片")
-                    : QStringLiteral("图片无法解码")};
+                    ? QCoreApplication::translate("Files", "不是可读的图片")
+                    : QCoreApplication::translate("Files", "图片无法解码")};
     return {image, {}};
 }
 

@@ -18,6 +18,18 @@ struct LoadedPicture {
     QString problem;
 };
 
+/// Decodes a picture file's content exactly as loadPicture decodes the file: the same checks,
+/// the same image. For pictures kept in memory after their file was read.
+LoadedPicture decodePicture(const QByteArray& bytes);
+
+/// A picture file's content as it was read, with what it decodes to. `bytes` is empty when the
+/// file could not be read.
+struct PictureFile {
+    QByteArray bytes;
+    LoadedPicture loaded;
+};
+PictureFile readPictureFile(const QString& path);
+
 /// Reads a picture file, deciding its format from the content, not the name. Refuses at once
 /// what is not a regular file, and refuses pictures that end early, exceed the size limits, or
 /// are SVG drawings that refer to other files. Never throws.

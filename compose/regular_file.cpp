@@ -1,5 +1,6 @@
 #include "regular_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -63,13 +64,13 @@ QString RegularFile::problemText() const {
     case FileProblem::None:
         return {};
     case FileProblem::Missing:
-        return QStringLiteral("文件不存在");
+        return QCoreApplication::translate("Files", "文件不存在");
     case FileProblem::Folder:
-        return QStringLiteral("这是一个文件夹");
+        return QCoreApplication::translate("Files", "这是一个文件夹");
     case FileProblem::NotRegular:
-        return QStringLiteral("不是普通文件");
+        return QCoreApplication::translate("Files", "不是普通文件");
     case FileProblem::TooLarge:
-        return QStringLiteral("文件过大");
+        return QCoreApplication::translate("Files", "文件过大");
     case FileProblem::SystemError:
         break;
     }

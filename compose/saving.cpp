@@ -7,6 +7,7 @@
 #include "file_output.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -80,11 +81,11 @@ QByteArray withExifSoftware(QByteArray jpeg) {
 QString saveErrorText(int error) {
     switch (error) {
     case EISDIR:
-        return QStringLiteral("这是一个文件夹");
+        return QCoreApplication::translate("Files", "这是一个文件夹");
     case fileio::kUnsupportedTarget:
-        return QStringLiteral("这是块设备或套接字，不是文件");
+        return QCoreApplication::translate("Files", "这是块设备或套接字，不是文件");
     case fileio::kPipeWithoutReader:
-        return QStringLiteral("没有程序在读取这个管道");
+        return QCoreApplication::translate("Files", "没有程序在读取这个管道");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
@@ -126,7 +127,7 @@ QByteArray encodePicture(const QImage& source, PictureFormat format, const QImag
 SaveOutcome savePicture(const QImage& picture, const QString& fileName, Durability durability,
                         const QImage* unchangedFrom) {
     if (picture.isNull())
-        return {false, QStringLiteral("没有可保存的图片")};
+        return {false, QCoreApplication::translate("Files", "没有可保存的图片")};
     const QByteArray bytes = encodePicture(picture, pictureFormatForName(fileName), unchangedFrom);
     return saveEncodedPicture(bytes, fileName, durability);
 }
@@ -134,7 +135,11 @@ SaveOutcome savePicture(const QImage& picture, const QString& fileName, Durabili
 SaveOutcome saveEncodedPicture(const QByteArray& bytes, const QString& fileName,
                                Durability durability) {
     if (bytes.isEmpty())
-        return {false, QStringLiteral("图片编码失败")};
+        return {false, QCoreApplication::translate("Files", "图片编码失败")};
+    return saveFileBytes(bytes, fileName, durability);
+}
+
+SaveOutcome saveFileBytes(const QByteArray& bytes, const QString& fileName, Durability durability) {
     const int error =
         fileio::writeWholeFile(QFile::encodeName(fileName).toStdString(), bytes.constData(),
                                static_cast<std::size_t>(bytes.size()),

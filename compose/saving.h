@@ -37,6 +37,10 @@ SaveOutcome savePicture(const QImage& picture, const QString& fileName,
 SaveOutcome saveEncodedPicture(const QByteArray& bytes, const QString& fileName,
                                Durability durability = Durability::Synced);
 
+/// Writes `bytes` as the whole content of `fileName` the way savePicture writes a picture.
+SaveOutcome saveFileBytes(const QByteArray& bytes, const QString& fileName,
+                          Durability durability = Durability::Synced);
+
 /// The encoded bytes of `picture` in `format`, as savePicture writes them.
 QByteArray encodePicture(const QImage& picture, PictureFormat format,
                          const QImage* unchangedFrom = nullptr);

@@ -3,6 +3,8 @@
 #include "composer_fields.h"
 #include "screens.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 namespace chat_transfer {
@@ -33,16 +35,17 @@ void placeText(Canvas& canvas, double x, double y, const QColor& color, double p
 
 QString checkFields(const ScreenInput& input) {
     if (!hasPictureField(input, kSelfAvatar))
-        return QStringLiteral("请选择您的头像");
+        return QCoreApplication::translate("Composer", "请选择您的头像");
     if (!hasPictureField(input, kPartnerAvatar))
-        return QStringLiteral("请选择收款人的头像");
+        return QCoreApplication::translate("Composer", "请选择收款人的头像");
     if (input.text(kPartner).isEmpty())
-        return QStringLiteral("请输入收款人");
-    if (QString prompt = checkAmountField(input.text(kAmount), QStringLiteral("请输入金额"), 12);
+        return QCoreApplication::translate("Composer", "请输入收款人");
+    if (QString prompt = checkAmountField(
+            input.text(kAmount), QCoreApplication::translate("Composer", "请输入金额"), 12);
         !prompt.isEmpty())
         return prompt;
     if (input.text(kTime).isEmpty())
-        return QStringLiteral("请输入手机时间");
+        return QCoreApplication::translate("Composer", "请输入手机时间");
     return {};
 }
 
@@ -96,24 +99,26 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
 
 ScreenDef chatTransferScreen() {
     using F = FieldDef;
-    return {
-        QStringLiteral("chat-transfer"),
-        QStringLiteral("畅聊转账"),
-        QStringLiteral("chat_transfer"),
-        {
-            F{QStringLiteral("self_avatar"), {}, FieldKind::Picture, QStringLiteral("您的头像")},
-            F{QStringLiteral("partner_avatar"),
-              {},
-              FieldKind::Picture,
-              QStringLiteral("收款人的头像")},
-            F{QStringLiteral("partner"), QStringLiteral("老婆"), FieldKind::Text,
-              QStringLiteral("收款人的名字")},
-            F{QStringLiteral("amount"), QStringLiteral("100"), FieldKind::Number,
-              QStringLiteral("转账金额")},
-            F{QStringLiteral("time"), QStringLiteral("晚上7:28"), FieldKind::Text,
-              QStringLiteral("消息时间")},
-        },
-        chat_transfer::compose};
+    return {QStringLiteral("chat-transfer"),
+            QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "畅聊转账")),
+            QStringLiteral("chat_transfer"),
+            {
+                F{QStringLiteral("self_avatar"),
+                  {},
+                  FieldKind::Picture,
+                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "您的头像"))},
+                F{QStringLiteral("partner_avatar"),
+                  {},
+                  FieldKind::Picture,
+                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "收款人的头像"))},
+                F{QStringLiteral("partner"), QStringLiteral("老婆"), FieldKind::Text,
+                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "收款人的名字"))},
+                F{QStringLiteral("amount"), QStringLiteral("100"), FieldKind::Number,
+                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "转账金额"))},
+                F{QStringLiteral("time"), QStringLiteral("晚上7:28"), FieldKind::Text,
+                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "消息时间"))},
+            },
+            chat_transfer::compose};
 }
 
 } // namespace pictavo

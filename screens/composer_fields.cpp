@@ -2,6 +2,8 @@
 
 #include "numbers.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 bool hasPictureField(const ScreenInput& input, const QString& field) {
@@ -12,9 +14,9 @@ QString checkAmountField(const QString& text, const QString& emptyPrompt, int ma
     if (text.isEmpty())
         return emptyPrompt;
     if (leadingNumber(text) < 0.01)
-        return QStringLiteral("金额不得小于0.01");
+        return QCoreApplication::translate("Composer", "金额不得小于0.01");
     if (text.size() > maxChars)
-        return QStringLiteral("位数不得超过%1位").arg(maxChars);
+        return QCoreApplication::translate("Composer", "位数不得超过%1位").arg(maxChars);
     return {};
 }
 

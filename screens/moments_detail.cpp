@@ -2,6 +2,7 @@
 
 #include "screens.h"
 
+#include <QCoreApplication>
 #include <iterator>
 
 namespace pictavo {
@@ -91,19 +92,19 @@ QString commentTextField(int index) {
 QString checkFields(const ScreenInput& input) {
     // Only an entirely empty text fails; blanks pass. Likers and comments are optional.
     if (!moments::pictureGiven(input, field("avatar")))
-        return QStringLiteral("请选择头像");
+        return QCoreApplication::translate("Composer", "请选择头像");
     if (input.text(field("name")).isEmpty())
-        return QStringLiteral("请输入畅聊名");
+        return QCoreApplication::translate("Composer", "请输入畅聊名");
     if (input.text(field("name_size")).isEmpty())
-        return QStringLiteral("请输入畅聊名的字号");
+        return QCoreApplication::translate("Composer", "请输入畅聊名的字号");
     if (moments::pictureGiven(input, field("attachment")) &&
         (input.text(field("attachment_width")).isEmpty() ||
          input.text(field("attachment_height")).isEmpty()))
-        return QStringLiteral("您已选择图片附件但未填写宽度或高度");
+        return QCoreApplication::translate("Composer", "您已选择图片附件但未填写宽度或高度");
     if (input.text(field("text")).isEmpty())
-        return QStringLiteral("请输入内容");
+        return QCoreApplication::translate("Composer", "请输入内容");
     if (input.text(field("time")).isEmpty())
-        return QStringLiteral("请输入时间");
+        return QCoreApplication::translate("Composer", "请输入时间");
     return {};
 }
 
@@ -182,46 +183,63 @@ ScreenDef momentsDetailScreen() {
     using moments_detail::likerField;
 
     const auto def = [](const QString& name, const char* defaultValue, FieldKind kind,
-                        const QString& description) {
-        return FieldDef{name, QString::fromUtf8(defaultValue), kind, description};
+                        const QString& description, int descriptionNumber = 0) {
+        return FieldDef{name, QString::fromUtf8(defaultValue), kind, description,
+                        descriptionNumber};
     };
     const auto str = [](const char* text) { return QString::fromUtf8(text); };
 
     QList<FieldDef> fields = {
-        def(str("avatar"), "", FieldKind::Picture, str("您的头像")),
-        def(str("name"), "L", FieldKind::Text, str("您的畅聊名")),
-        def(str("name_size"), "14", FieldKind::Number, str("畅聊名的字号，磅")),
-        def(str("text"), "", FieldKind::Text, str("朋友圈内容，可多行")),
-        def(str("attachment"), "", FieldKind::Picture, str("图片附件")),
-        def(str("attachment_width"), "", FieldKind::Number, str("附件的宽度，1/15 像素")),
-        def(str("attachment_height"), "", FieldKind::Number, str("附件的高度，1/15 像素")),
-        def(str("time"), "9月3日 15:59", FieldKind::Text, str("发表时间")),
+        def(str("avatar"), "", FieldKind::Picture, str(QT_TRANSLATE_NOOP("Screens", "您的头像"))),
+        def(str("name"), "L", FieldKind::Text, str(QT_TRANSLATE_NOOP("Screens", "您的畅聊名"))),
+        def(str("name_size"), "14", FieldKind::Number,
+            str(QT_TRANSLATE_NOOP("Screens", "畅聊名的字号，磅"))),
+        def(str("text"), "", FieldKind::Text,
+            str(QT_TRANSLATE_NOOP("Screens", "朋友圈内容，可多行"))),
+        def(str("attachment"), "", FieldKind::Picture,
+            str(QT_TRANSLATE_NOOP("Screens", "图片附件"))),
+        def(str("attachment_width"), "", FieldKind::Number,
+            str(QT_TRANSLATE_NOOP("Screens", "附件的宽度，1/15 像素"))),
+        def(str("attachment_height"), "", FieldKind::Number,
+            str(QT_TRANSLATE_NOOP("Screens", "附件的高度，1/15 像素"))),
+        def(str("time"), "9月3日 15:59", FieldKind::Text,
+            str(QT_TRANSLATE_NOOP("Screens", "发表时间"))),
     };
     for (int k = 0; k < moments_detail::kLikerCount; ++k)
-        fields << def(likerField(k), "", FieldKind::Picture,
-                      QStringLiteral("第 %1 位点赞人的头像").arg(k + 1));
+        fields << def(
+            likerField(k), "", FieldKind::Picture,
+            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 位点赞人的头像")).arg(k + 1));
     for (int k = 0; k < moments_detail::kCommentCount; ++k)
-        fields << def(commentAvatarField(k), "", FieldKind::Picture,
-                      QStringLiteral("第 %1 条评论的评论人头像").arg(k + 1));
+        fields << def(
+            commentAvatarField(k), "", FieldKind::Picture,
+            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的评论人头像")).arg(k + 1));
     for (int k = 0; k < moments_detail::kCommentCount; ++k)
-        fields << def(commentNameField(k), k == 0 ? "畅聊名" : "", FieldKind::Text,
-                      QStringLiteral("第 %1 条评论的评论人").arg(k + 1));
+        fields << def(
+            commentNameField(k), k == 0 ? "畅聊名" : "", FieldKind::Text,
+            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的评论人")).arg(k + 1));
     for (int k = 0; k < moments_detail::kCommentCount; ++k)
-        fields << def(commentTimeField(k), k == 0 ? "9月3日 15:59" : "", FieldKind::Text,
-                      QStringLiteral("第 %1 条评论的时间").arg(k + 1));
+        fields << def(
+            commentTimeField(k), k == 0 ? "9月3日 15:59" : "", FieldKind::Text,
+            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的时间")).arg(k + 1));
     for (int k = 0; k < moments_detail::kCommentCount; ++k)
-        fields << def(commentTextField(k), k == 0 ? "评论内容" : "", FieldKind::Text,
-                      QStringLiteral("第 %1 条评论的内容").arg(k + 1));
+        fields << def(
+            commentTextField(k), k == 0 ? "评论内容" : "", FieldKind::Text,
+            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的内容")).arg(k + 1));
     fields << def(str("name_x"), "1140", FieldKind::Number,
-                  str("畅聊名的横坐标，1/15 像素，越大越靠右"))
+                  str(QT_TRANSLATE_NOOP("Screens", "畅聊名的横坐标，1/15 像素，越大越靠右")))
            << def(str("name_y"), "1450", FieldKind::Number,
-                  str("畅聊名的纵坐标，1/15 像素，越大越靠下"))
-           << def(str("text_x"), "1150", FieldKind::Number, str("内容的横坐标，1/15 像素"))
-           << def(str("text_y"), "1880", FieldKind::Number, str("内容的纵坐标，1/15 像素"))
-           << def(str("attachment_x"), "1150", FieldKind::Number, str("附件的横坐标，1/15 像素"))
-           << def(str("attachment_y"), "2400", FieldKind::Number, str("附件的纵坐标，1/15 像素"));
+                  str(QT_TRANSLATE_NOOP("Screens", "畅聊名的纵坐标，1/15 像素，越大越靠下")))
+           << def(str("text_x"), "1150", FieldKind::Number,
+                  str(QT_TRANSLATE_NOOP("Screens", "内容的横坐标，1/15 像素")))
+           << def(str("text_y"), "1880", FieldKind::Number,
+                  str(QT_TRANSLATE_NOOP("Screens", "内容的纵坐标，1/15 像素")))
+           << def(str("attachment_x"), "1150", FieldKind::Number,
+                  str(QT_TRANSLATE_NOOP("Screens", "附件的横坐标，1/15 像素")))
+           << def(str("attachment_y"), "2400", FieldKind::Number,
+                  str(QT_TRANSLATE_NOOP("Screens", "附件的纵坐标，1/15 像素")));
 
-    return {QStringLiteral("moments-detail"), QStringLiteral("单条朋友圈"),
+    return {QStringLiteral("moments-detail"),
+            QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "单条朋友圈")),
             QStringLiteral("moments_detail"), fields, moments_detail::compose};
 }
 

@@ -3,6 +3,8 @@
 #include "artwork.h"
 #include "screens.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 namespace moments_feed {
@@ -68,23 +70,23 @@ Cover coverFor(const ScreenInput& input) {
 QString checkFields(const ScreenInput& input, Cover cover) {
     // Only an entirely empty text fails; blanks pass.
     if (!moments::pictureGiven(input, field("avatar")))
-        return QStringLiteral("请选择您的头像");
+        return QCoreApplication::translate("Composer", "请选择您的头像");
     if (cover == Cover::Picked && !moments::pictureGiven(input, field("cover")))
-        return QStringLiteral("请选择朋友圈背景图");
+        return QCoreApplication::translate("Composer", "请选择朋友圈背景图");
     if (input.text(field("name")).isEmpty())
-        return QStringLiteral("请输入畅聊名");
+        return QCoreApplication::translate("Composer", "请输入畅聊名");
     if (!moments::pictureGiven(input, field("attachment")))
-        return QStringLiteral("请选择图片附件");
+        return QCoreApplication::translate("Composer", "请选择图片附件");
     if (input.text(field("attachment_width")).isEmpty())
-        return QStringLiteral("请输入图片附件宽度");
+        return QCoreApplication::translate("Composer", "请输入图片附件宽度");
     if (input.text(field("attachment_height")).isEmpty())
-        return QStringLiteral("请输入图片附件高度");
+        return QCoreApplication::translate("Composer", "请输入图片附件高度");
     if (input.text(field("text")).isEmpty())
-        return QStringLiteral("请输入朋友圈内容");
+        return QCoreApplication::translate("Composer", "请输入朋友圈内容");
     if (input.text(field("time")).isEmpty())
-        return QStringLiteral("请输入发表时间");
+        return QCoreApplication::translate("Composer", "请输入发表时间");
     if (input.text(field("likers")).isEmpty())
-        return QStringLiteral("请输入点赞人");
+        return QCoreApplication::translate("Composer", "请输入点赞人");
     return {};
 }
 
@@ -152,33 +154,43 @@ ScreenDef momentsFeedScreen() {
     };
     constexpr FieldKind Picture = FieldKind::Picture, Text = FieldKind::Text,
                         Number = FieldKind::Number;
-    return {QStringLiteral("moments-feed"),
-            QStringLiteral("朋友圈首页"),
-            QStringLiteral("moments_feed"),
-            {
-                text("avatar", "", Picture, "您的头像"),
-                text("cover", "", Picture, "朋友圈背景图，为空时用内置背景"),
-                text("name", "", Text, "您的畅聊名"),
-                text("name_size", "14", Number, "畅聊名的字号，磅"),
-                text("attachment", "", Picture, "图片附件"),
-                text("attachment_width", "", Number, "附件的宽度，1/15 像素"),
-                text("attachment_height", "", Number, "附件的高度，1/15 像素"),
-                text("text", "", Text, "朋友圈内容，可多行"),
-                text("time", "1分钟前", Text, "发表时间"),
-                text("likers", "李雷, 韩梅梅, 张伟, 王芳, 刘洋, 陈静", Text,
-                     "点赞人的名字，照原样画成一行"),
-                text("name_x", "2000", Number, "畅聊名的横坐标，1/15 像素，越大越靠右"),
-                text("name_y", "3250", Number, "畅聊名的纵坐标，1/15 像素，越大越靠下"),
-                text("text_x", "1150", Number, "内容的横坐标，1/15 像素"),
-                text("text_y", "5200", Number, "内容的纵坐标，1/15 像素"),
-                text("attachment_x", "1150", Number, "附件的横坐标，1/15 像素"),
-                text("attachment_y", "5560", Number, "附件的纵坐标，1/15 像素"),
-                text("likers_x", "1650", Number, "点赞人的横坐标，1/15 像素"),
-                text("likers_y", "10980", Number, "点赞人的纵坐标，1/15 像素"),
-            },
-            [](const ScreenInput& input, Canvas& canvas) {
-                return moments_feed::compose(input, canvas);
-            }};
+    return {
+        QStringLiteral("moments-feed"),
+        QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "朋友圈首页")),
+        QStringLiteral("moments_feed"),
+        {
+            text("avatar", "", Picture, QT_TRANSLATE_NOOP("Screens", "您的头像")),
+            text("cover", "", Picture,
+                 QT_TRANSLATE_NOOP("Screens", "朋友圈背景图，为空时用内置背景")),
+            text("name", "", Text, QT_TRANSLATE_NOOP("Screens", "您的畅聊名")),
+            text("name_size", "14", Number, QT_TRANSLATE_NOOP("Screens", "畅聊名的字号，磅")),
+            text("attachment", "", Picture, QT_TRANSLATE_NOOP("Screens", "图片附件")),
+            text("attachment_width", "", Number,
+                 QT_TRANSLATE_NOOP("Screens", "附件的宽度，1/15 像素")),
+            text("attachment_height", "", Number,
+                 QT_TRANSLATE_NOOP("Screens", "附件的高度，1/15 像素")),
+            text("text", "", Text, QT_TRANSLATE_NOOP("Screens", "朋友圈内容，可多行")),
+            text("time", "1分钟前", Text, QT_TRANSLATE_NOOP("Screens", "发表时间")),
+            text("likers", "李雷, 韩梅梅, 张伟, 王芳, 刘洋, 陈静", Text,
+                 QT_TRANSLATE_NOOP("Screens", "点赞人的名字，照原样画成一行")),
+            text("name_x", "2000", Number,
+                 QT_TRANSLATE_NOOP("Screens", "畅聊名的横坐标，1/15 像素，越大越靠右")),
+            text("name_y", "3250", Number,
+                 QT_TRANSLATE_NOOP("Screens", "畅聊名的纵坐标，1/15 像素，越大越靠下")),
+            text("text_x", "1150", Number, QT_TRANSLATE_NOOP("Screens", "内容的横坐标，1/15 像素")),
+            text("text_y", "5200", Number, QT_TRANSLATE_NOOP("Screens", "内容的纵坐标，1/15 像素")),
+            text("attachment_x", "1150", Number,
+                 QT_TRANSLATE_NOOP("Screens", "附件的横坐标，1/15 像素")),
+            text("attachment_y", "5560", Number,
+                 QT_TRANSLATE_NOOP("Screens", "附件的纵坐标，1/15 像素")),
+            text("likers_x", "1650", Number,
+                 QT_TRANSLATE_NOOP("Screens", "点赞人的横坐标，1/15 像素")),
+            text("likers_y", "10980", Number,
+                 QT_TRANSLATE_NOOP("Screens", "点赞人的纵坐标，1/15 像素")),
+        },
+        [](const ScreenInput& input, Canvas& canvas) {
+            return moments_feed::compose(input, canvas);
+        }};
 }
 
 } // namespace pictavo

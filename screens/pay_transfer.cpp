@@ -3,6 +3,8 @@
 #include "composer_fields.h"
 #include "screens.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 namespace pay_transfer {
@@ -25,17 +27,17 @@ const QString kFace = QStringLiteral("微软雅黑");
 
 QString checkFields(const ScreenInput& input) {
     if (!hasPictureField(input, kAvatar))
-        return QStringLiteral("请选择用户头像");
+        return QCoreApplication::translate("Composer", "请选择用户头像");
     if (input.text(kPartner).isEmpty())
-        return QStringLiteral("请输入转账用户");
-    if (QString prompt =
-            checkAmountField(input.text(kAmount), QStringLiteral("请输入转账金额"), 10);
+        return QCoreApplication::translate("Composer", "请输入转账用户");
+    if (QString prompt = checkAmountField(
+            input.text(kAmount), QCoreApplication::translate("Composer", "请输入转账金额"), 10);
         !prompt.isEmpty())
         return prompt;
     if (input.text(kTransferTime).isEmpty())
-        return QStringLiteral("请输入转账时间");
+        return QCoreApplication::translate("Composer", "请输入转账时间");
     if (input.text(kClock).isEmpty())
-        return QStringLiteral("请输入手机时间");
+        return QCoreApplication::translate("Composer", "请输入手机时间");
     return {};
 }
 
@@ -101,22 +103,27 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
 ScreenDef payTransferScreen() {
     using F = FieldDef;
     return {QStringLiteral("pay-transfer"),
-            QStringLiteral("蓝鲸付转账"),
+            QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "蓝鲸付转账")),
             QStringLiteral("pay_transfer"),
             {
-                F{QStringLiteral("avatar"), {}, FieldKind::Picture, QStringLiteral("对方的头像")},
+                F{QStringLiteral("avatar"),
+                  {},
+                  FieldKind::Picture,
+                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "对方的头像"))},
                 F{QStringLiteral("partner"), QStringLiteral("Perry"), FieldKind::Text,
-                  QStringLiteral("对方的名字")},
+                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "对方的名字"))},
                 F{QStringLiteral("amount"), QStringLiteral("500"), FieldKind::Number,
-                  QStringLiteral("转账金额")},
+                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "转账金额"))},
                 F{QStringLiteral("transfer_time"), QStringLiteral("9月28日晚上 8:29"),
-                  FieldKind::Text, QStringLiteral("转账时间")},
+                  FieldKind::Text, QStringLiteral(QT_TRANSLATE_NOOP("Screens", "转账时间"))},
                 F{QStringLiteral("clock"), QStringLiteral("晚上8:30"), FieldKind::Text,
-                  QStringLiteral("手机状态栏的时间")},
+                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "手机状态栏的时间"))},
                 F{QStringLiteral("time_x"), QStringLiteral("2430"), FieldKind::Number,
-                  QStringLiteral("转账时间的横坐标，1/15 像素，越大越靠右")},
+                  QStringLiteral(
+                      QT_TRANSLATE_NOOP("Screens", "转账时间的横坐标，1/15 像素，越大越靠右"))},
                 F{QStringLiteral("time_y"), QStringLiteral("1540"), FieldKind::Number,
-                  QStringLiteral("转账时间的纵坐标，1/15 像素，越大越靠下")},
+                  QStringLiteral(
+                      QT_TRANSLATE_NOOP("Screens", "转账时间的纵坐标，1/15 像素，越大越靠下"))},
             },
             pay_transfer::compose};
 }

@@ -3,6 +3,8 @@
 #include "composer_fields.h"
 #include "screens.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 namespace redpacket_card {
@@ -34,13 +36,13 @@ void setFont(Canvas& canvas, const QColor& color, double points) {
 
 QString checkFields(const ScreenInput& input) {
     if (!hasPictureField(input, kAvatar))
-        return QStringLiteral("请选择您的头像");
+        return QCoreApplication::translate("Composer", "请选择您的头像");
     if (input.text(kNickname).isEmpty())
-        return QStringLiteral("请输入畅聊昵称");
+        return QCoreApplication::translate("Composer", "请输入畅聊昵称");
     if (input.text(kGreeting).isEmpty())
-        return QStringLiteral("请输入红包内容");
+        return QCoreApplication::translate("Composer", "请输入红包内容");
     if (input.text(kTime).isEmpty())
-        return QStringLiteral("请输入时间");
+        return QCoreApplication::translate("Composer", "请输入时间");
     return {};
 }
 
@@ -85,27 +87,32 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
 
 ScreenDef redPacketCardScreen() {
     using F = FieldDef;
-    return {QStringLiteral("redpacket-card"),
-            QStringLiteral("对话框"),
-            QStringLiteral("redpacket_card"),
-            {
-                F{QStringLiteral("avatar"), {}, FieldKind::Picture, QStringLiteral("您的头像")},
-                F{QStringLiteral("nickname"), QStringLiteral("Vernon"), FieldKind::Text,
-                  QStringLiteral("您的畅聊昵称")},
-                F{QStringLiteral("greeting"), QStringLiteral("恭喜发财，大吉大利！"),
-                  FieldKind::Text, QStringLiteral("红包祝福语")},
-                F{QStringLiteral("time"), QStringLiteral("晚上7:28"), FieldKind::Text,
-                  QStringLiteral("消息时间")},
-                F{QStringLiteral("name_x"), QStringLiteral("1160"), FieldKind::Number,
-                  QStringLiteral("昵称的横坐标，1/15 像素，越大越靠右")},
-                F{QStringLiteral("name_y"), QStringLiteral("600"), FieldKind::Number,
-                  QStringLiteral("昵称的纵坐标，1/15 像素，越大越靠下")},
-                F{QStringLiteral("greeting_x"), QStringLiteral("2760"), FieldKind::Number,
-                  QStringLiteral("祝福语的横坐标，1/15 像素")},
-                F{QStringLiteral("greeting_y"), QStringLiteral("2330"), FieldKind::Number,
-                  QStringLiteral("祝福语的纵坐标，1/15 像素；“查看红包”在其下 30 像素")},
-            },
-            redpacket_card::compose};
+    return {
+        QStringLiteral("redpacket-card"),
+        QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "对话框")),
+        QStringLiteral("redpacket_card"),
+        {
+            F{QStringLiteral("avatar"),
+              {},
+              FieldKind::Picture,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "您的头像"))},
+            F{QStringLiteral("nickname"), QStringLiteral("Vernon"), FieldKind::Text,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "您的畅聊昵称"))},
+            F{QStringLiteral("greeting"), QStringLiteral("恭喜发财，大吉大利！"), FieldKind::Text,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "红包祝福语"))},
+            F{QStringLiteral("time"), QStringLiteral("晚上7:28"), FieldKind::Text,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "消息时间"))},
+            F{QStringLiteral("name_x"), QStringLiteral("1160"), FieldKind::Number,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "昵称的横坐标，1/15 像素，越大越靠右"))},
+            F{QStringLiteral("name_y"), QStringLiteral("600"), FieldKind::Number,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "昵称的纵坐标，1/15 像素，越大越靠下"))},
+            F{QStringLiteral("greeting_x"), QStringLiteral("2760"), FieldKind::Number,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "祝福语的横坐标，1/15 像素"))},
+            F{QStringLiteral("greeting_y"), QStringLiteral("2330"), FieldKind::Number,
+              QStringLiteral(QT_TRANSLATE_NOOP(
+                  "Screens", "祝福语的纵坐标，1/15 像素；“查看红包”在其下 30 像素"))},
+        },
+        redpacket_card::compose};
 }
 
 } // namespace pictavo

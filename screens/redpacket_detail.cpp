@@ -3,6 +3,8 @@
 #include "composer_fields.h"
 #include "screens.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 namespace redpacket_detail {
@@ -35,9 +37,10 @@ void moveTo(Canvas& canvas, const ScreenInput& input, const QString& xField,
 
 QString checkFields(const ScreenInput& input) {
     if (input.text(kNickname).isEmpty())
-        return QStringLiteral("请输入畅聊名");
+        return QCoreApplication::translate("Composer", "请输入畅聊名");
     // The greeting may be empty: it then draws nothing.
-    return checkAmountField(input.text(kAmount), QStringLiteral("请输入钱包金额"), 12);
+    return checkAmountField(input.text(kAmount),
+                            QCoreApplication::translate("Composer", "请输入钱包金额"), 12);
 }
 
 QString amountText(const QString& fieldText) {
@@ -83,30 +86,31 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
 
 ScreenDef redPacketDetailScreen() {
     using F = FieldDef;
-    return {QStringLiteral("redpacket-detail"),
-            QStringLiteral("打开红包"),
-            QStringLiteral("redpacket_detail"),
-            {
-                F{QStringLiteral("nickname"), QStringLiteral("老婆"), FieldKind::Text,
-                  QStringLiteral("发红包人的畅聊昵称")},
-                F{QStringLiteral("greeting"), QStringLiteral("恭喜发财，大吉大利！"),
-                  FieldKind::Text, QStringLiteral("红包祝福语，可为空")},
-                F{QStringLiteral("amount"), QStringLiteral("10000"), FieldKind::Number,
-                  QStringLiteral("领到的金额")},
-                F{QStringLiteral("name_x"), QStringLiteral("2450"), FieldKind::Number,
-                  QStringLiteral("昵称的横坐标，1/15 像素，越大越靠右")},
-                F{QStringLiteral("name_y"), QStringLiteral("4040"), FieldKind::Number,
-                  QStringLiteral("昵称的纵坐标，1/15 像素，越大越靠下")},
-                F{QStringLiteral("greeting_x"), QStringLiteral("2240"), FieldKind::Number,
-                  QStringLiteral("祝福语的横坐标，1/15 像素")},
-                F{QStringLiteral("greeting_y"), QStringLiteral("4450"), FieldKind::Number,
-                  QStringLiteral("祝福语的纵坐标，1/15 像素")},
-                F{QStringLiteral("amount_x"), QStringLiteral("900"), FieldKind::Number,
-                  QStringLiteral("金额的横坐标，1/15 像素")},
-                F{QStringLiteral("amount_y"), QStringLiteral("5200"), FieldKind::Number,
-                  QStringLiteral("金额的纵坐标，1/15 像素")},
-            },
-            redpacket_detail::compose};
+    return {
+        QStringLiteral("redpacket-detail"),
+        QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "打开红包")),
+        QStringLiteral("redpacket_detail"),
+        {
+            F{QStringLiteral("nickname"), QStringLiteral("老婆"), FieldKind::Text,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "发红包人的畅聊昵称"))},
+            F{QStringLiteral("greeting"), QStringLiteral("恭喜发财，大吉大利！"), FieldKind::Text,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "红包祝福语，可为空"))},
+            F{QStringLiteral("amount"), QStringLiteral("10000"), FieldKind::Number,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "领到的金额"))},
+            F{QStringLiteral("name_x"), QStringLiteral("2450"), FieldKind::Number,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "昵称的横坐标，1/15 像素，越大越靠右"))},
+            F{QStringLiteral("name_y"), QStringLiteral("4040"), FieldKind::Number,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "昵称的纵坐标，1/15 像素，越大越靠下"))},
+            F{QStringLiteral("greeting_x"), QStringLiteral("2240"), FieldKind::Number,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "祝福语的横坐标，1/15 像素"))},
+            F{QStringLiteral("greeting_y"), QStringLiteral("4450"), FieldKind::Number,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "祝福语的纵坐标，1/15 像素"))},
+            F{QStringLiteral("amount_x"), QStringLiteral("900"), FieldKind::Number,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "金额的横坐标，1/15 像素"))},
+            F{QStringLiteral("amount_y"), QStringLiteral("5200"), FieldKind::Number,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "金额的纵坐标，1/15 像素"))},
+        },
+        redpacket_detail::compose};
 }
 
 } // namespace pictavo

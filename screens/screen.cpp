@@ -6,6 +6,8 @@
 #include "screens.h"
 #include "status_bar.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 QImage loadPictureField(const ScreenInput& input, const QString& field, ComposeResult& result) {
@@ -24,6 +26,18 @@ QImage loadPictureField(const ScreenInput& input, const QString& field, ComposeR
 
 double numberField(const ScreenInput& input, const QString& field) {
     return leadingNumber(input.text(field));
+}
+
+QString screenTitle(const ScreenDef& screen) {
+    return QCoreApplication::translate("Screens", screen.title.toUtf8().constData());
+}
+
+QString fieldDescription(const FieldDef& field) {
+    if (field.description.isEmpty())
+        return {};
+    const QString text =
+        QCoreApplication::translate("Screens", field.description.toUtf8().constData());
+    return field.descriptionNumber > 0 ? text.arg(field.descriptionNumber) : text;
 }
 
 ScreenInput ScreenDef::withDefaults(const ScreenInput& given) const {
@@ -62,10 +76,11 @@ StatusBarDef statusBarOf(const QString& templateName) {
 ScreenDef withStatusBar(ScreenDef screen) {
     const StatusBarDef statusBar = statusBarOf(screen.templateName);
     if (statusBar.clockInTemplate)
-        screen.fields.append(
-            {kClockField, kTemplateClock, FieldKind::Text, QStringLiteral("状态栏时间")});
-    screen.fields.append({kBatteryField, QString::number(statusBar.battery), FieldKind::Number,
-                          QStringLiteral("状态栏电量, 0–100 (20 及以下为红色)")});
+        screen.fields.append({kClockField, kTemplateClock, FieldKind::Text,
+                              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏时间"))});
+    screen.fields.append(
+        {kBatteryField, QString::number(statusBar.battery), FieldKind::Number,
+         QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏电量, 0–100 (20 及以下为红色)"))});
     return screen;
 }
 

@@ -18,7 +18,11 @@ struct FieldDef {
     QString name;         ///< name on the command line and in JSON, e.g. "amount"
     QString defaultValue; ///< the window's start-up text
     FieldKind kind = FieldKind::Text;
-    QString description; ///< short help for `pictavo-cli screens`
+    /// Short help for `pictavo-cli screens`, as the source of a "Screens" translation; show it
+    /// through fieldDescription().
+    QString description;
+    /// Fills the description's %1 for fields that come in numbered rows; 0: none.
+    int descriptionNumber = 0;
 };
 
 /// The fields of one generate run, as texts, plus pictures that live only in the window
@@ -90,7 +94,7 @@ inline const QString kTemplateClock = QStringLiteral("10:08");
 /// One screen of the tool: its template, its fields with the window's defaults, its composer.
 struct ScreenDef {
     QString id;           ///< command-line name, e.g. "wallet"
-    QString title;        ///< tab caption
+    QString title;        ///< tab caption, Chinese; screenTitle() gives it translated
     QString templateName; ///< artwork name in resources, e.g. "wallet"
     QList<FieldDef> fields;
     Composer compose; ///< empty while a screen has no composer: saves its bare template
@@ -98,6 +102,11 @@ struct ScreenDef {
     /// The window's default fields with `given` laid over them.
     ScreenInput withDefaults(const ScreenInput& given) const;
 };
+
+/// The screen's title in the current language.
+QString screenTitle(const ScreenDef& screen);
+/// A field's description in the current language.
+QString fieldDescription(const FieldDef& field);
 
 /// All seven screens in a fixed order.
 const QList<ScreenDef>& allScreens();

@@ -3,6 +3,8 @@
 #include "numbers.h"
 #include "screens.h"
 
+#include <QCoreApplication>
+
 namespace pictavo {
 
 namespace wallet {
@@ -20,11 +22,11 @@ bool acceptsAmountText(const QString& text) {
 QString checkAmount(const QString& fieldText) {
     // A text that the field would not hold counts as an empty field.
     if (fieldText.isEmpty() || !acceptsAmountText(fieldText))
-        return QStringLiteral("请输入钱包金额");
+        return QCoreApplication::translate("Composer", "请输入钱包金额");
     if (leadingNumber(fieldText) < 0.01)
-        return QStringLiteral("金额不得小于0.01");
+        return QCoreApplication::translate("Composer", "金额不得小于0.01");
     if (fieldText.size() >= 13)
-        return QStringLiteral("位数不得超过12位");
+        return QCoreApplication::translate("Composer", "位数不得超过12位");
     return {};
 }
 
@@ -55,10 +57,10 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
 
 ScreenDef walletScreen() {
     return {QStringLiteral("wallet"),
-            QStringLiteral("畅聊钱包"),
+            QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "畅聊钱包")),
             QStringLiteral("wallet"),
             {{QStringLiteral("amount"), QStringLiteral("1000"), FieldKind::Number,
-              QStringLiteral("钱包金额")}},
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "钱包金额"))}},
             wallet::compose};
 }
 

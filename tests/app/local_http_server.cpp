@@ -29,6 +29,7 @@ LocalHttpServer::LocalHttpServer(int status, QByteArray body, Mode mode)
     listen(QHostAddress::LocalHost, 0);
     connect(this, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = nextPendingConnection()) {
+            ++connectionCount_;
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                 lastRequest_ += socket->readAll();
                 if (mode_ != Mode::Silent && lastRequest_.contains("\r\n\r\n"))

@@ -22,6 +22,8 @@ public:
 
     QUrl url(const QString& path = QStringLiteral("/version/main.txt")) const;
     QByteArray lastRequest() const { return lastRequest_; }
+    /// Connections accepted so far: one per request.
+    int connectionCount() const { return connectionCount_; }
     /// Bytes of body written to clients so far.
     qint64 bodyBytesSent() const { return bodyBytesSent_; }
     /// Whether a client closed its connection while the body was still streaming.
@@ -38,6 +40,7 @@ private:
     QByteArray body_;
     Mode mode_;
     QByteArray lastRequest_;
+    int connectionCount_ = 0;
     qint64 bodyBytesSent_ = 0;
     bool clientLeftMidStream_ = false;
 };

@@ -21,20 +21,24 @@ public:
         QString title;
         QString startName;
         QString filters;
+        QString selectedFilter; ///< the entry the dialog was opened with
     };
 
     /// Answers for the next file dialogs, in order; an empty answer is a cancel.
     QStringList fileAnswers;
+    /// The entries the user picks in the next file dialogs, in order; without one the dialog's
+    /// entry stays as it was opened.
+    QStringList filterAnswers;
     QList<FileRequest> fileRequests;
     QList<Box> boxes;
 
     QString openFile(QWidget*, const QString& title, const QString& startName,
-                     const QString& filters) override {
-        return answer(title, startName, filters);
+                     const QString& filters, QString* selectedFilter = nullptr) override {
+        return answer(title, startName, filters, selectedFilter);
     }
     QString saveFile(QWidget*, const QString& title, const QString& startName,
-                     const QString& filters) override {
-        return answer(title, startName, filters);
+                     const QString& filters, QString* selectedFilter = nullptr) override {
+        return answer(title, startName, filters, selectedFilter);
     }
     void information(QWidget*, const QString& title, const QString& text) override {
         boxes.append({QStringLiteral("information"), title, text});
@@ -47,8 +51,15 @@ public:
     }
 
 private:
-    QString answer(const QString& title, const QString& startName, const QString& filters) {
-        fileRequests.append({title, startName, filters});
+    QString answer(const QString& title, const QString& startName, const QString& filters,
+                   QString* selectedFilter) {
+        fileRequests.append(
+            {title, startName, filters, selectedFilter ? *selectedFilter : QString()});
+        if (!filterAnswers.isEmpty()) {
+            const QString chosen = filterAnswers.takeFirst();
+            if (selectedFilter)
+                *selectedFilter = chosen;
+        }
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
 };

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <algorithm>
@@ -259,6 +260,28 @@ TEST_P(PageGenerate, ClearingTheTabReturnsItToHowItStarted) {
     if (fresh.page(screenId)->hasGenerated())
         EXPECT_TRUE(
             samePicture(page(screenId)->canvas().Image(), fresh.page(screenId)->canvas().Image()));
+}
+
+TEST_P(PageGenerate, RestoredStateGeneratesTheSamePictureWithoutThePickedFiles) {
+    const PageCase& c = GetParam();
+    ScreenPage* screen = page(QString::fromLatin1(c.screen));
+    for (const Step& step : c.steps)
+        run(step);
+    click(QString::fromLatin1(c.generate));
+    ASSERT_EQ(status(), QStringLiteral("图片已成功生成.."));
+    const QImage before = screen->canvas().Image();
+    const PageState state = screen->state();
+
+    screen->reset();
+    // The state carries the pictures themselves: the files are not needed any more.
+    ASSERT_TRUE(QDir(dir.path()).removeRecursively());
+    screen->setState(state);
+
+    EXPECT_EQ(screen->state(), state);
+    EXPECT_TRUE(screen->preview()->isEmpty());
+    click(QString::fromLatin1(c.generate));
+    EXPECT_EQ(status(), QStringLiteral("图片已成功生成.."));
+    EXPECT_EQ(screen->canvas().Image(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageGenerate, ::testing::ValuesIn(kPageCases),

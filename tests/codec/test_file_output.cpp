@@ -1,6 +1,7 @@
 // The file commands' outputs: every failure and crash of the file-output layer, outputs that are
 // the input, outputs that are not regular files, and permissions. The commands run in this
 // process, so that the layer's fault hook reaches them.
+#include "cli_text.h"
 #include "codec_commands.h"
 #include "file_faults.h"
 #include "rnd_xor_hash.h"
@@ -30,6 +31,10 @@ using pictavo::test::temporariesIn;
 namespace {
 
 using Command = int (*)(int, char**);
+
+// The commands run here find their translations beside pictavo-cli, as they do in it.
+const bool kProgramFolderSet =
+    (pictavo::cli::setProgramFolder(fs::path(PICTAVO_CLI).parent_path().string()), true);
 
 struct CommandRun {
     int status = -1;

@@ -245,8 +245,9 @@ TEST_F(RenderFiles, EveryBatchErrorNamesItsLineInOrder) {
         EXPECT_TRUE(errors[1].startsWith(QStringLiteral("jobs.jsonl:4: self_avatar: 文件不存在")));
         EXPECT_TRUE(errors[2].startsWith(
             QStringLiteral("jobs.jsonl:5: 图片保存失败：no-such-folder/five.png：")));
-        EXPECT_TRUE(errors[3].startsWith(QStringLiteral("jobs.jsonl:6: not a JSON object")));
-        EXPECT_TRUE(errors[4].startsWith(QStringLiteral("jobs.jsonl:7: unknown")));
+        EXPECT_TRUE(errors[3].startsWith(QStringLiteral("jobs.jsonl:6: 不是 JSON 对象")));
+        EXPECT_TRUE(
+            errors[4].startsWith(QStringLiteral("jobs.jsonl:7: “screen”缺失或不是已知的画面")));
         if (firstErrors.isEmpty())
             firstErrors = errors;
         EXPECT_EQ(errors, firstErrors) << jobs;
@@ -273,16 +274,16 @@ TEST_F(RenderFiles, FieldsAndBatchSourcesAreBoundedAndNeverWaitedOn) {
         const char* message;
     };
     const Case cases[] = {
-        {"$CLI render wallet --fields /dev/zero -o out.png", "cannot read /dev/zero: 不是普通文件"},
+        {"$CLI render wallet --fields /dev/zero -o out.png", "无法读取 /dev/zero：不是普通文件"},
         {"$CLI render wallet --fields fields.fifo -o out.png",
-         "cannot read fields.fifo: 不是普通文件"},
-        {"$CLI render wallet --fields big.json -o out.png", "big.json is larger than 16 MiB"},
-        {"$CLI render --batch /dev/zero", "/dev/zero:1: not a text file"},
+         "无法读取 fields.fifo：不是普通文件"},
+        {"$CLI render wallet --fields big.json -o out.png", "big.json 大于 16 MiB"},
+        {"$CLI render --batch /dev/zero", "/dev/zero:1: 不是文本文件"},
         {R"({ echo '{"screen":"wallet","output":"text.png"}'; head -c 9 /dev/zero; } |)"
          " $CLI render --batch -",
-         "stdin:2: not a text file"},
-        {"$CLI render --batch long.jsonl", "long.jsonl:2: line longer than 16 MiB"},
-        {"$CLI render --batch .", "cannot read .: 这是一个文件夹"},
+         "stdin:2: 不是文本文件"},
+        {"$CLI render --batch long.jsonl", "long.jsonl:2: 行长超过 16 MiB"},
+        {"$CLI render --batch .", "无法读取 .：这是一个文件夹"},
     };
     for (const Case& c : cases) {
         const ScriptRun refused = run(QString::fromLatin1(c.script));
@@ -361,6 +362,56 @@ TEST_F(RenderFiles, OddFilesInTheCacheAreNotWaitedOn) {
     const ScriptRun again = run(QStringLiteral("$CLI render wallet -o again.png"));
     EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
     EXPECT_TRUE(output(QStringLiteral("again.png")) == output(QStringLiteral("first.png")));
+}
+
+// The messages follow the user's language; the pictures do not.
+TEST_F(RenderFiles, MessagesFollowTheLanguage) {
+    struct Case {
+        const char* language;
+        const char* prompt;
+        const char* usage;
+        const char* title;
+        const char* field;   ///< a field's description in the screen list
+        const char* codec;   ///< a codec command's refusal, which runs without the picture module
+        const char* general; ///< the program's own usage
+    };
+    const Case cases[] = {
+        {"zh_CN", "请输入钱包金额", "画面“wallet”没有字段“nope”", "wallet  (畅聊钱包)", "钱包金额",
+         "pictavo-cli aes: 未知选项 --bogus", "用法：pictavo-cli <命令>"},
+        {"en", "Enter the wallet balance.", "screen \"wallet\" has no field \"nope\"",
+         "wallet  (Chat Wallet)", "wallet balance", "pictavo-cli aes: unknown option --bogus",
+         "usage: pictavo-cli <command>"},
+        {"de_DE", "Enter the wallet balance.", "usage: pictavo-cli render",
+         "[number]  default:", "clock in the status bar",
+         "usage: pictavo-cli aes encrypt PLAIN CIPHER", "usage: pictavo-cli <command>"},
+    };
+    for (const Case& c : cases) {
+        const QString language = QString::fromLatin1(c.language);
+        const ScriptRun prompted =
+            run(QStringLiteral("LANGUAGE=%1 $CLI render wallet --set amount= -o out.png")
+                    .arg(language));
+        EXPECT_EQ(prompted.exitCode, 1) << c.language;
+        EXPECT_TRUE(prompted.errors.contains(QString::fromUtf8(c.prompt)))
+            << c.language << ": " << prompted.errors.toStdString();
+        const ScriptRun refused = run(
+            QStringLiteral("LANGUAGE=%1 $CLI render wallet --set nope=1 -o out.png").arg(language));
+        EXPECT_EQ(refused.exitCode, 2) << c.language;
+        EXPECT_TRUE(refused.errors.contains(QString::fromUtf8(c.usage)))
+            << c.language << ": " << refused.errors.toStdString();
+        const ScriptRun listed = run(QStringLiteral("LANGUAGE=%1 $CLI screens >&2").arg(language));
+        EXPECT_TRUE(listed.errors.contains(QString::fromUtf8(c.title)))
+            << c.language << ": " << listed.errors.toStdString();
+        EXPECT_TRUE(listed.errors.contains(QString::fromUtf8(c.field)))
+            << c.language << ": " << listed.errors.toStdString();
+        const ScriptRun codec = run(QStringLiteral("LANGUAGE=%1 $CLI aes --bogus").arg(language));
+        EXPECT_EQ(codec.exitCode, 2) << c.language;
+        EXPECT_TRUE(codec.errors.contains(QString::fromUtf8(c.codec)))
+            << c.language << ": " << codec.errors.toStdString();
+        const ScriptRun general = run(QStringLiteral("LANGUAGE=%1 $CLI").arg(language));
+        EXPECT_EQ(general.exitCode, 2) << c.language;
+        EXPECT_TRUE(general.errors.contains(QString::fromUtf8(c.general)))
+            << c.language << ": " << general.errors.toStdString();
+    }
 }
 
 } // namespace

@@ -187,12 +187,12 @@ TEST(ScaleOnTheCommandLine, RenderWritesTheScalesSizeAndRefusesOthers) {
         const test::ProcessRun run =
             runCli(render + QStringList{QStringLiteral("--scale"), QString::fromLatin1(bad)});
         EXPECT_EQ(run.exitCode, 2) << bad;
-        EXPECT_TRUE(run.errors.contains(QStringLiteral("scale must be 1, 2 or 3"))) << bad;
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("放大倍数只能是 1、2 或 3"))) << bad;
         EXPECT_FALSE(QFile::exists(out)) << bad;
     }
     const test::ProcessRun missing = runCli(render + QStringList{QStringLiteral("--scale")});
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_TRUE(missing.errors.contains(QStringLiteral("--scale needs")))
+    EXPECT_TRUE(missing.errors.contains(QStringLiteral("--scale 需要")))
         << qPrintable(missing.errors);
 }
 
@@ -215,7 +215,7 @@ TEST(ScaleOnTheCommandLine, BatchLinesCarryTheirOwnScale) {
     EXPECT_EQ(pictureSize(dir.filePath(QStringLiteral("triple.bmp"))), canvasSizePx(3));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("bad.png"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("worse.png"))));
-    EXPECT_EQ(run.errors.count(QStringLiteral("scale must be 1, 2 or 3")), 2)
+    EXPECT_EQ(run.errors.count(QStringLiteral("放大倍数只能是 1、2 或 3")), 2)
         << qPrintable(run.errors);
 
     const test::ProcessRun mixed =

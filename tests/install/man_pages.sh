@@ -25,7 +25,7 @@ done
 # Man page sources write a hyphen as \-.
 page_text=$(sed 's/\\-/-/g' "$cli_page")
 
-for command in "" render screens md5 base64 aes rndxor; do
+for command in "" render compose screens md5 base64 aes rndxor; do
     # shellcheck disable=SC2086  # the empty command must vanish
     help=$("$cli" $command --help 2>&1 || true)
     for option in $(grep -oE -- '(^|[[ ])--?[a-z][a-z0-9-]*' <<<"$help" | grep -oE -- '--?[a-z][a-z0-9-]*' | sort -u); do

@@ -1,0 +1,214 @@
+#include "composition_file.h"
+
+#include "picture_loader.h"
+#include "regular_file.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace pictavo {
+
+namespace {
+
+const QString kFormatKey = QStringLiteral("format");
+const QString kVersionKey = QStringLiteral("version");
+const QString kScreenKey = QStringLiteral("screen");
+const QString kFieldsKey = QStringLiteral("fields");
+const QString kOptionsKey = QStringLiteral("options");
+const QString kPicturesKey = QStringLiteral("pictures");
+const QString kPathKey = QStringLiteral("path");
+const QString kDataKey = QStringLiteral("data");
+const QString kDefaultAvatarKey = QStringLiteral("default_avatar");
+
+QString damaged(const QString& what) {
+    return QCoreApplication::translate("Files", "工程文件已损坏：%1").arg(what);
+}
+
+const FieldDef* fieldOf(const ScreenDef& screen, const QString& name) {
+    for (const FieldDef& field : screen.fields)
+        if (field.name == name)
+            return &field;
+    return nullptr;
+}
+
+/// The texts of a JSON object into `texts`; each key must pass `known`.
+template <typename Known>
+QString readTexts(const QJsonValue& value, const QString& what, Known known,
+                  QMap<QString, QString>& texts) {
+    if (value.isUndefined())
+        return {};
+    if (!value.isObject())
+        return damaged(QCoreApplication::translate("Files", "“%1”不是对象").arg(what));
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (QString error = known(it.key()); !error.isEmpty())
+            return error;
+        if (!it.value().isString())
+            return damaged(QCoreApplication::translate("Files", "“%1”不是文本").arg(it.key()));
+        texts.insert(it.key(), it.value().toString());
+    }
+    return {};
+}
+
+QString readPicture(const QString& field, const QJsonValue& value, PictureSource& source) {
+    if (!value.isObject())
+        return damaged(QCoreApplication::translate("Files", "图片“%1”不是对象").arg(field));
+    const QJsonObject object = value.toObject();
+    if (object.value(kDefaultAvatarKey).toBool(false)) {
+        source.defaultAvatar = true;
+        return {};
+    }
+    source.path = object.value(kPathKey).toString();
+    const QJsonValue data = object.value(kDataKey);
+    if (data.isUndefined()) {
+        if (source.path.isEmpty())
+            return damaged(
+                QCoreApplication::translate("Files", "图片“%1”既没有数据也没有路径").arg(field));
+        return {};
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(data.toString().toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!data.isString() || !decoded || decoded.decoded.isEmpty() ||
+        decodePicture(decoded.decoded).image.isNull())
+        return QCoreApplication::translate("Files", "工程文件中的图片“%1”（%2）已损坏")
+            .arg(field, source.path);
+    source.bytes = decoded.decoded;
+    return {};
+}
+
+} // namespace
+
+CompositionRead parseComposition(const QByteArray& bytes) {
+    CompositionRead read;
+    if (bytes.size() > kMaxCompositionBytes) {
+        read.error = QCoreApplication::translate("Files", "文件超过 %1 MiB，不是可以打开的工程文件")
+                         .arg(kMaxCompositionBytes / (1024 * 1024));
+        return read;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (document.isNull()) {
+        read.error = QCoreApplication::translate("Files", "不是工程文件：不是 JSON（%1）")
+                         .arg(parseError.errorString());
+        return read;
+    }
+    const QJsonObject root = document.object();
+    if (!document.isObject() ||
+        root.value(kFormatKey).toString() != QLatin1String(kCompositionFormat)) {
+        read.error = QCoreApplication::translate("Files", "不是 Pictavo 工程文件");
+        return read;
+    }
+    const QJsonValue version = root.value(kVersionKey);
+    const double number = version.toDouble(-1);
+    if (!version.isDouble() || number < 1 || number != static_cast<int>(number)) {
+        read.error = damaged(QCoreApplication::translate("Files", "版本号无效"));
+        return read;
+    }
+    if (number > kCompositionVersion) {
+        read.error =
+            QCoreApplication::translate(
+                "Files", "工程文件的格式版本 %1 比本程序新（本程序读到版本 %2），请更新 Pictavo")
+                .arg(static_cast<int>(number))
+                .arg(kCompositionVersion);
+        return read;
+    }
+    const QString screenId = root.value(kScreenKey).toString();
+    const ScreenDef* screen = findScreen(screenId);
+    if (!screen) {
+        read.error = QCoreApplication::translate("Files", "工程文件的画面“%1”不存在").arg(screenId);
+        return read;
+    }
+
+    PageState& state = read.state;
+    state.screenId = screen->id;
+    const auto textField = [screen](const QString& name) {
+        const FieldDef* field = fieldOf(*screen, name);
+        if (!field || field->kind == FieldKind::Picture)
+            return QCoreApplication::translate("Files", "画面“%1”没有文字字段“%2”")
+                .arg(screen->id, name);
+        return QString();
+    };
+    const QStringList optionNames = pageOptionNames(screen->id);
+    const auto option = [screen, &optionNames](const QString& name) {
+        return optionNames.contains(name)
+                   ? QString()
+                   : QCoreApplication::translate("Files", "画面“%1”没有设置“%2”")
+                         .arg(screen->id, name);
+    };
+    if ((read.error = readTexts(root.value(kFieldsKey), kFieldsKey, textField, state.fields))
+            .isEmpty())
+        read.error = readTexts(root.value(kOptionsKey), kOptionsKey, option, state.options);
+
+    const QJsonValue pictures = root.value(kPicturesKey);
+    if (read.error.isEmpty() && !pictures.isUndefined() && !pictures.isObject())
+        read.error = damaged(QCoreApplication::translate("Files", "“pictures”不是对象"));
+    const QJsonObject pictureObject = pictures.toObject();
+    for (auto it = pictureObject.begin(); read.error.isEmpty() && it != pictureObject.end(); ++it) {
+        const FieldDef* field = fieldOf(*screen, it.key());
+        if (!field || field->kind != FieldKind::Picture) {
+            read.error = QCoreApplication::translate("Files", "画面“%1”没有图片字段“%2”")
+                             .arg(screen->id, it.key());
+            break;
+        }
+        PictureSource source;
+        read.error = readPicture(it.key(), it.value(), source);
+        state.pictures.insert(it.key(), source);
+    }
+    if (!read.ok())
+        read.state = {};
+    return read;
+}
+
+CompositionRead readComposition(const QString& path) {
+    RegularFile file(path);
+    const QByteArray bytes = file.readAll(kMaxCompositionBytes);
+    if (file.problem() == FileProblem::TooLarge)
+        return {{},
+                QCoreApplication::translate("Files", "文件超过 %1 MiB，不是可以打开的工程文件")
+                    .arg(kMaxCompositionBytes / (1024 * 1024))};
+    if (!file.problemText().isEmpty())
+        return {{}, file.problemText()};
+    return parseComposition(bytes);
+}
+
+QByteArray compositionBytes(const PageState& state) {
+    QJsonObject root;
+    root.insert(kFormatKey, QLatin1String(kCompositionFormat));
+    root.insert(kVersionKey, kCompositionVersion);
+    root.insert(kScreenKey, state.screenId);
+    QJsonObject fields;
+    for (auto it = state.fields.begin(); it != state.fields.end(); ++it)
+        fields.insert(it.key(), it.value());
+    root.insert(kFieldsKey, fields);
+    QJsonObject options;
+    for (auto it = state.options.begin(); it != state.options.end(); ++it)
+        options.insert(it.key(), it.value());
+    if (!options.isEmpty())
+        root.insert(kOptionsKey, options);
+    QJsonObject pictures;
+    for (auto it = state.pictures.begin(); it != state.pictures.end(); ++it) {
+        QJsonObject picture;
+        if (it->defaultAvatar) {
+            picture.insert(kDefaultAvatarKey, true);
+        } else {
+            picture.insert(kPathKey, it->path);
+            if (!it->bytes.isEmpty())
+                picture.insert(kDataKey, QString::fromLatin1(it->bytes.toBase64()));
+        }
+        pictures.insert(it.key(), picture);
+    }
+    if (!pictures.isEmpty())
+        root.insert(kPicturesKey, pictures);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+SaveOutcome writeComposition(const PageState& state, const QString& path, Durability durability) {
+    const QByteArray bytes = compositionBytes(state);
+    if (bytes.size() > kMaxCompositionBytes)
+        return {false, QCoreApplication::translate("Files", "工程文件将超过 %1 MiB：图片太大")
+                           .arg(kMaxCompositionBytes / (1024 * 1024))};
+    return saveFileBytes(bytes, path, durability);
+}
+
+} // namespace pictavo

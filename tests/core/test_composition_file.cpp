@@ -1,0 +1,169 @@
+// Composition files: what is written reads back the same, and every kind of bad file is refused
+// with its own message and no state.
+
+#include "artwork.h"
+#include "composition_file.h"
+#include "page_state.h"
+#include "picture_loader.h"
+#include "test_pictures.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pictavo;
+
+namespace {
+
+QByteArray pngBytes() {
+    return test::encoded(test::solidPicture(QColor(20, 160, 90), 12, 9), "PNG");
+}
+
+/// A Moments detail state with every kind of picture and setting.
+PageState detailState() {
+    PageState state;
+    state.screenId = QStringLiteral("moments-detail");
+    state.fields.insert(QStringLiteral("name"), QStringLiteral("林 \"Lin\"\n"));
+    state.fields.insert(QStringLiteral("text_x"), QStringLiteral("1200"));
+    state.pictures.insert(QStringLiteral("avatar"),
+                          PictureSource{QStringLiteral("/home/lin/me.png"), pngBytes(), false});
+    state.pictures.insert(QStringLiteral("liker2"), PictureSource{{}, {}, true});
+    state.pictures.insert(QStringLiteral("attachment"),
+                          PictureSource{QStringLiteral("/gone/photo.jpg"), {}, false});
+    state.options.insert(QString::fromLatin1(kAttachmentLock), QStringLiteral("false"));
+    state.options.insert(QString::fromLatin1(kAttachmentReferenceWidth), QStringLiteral("11906"));
+    return state;
+}
+
+TEST(CompositionFile, WhatIsWrittenReadsBackTheSame) {
+    const PageState state = detailState();
+    const CompositionRead read = parseComposition(compositionBytes(state));
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_EQ(read.state, state);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("detail.pictavo"));
+    ASSERT_TRUE(writeComposition(state, path).ok);
+    EXPECT_EQ(readComposition(path).state, state);
+}
+
+/// A version 1 composition of `screen` with `extra` laid over its top level.
+QByteArray document(const QString& screen, const QJsonObject& extra = {}) {
+    QJsonObject root{{QStringLiteral("format"), QStringLiteral("pictavo-composition")},
+                     {QStringLiteral("version"), 1},
+                     {QStringLiteral("screen"), screen}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        root.insert(it.key(), it.value());
+    return QJsonDocument(root).toJson();
+}
+
+QJsonObject picture(const QByteArray& bytes) {
+    return {{QStringLiteral("pictures"),
+             QJsonObject{
+                 {QStringLiteral("avatar"),
+                  QJsonObject{{QStringLiteral("path"), QStringLiteral("a.png")},
+                              {QStringLiteral("data"), QString::fromLatin1(bytes.toBase64())}}}}}};
+}
+
+struct BadFile {
+    const char* name;
+    QByteArray bytes;
+    const char* message; ///< a part of the message
+};
+
+TEST(CompositionFile, BadFilesAreRefusedWithTheirReason) {
+    const QString feed = QStringLiteral("moments-feed");
+    const QString wallet = QStringLiteral("wallet");
+    QByteArray newer = document(wallet);
+    newer.replace("\"version\": 1", "\"version\": 2");
+    QByteArray textVersion = document(wallet);
+    textVersion.replace("\"version\": 1", "\"version\": \"1\"");
+    const QByteArray png = pngBytes();
+
+    const BadFile cases[] = {
+        {"not JSON", "PNG\x89 this is no JSON", "不是 JSON"},
+        {"empty", "", "不是 JSON"},
+        {"JSON array", "[1, 2]", "不是 Pictavo 工程文件"},
+        {"another format", R"({"format": "drawing", "version": 1})", "不是 Pictavo 工程文件"},
+        {"newer version", newer, "比本程序新"},
+        {"version as text", textVersion, "版本号无效"},
+        {"unknown screen", document(QStringLiteral("photo-wall")), "“photo-wall”不存在"},
+        {"field of another screen",
+         document(wallet, {{QStringLiteral("fields"), QJsonObject{{"nickname", "Mia"}}}}),
+         "没有文字字段“nickname”"},
+        {"picture given as a field",
+         document(feed, {{QStringLiteral("fields"), QJsonObject{{"avatar", "a.png"}}}}),
+         "没有文字字段“avatar”"},
+        {"field that is a number",
+         document(wallet, {{QStringLiteral("fields"), QJsonObject{{"amount", 12}}}}),
+         "“amount”不是文本"},
+        {"picture of another screen", document(wallet, picture(png)), "没有图片字段“avatar”"},
+        {"setting of another screen",
+         document(wallet, {{QStringLiteral("options"), QJsonObject{{"attachment_lock", "true"}}}}),
+         "没有设置“attachment_lock”"},
+        {"picture data not Base64",
+         document(feed, {{QStringLiteral("pictures"),
+                          QJsonObject{{"avatar", QJsonObject{{"data", "%%%"}}}}}}),
+         "图片“avatar”"},
+        {"picture data not a picture", document(feed, picture("just some text")), "已损坏"},
+        {"picture cut short", document(feed, picture(png.left(png.size() - 20))), "已损坏"},
+    };
+    for (const BadFile& c : cases) {
+        const CompositionRead read = parseComposition(c.bytes);
+        EXPECT_FALSE(read.ok()) << c.name;
+        EXPECT_TRUE(read.error.contains(QString::fromUtf8(c.message)))
+            << c.name << ": " << read.error.toStdString();
+        EXPECT_EQ(read.state, PageState{}) << c.name;
+    }
+}
+
+TEST(CompositionFile, FilesOverTheLimitAreNeitherReadNorWritten) {
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.pictavo"));
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(kMaxCompositionBytes + 1)); // sparse: no disk space taken
+    file.close();
+    EXPECT_TRUE(readComposition(big).error.contains(QStringLiteral("64 MiB")));
+
+    PageState state;
+    state.screenId = QStringLiteral("moments-feed");
+    // Base64 makes four bytes of three: these bytes alone take the file past the limit.
+    state.pictures.insert(QStringLiteral("attachment"),
+                          PictureSource{QStringLiteral("huge.png"),
+                                        QByteArray(kMaxCompositionBytes * 3 / 4 + 1, 'x'), false});
+    const QString target = dir.filePath(QStringLiteral("huge.pictavo"));
+    const SaveOutcome outcome = writeComposition(state, target);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.error.contains(QStringLiteral("64 MiB")));
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST(CompositionFile, ComposerInputDrawsTheKeptPictures) {
+    PageState state = detailState();
+    const StateInput detail = composerInput(state);
+    ASSERT_TRUE(detail.problem.isEmpty());
+    const QImage* avatar = detail.input.directPicture(QStringLiteral("avatar"));
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(*avatar, decodePicture(pngBytes()).image);
+    EXPECT_EQ(*detail.input.directPicture(QStringLiteral("liker2")), defaultAvatar());
+    // Without bytes the picture is read from its path when drawing, as a picked file is.
+    EXPECT_EQ(detail.input.directPicture(QStringLiteral("attachment")), nullptr);
+    EXPECT_EQ(detail.input.text(QStringLiteral("attachment")), QStringLiteral("/gone/photo.jpg"));
+
+    PageState feed;
+    feed.screenId = QStringLiteral("moments-feed");
+    feed.pictures.insert(QStringLiteral("cover"),
+                         PictureSource{QStringLiteral("c.png"), pngBytes(), false});
+    EXPECT_NE(composerInput(feed).input.directPicture(QStringLiteral("cover")), nullptr);
+    feed.options.insert(QStringLiteral("use_default_cover"), QStringLiteral("true"));
+    EXPECT_EQ(composerInput(feed).input.directPicture(QStringLiteral("cover")), nullptr);
+    feed.options.insert(QStringLiteral("use_default_cover"), QStringLiteral("false"));
+    feed.pictures.clear();
+    EXPECT_FALSE(composerInput(feed).problem.isEmpty());
+}
+
+} // namespace
