@@ -1,14 +1,15 @@
 #include "emoji_runs.h"
 
+#include "emoji_bitmaps.h"
 #include "fonts.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
-#include <QtEndian>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -52,106 +53,77 @@ bool mayBelongToEmoji(char16_t unit) {
            unit == 0x303D || unit == 0x3297 || unit == 0x3299 || unit == 0xFE0F;
 }
 
-/// The emoji face's colour bitmaps as Qt loads them. Qt treats a bitmap strike as a font whose
-/// pixel size is the strike's line height, so the pictures are drawn at exactly that size,
-/// unscaled, and scaled here by the strike's em instead: an emoji then stands as large beside
-/// text as it does on a phone.
-struct EmojiStrike {
+/// The emoji face as Qt shapes it: a ZWJ sequence, a flag or a keycap becomes one glyph through
+/// the face's own ligatures, and only the face's glyph ids are taken from it.
+struct EmojiShaper {
     QFont font;
-    double nativeSize = 0; // Qt pixel size that draws the bitmaps unscaled
-    double em = 0;         // the bitmaps' pixels per em
-
-    double scaleFor(double pixelSize) const { return pixelSize / em; }
 };
 
-struct StrikeMetrics {
-    int em = 0;
-    int lineHeight = 0;
-};
-
-/// The largest strike of a colour bitmap font's CBLC table.
-std::optional<StrikeMetrics> largestStrike(const QByteArray& cblc) {
-    constexpr int kHeader = 8, kRecord = 48, kAscender = 16, kDescender = 17, kPpemY = 45;
-    if (cblc.size() < kHeader)
-        return std::nullopt;
-    const auto* bytes = reinterpret_cast<const uchar*>(cblc.constData());
-    const quint32 count = qFromBigEndian<quint32>(bytes + 4);
-    std::optional<StrikeMetrics> best;
-    for (quint32 i = 0; i < count && kHeader + (i + 1) * kRecord <= quint32(cblc.size()); ++i) {
-        const uchar* record = bytes + kHeader + i * kRecord;
-        const StrikeMetrics strike{record[kPpemY],
-                                   static_cast<signed char>(record[kAscender]) -
-                                       static_cast<signed char>(record[kDescender])};
-        if (strike.em > 0 && strike.lineHeight > 0 && (!best || strike.em > best->em))
-            best = strike;
-    }
-    return best;
-}
-
-std::optional<EmojiStrike> loadStrike() {
+std::optional<EmojiShaper> loadShaper() {
     if (!isFontInstalled(QString::fromLatin1(kEmojiFamily)))
         return std::nullopt;
-    QFont probe{QString::fromLatin1(kEmojiFamily)};
-    probe.setStyleStrategy(QFont::NoFontMerging);
-    const std::optional<StrikeMetrics> strike =
-        largestStrike(QRawFont::fromFont(probe).fontTable("CBLC"));
-    if (!strike)
-        return std::nullopt;
-    EmojiStrike loaded;
-    loaded.font = probe;
+    EmojiShaper shaper{QFont(QString::fromLatin1(kEmojiFamily))};
     // No merging: a ZWJ sequence must be shaped by the emoji face alone to become one picture.
-    loaded.font.setPixelSize(strike->lineHeight);
-    loaded.nativeSize = strike->lineHeight;
-    loaded.em = strike->em;
-    return loaded;
+    shaper.font.setStyleStrategy(QFont::NoFontMerging);
+    shaper.font.setPixelSize(64);
+    return shaper;
 }
 
 /// Fonts are not shared between threads; batch workers each load their own.
-const std::optional<EmojiStrike>& strike() {
-    thread_local const std::optional<EmojiStrike> loaded = loadStrike();
+const std::optional<EmojiShaper>& shaper() {
+    thread_local const std::optional<EmojiShaper> loaded = loadShaper();
     return loaded;
 }
 
-void layOutOneLine(QTextLayout& layout) {
+/// Glyph ids of `cluster` in the emoji face, in drawing order.
+QList<quint32> emojiGlyphs(const EmojiShaper& emoji, const QString& cluster) {
+    QTextLayout layout(cluster, emoji.font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
-    if (line.isValid())
-        line.setPosition(QPointF(0, 0));
     layout.endLayout();
+    QList<quint32> glyphs;
+    if (!line.isValid())
+        return glyphs;
+    for (const QGlyphRun& run : line.glyphRuns())
+        glyphs += run.glyphIndexes();
+    return glyphs;
 }
 
-double nativeAdvance(const EmojiStrike& emoji, const QString& cluster) {
-    QTextLayout layout(cluster, emoji.font);
-    layOutOneLine(layout);
-    return layout.lineCount() ? layout.lineAt(0).horizontalAdvance() : 0.0;
-}
-
-/// One emoji's picture, with the offset of its top-left corner from the pen on the baseline.
+/// One emoji's picture, with the offset of its top-left corner from the pen on the baseline and
+/// the advance to the next character, all in pixels of the picture's own size.
 struct EmojiPicture {
     QImage picture;
     double top = 0;
+    double advance = 0;
 };
 
-EmojiPicture nativePicture(const EmojiStrike& emoji, const QString& cluster) {
-    QTextLayout layout(cluster, emoji.font);
-    layOutOneLine(layout);
-    if (!layout.lineCount())
-        return {};
-    const QTextLine line = layout.lineAt(0);
-    const int width = std::max(1, int(std::ceil(line.horizontalAdvance())));
-    const int height = std::max(1, int(std::ceil(line.height())));
-    QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    layout.draw(&painter, QPointF(0, 0));
-    return {picture, -line.ascent()};
+const EmojiPicture& nativePicture(const QString& cluster) {
+    // The face's own bitmaps, so an emoji's pixels depend on nothing but the cluster.
+    thread_local QHash<QString, EmojiPicture> cache;
+    auto it = cache.constFind(cluster);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() > 512)
+        cache.clear();
+    const std::optional<EmojiShaper>& emoji = shaper();
+    const EmojiBitmapFace* bitmaps = EmojiBitmapFace::instance();
+    EmojiPicture found;
+    if (emoji && bitmaps) {
+        const EmojiBitmap bitmap = bitmaps->render(emojiGlyphs(*emoji, cluster));
+        found = {bitmap.picture, -bitmap.ascent, bitmap.advance};
+    }
+    return *cache.insert(cluster, found);
 }
 
-const EmojiPicture& scaledPicture(const EmojiStrike& emoji, const QString& cluster,
-                                  double pixelSize) {
+double scaleFor(double pixelSize) {
+    const EmojiBitmapFace* bitmaps = EmojiBitmapFace::instance();
+    return bitmaps ? pixelSize / bitmaps->pixelsPerEm() : 0;
+}
+
+const EmojiPicture& scaledPicture(const QString& cluster, double pixelSize) {
     // A screen draws the same few emoji again and again; keep them, within reason. The key is
     // the exact size, so that what is drawn never depends on what was drawn before.
     thread_local QHash<QPair<QString, qint64>, EmojiPicture> cache;
@@ -162,11 +134,12 @@ const EmojiPicture& scaledPicture(const EmojiStrike& emoji, const QString& clust
     if (cache.size() > 512)
         cache.clear();
 
-    const EmojiPicture native = nativePicture(emoji, cluster);
-    const double scale = emoji.scaleFor(pixelSize);
-    EmojiPicture scaled{{}, native.top * scale};
+    const EmojiPicture& native = nativePicture(cluster);
+    const double scale = scaleFor(pixelSize);
+    EmojiPicture scaled{{}, native.top * scale, native.advance * scale};
     if (!native.picture.isNull()) {
-        // Area-averaged, so small emoji keep their colours instead of aliasing.
+        // Area-averaged when shrinking, so small emoji keep their colours instead of aliasing;
+        // Qt's software scaler gives the same pixels for the same picture and size every time.
         const QSize size(std::max(1, int(std::lround(native.picture.width() * scale))),
                          std::max(1, int(std::lround(native.picture.height() * scale))));
         scaled.picture =
@@ -214,11 +187,12 @@ bool isEmojiCluster(const QString& cluster, const QRawFont& face, const QRawFont
 QList<TextRun> splitEmojiRuns(const QString& text, const QFont& face) {
     const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
                                     size_t(text.size()));
-    if (text.isEmpty() || !strike() || std::none_of(units.begin(), units.end(), mayBelongToEmoji))
+    if (text.isEmpty() || !shaper() || !EmojiBitmapFace::instance() ||
+        std::none_of(units.begin(), units.end(), mayBelongToEmoji))
         return {TextRun{text, false}};
 
     const QRawFont faceFont = QRawFont::fromFont(face);
-    const QRawFont emojiFont = QRawFont::fromFont(strike()->font);
+    const QRawFont emojiFont = QRawFont::fromFont(shaper()->font);
     QList<TextRun> runs;
     for (const QString& cluster : clusters(text)) {
         const bool emoji = isEmojiCluster(cluster, faceFont, emojiFont);
@@ -250,17 +224,15 @@ double textAdvance(const QString& text, const QFont& font, const QPaintDevice* d
 }
 
 double emojiAdvance(const QString& cluster, double pixelSize) {
-    const std::optional<EmojiStrike>& emoji = strike();
-    if (!emoji || !std::isfinite(pixelSize) || pixelSize <= 0)
+    if (!std::isfinite(pixelSize) || pixelSize <= 0)
         return 0;
-    return nativeAdvance(*emoji, cluster) * emoji->scaleFor(pixelSize);
+    return nativePicture(cluster).advance * scaleFor(pixelSize);
 }
 
 void drawEmoji(QImage& picture, const QString& cluster, QPointF pen, double pixelSize) {
-    const std::optional<EmojiStrike>& emoji = strike();
-    if (!emoji || !std::isfinite(pixelSize) || pixelSize <= 0)
+    if (!std::isfinite(pixelSize) || pixelSize <= 0)
         return;
-    const EmojiPicture& scaled = scaledPicture(*emoji, cluster, pixelSize);
+    const EmojiPicture& scaled = scaledPicture(cluster, pixelSize);
     if (scaled.picture.isNull())
         return;
     // Whole pixels: a picture placed between pixels would be resampled, and blurred.
