@@ -1,6 +1,7 @@
 #include "chat_transfer_page.h"
 
 #include "avatar_box.h"
+#include "file_drop.h"
 
 #include <QGroupBox>
 
@@ -16,6 +17,10 @@ ChatTransferPage::ChatTransferPage(AppContext& context, QWidget* parent)
     connect(selfAvatar_, &AvatarBox::clicked, this, [this] {
         pickAvatar(context_, *selfAvatar_, slot::TransferSelf, DefaultRestore::After);
     });
+    FileDrop::accept(selfAvatar_, [this](const QStringList& paths) {
+        useAvatarFile(context_, *selfAvatar_, slot::TransferSelf, DefaultRestore::After,
+                      paths.first());
+    });
 
     fields_.bind(QStringLiteral("partner"),
                  form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "转   给："),
@@ -23,6 +28,10 @@ ChatTransferPage::ChatTransferPage(AppContext& context, QWidget* parent)
     partnerAvatar_ = form::avatarBox(info, QStringLiteral("Image14"), QRect(304, 87, 41, 41));
     connect(partnerAvatar_, &AvatarBox::clicked, this, [this] {
         pickAvatar(context_, *partnerAvatar_, slot::TransferPartner, DefaultRestore::After);
+    });
+    FileDrop::accept(partnerAvatar_, [this](const QStringList& paths) {
+        useAvatarFile(context_, *partnerAvatar_, slot::TransferPartner, DefaultRestore::After,
+                      paths.first());
     });
     fields_.bind(QStringLiteral("amount"),
                  form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "金   额："),

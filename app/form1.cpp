@@ -86,6 +86,8 @@ QIcon makeWindowIcon() {
     return icon;
 }
 
+const QString kLivePreviewKey = QStringLiteral("livePreview");
+
 } // namespace
 
 Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAccessManager& network,
@@ -101,6 +103,10 @@ Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAcc
     buildMenus();
     buildTabs();
     buildStatusBar();
+    for (ScreenPage* page : pages_) {
+        page->watchEdits();
+        page->setLivePreview(livePreview_->isChecked());
+    }
     // Composition files dropped anywhere on the window open.
     setAcceptDrops(true);
 
@@ -193,6 +199,7 @@ void Form1::buildMenus() {
     program->setObjectName(QStringLiteral("menu"));
     buildPageActions(program);
     addAction(program, "qk", QT_TRANSLATE_NOOP("Window", "清空内容"), &Form1::clearCurrentTab);
+    buildEditingEntries(program);
     addSeparator(program, "x1");
     projects_ = new ProjectFiles(*this, context_);
     projects_->addMenuEntries(program);
@@ -484,6 +491,41 @@ void Form1::dropEvent(QDropEvent* event) {
         return;
     event->acceptProposedAction();
     projects_->open(file);
+}
+
+void Form1::buildEditingEntries(QMenu* program) {
+    program->addSeparator()->setObjectName(QStringLiteral("x10"));
+    livePreview_ = program->addAction(QString());
+    ui::setText(livePreview_, QT_TRANSLATE_NOOP("Window", "实时预览"));
+    livePreview_->setObjectName(QStringLiteral("ssyl"));
+    livePreview_->setCheckable(true);
+    livePreview_->setChecked(context_.settings->value(kLivePreviewKey, true).toBool());
+    connect(livePreview_, &QAction::toggled, this, [this](bool on) {
+        context_.settings->setValue(kLivePreviewKey, on);
+        for (ScreenPage* page : pages_)
+            page->setLivePreview(on);
+    });
+
+    // Zoom acts on the preview of the page in front.
+    const auto zoomEntry = [this, program](const char* name, const char* caption,
+                                           QList<QKeySequence> keys, auto change) {
+        QAction* action = program->addAction(QString());
+        ui::setText(action, caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, [this, change] {
+            if (ScreenPage* page = currentPage(); page && page->preview())
+                change(*page->preview());
+        });
+    };
+    zoomEntry("fdyl", QT_TRANSLATE_NOOP("Window", "放大预览"),
+              {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+              [](PreviewBox& box) { box.zoomIn(); });
+    zoomEntry("sxyl", QT_TRANSLATE_NOOP("Window", "缩小预览"),
+              {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [](PreviewBox& box) { box.zoomOut(); });
+    zoomEntry("shyl", QT_TRANSLATE_NOOP("Window", "预览适合窗口"),
+              {QKeySequence(Qt::CTRL | Qt::Key_0)},
+              [](PreviewBox& box) { box.setZoom(PreviewBox::Zoom::Fit); });
 }
 
 void Form1::clearCurrentTab() {

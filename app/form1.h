@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
@@ -92,6 +93,8 @@ private:
     void connectKeyboard(ScreenPage* page);
     void buildLanguageMenu(QMenu* program);
     void checkLanguageEntry();
+    /// Live preview, zoom, undo and redo in the program menu.
+    void buildEditingEntries(QMenu* program);
     void buildStatusBar();
     void buildTabs();
     void clearCurrentTab();
@@ -108,6 +111,7 @@ private:
     QWidget* formArea_ = nullptr;
     QList<QAction*> pageActions_; ///< work on the current page, so only while the tabs do
     QActionGroup* languageActions_ = nullptr;
+    QAction* livePreview_ = nullptr;
     QLabel* panels_[4] = {};
     QHash<QString, ScreenPage*> pages_;
     /// Pages on each top-level tab, for "清空内容".

@@ -1,6 +1,7 @@
 #include "moments_detail_page.h"
 
 #include "avatar_box.h"
+#include "file_drop.h"
 #include "moments_detail.h"
 #include "window_text.h"
 
@@ -35,6 +36,10 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     avatar_->setCursor(Qt::PointingHandCursor);
     connect(avatar_, &AvatarBox::clicked, this,
             [this] { pickAvatar(context_, *avatar_, slot::DetailAvatar, DefaultRestore::Before); });
+    FileDrop::accept(avatar_, [this](const QStringList& paths) {
+        useAvatarFile(context_, *avatar_, slot::DetailAvatar, DefaultRestore::Before,
+                      paths.first());
+    });
     fields_.bind(QStringLiteral("name"),
                  form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "畅聊名："),
                                     QStringLiteral("Text25"), 68, 53, 130, 60));
@@ -55,6 +60,9 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     size_ = new SizeFields(attachment.width, attachment.height, attachment.lock, this);
     connect(attachment.pick, &QPushButton::clicked, this,
             [this] { pickAttachment(context_, window(), slot::DetailAttachment, *size_); });
+    FileDrop::accept(attachment.pick, [this](const QStringList& paths) {
+        useAttachmentFile(context_, window(), slot::DetailAttachment, *size_, paths.first());
+    });
 
     // The time shares its line with the height hint, which sits under the height box.
     fields_.bind(QStringLiteral("time"),
@@ -70,6 +78,7 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
         box->setCursor(Qt::PointingHandCursor);
         connect(box, &AvatarBox::clicked, this,
                 [this, box] { pickAvatar(context_, *box, -1, DefaultRestore::Before); });
+        FileDrop::accept(box, [this, k](const QStringList& paths) { dropLikers(k, paths); });
         likers_[static_cast<size_t>(k)] = box;
     }
 
@@ -82,6 +91,9 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
         box->setCursor(Qt::PointingHandCursor);
         connect(box, &AvatarBox::clicked, this,
                 [this, box] { pickAvatar(context_, *box, -1, DefaultRestore::Before); });
+        FileDrop::accept(box, [this, box](const QStringList& paths) {
+            useAvatarFile(context_, *box, -1, DefaultRestore::Before, paths.first());
+        });
         commenters_[static_cast<size_t>(k)] = box;
 
         QLineEdit* name = form::edit(info, QStringLiteral("plname%1").arg(k),
@@ -117,6 +129,19 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
                        form::kButtonHeight));
     makePreview(QStringLiteral("Image6"));
     resetFields();
+}
+
+void MomentsDetailPage::dropLikers(int onBox, const QStringList& paths) {
+    // One file goes where it was dropped; several fill the empty boxes in order.
+    if (paths.size() == 1) {
+        useAvatarFile(context_, *likers_[static_cast<size_t>(onBox)], -1, DefaultRestore::Before,
+                      paths.first());
+        return;
+    }
+    qsizetype next = 0;
+    for (AvatarBox* box : likers_)
+        if (box->isEmpty() && next < paths.size())
+            useAvatarFile(context_, *box, -1, DefaultRestore::Before, paths[next++]);
 }
 
 ScreenInput MomentsDetailPage::readInput() const {

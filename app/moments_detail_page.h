@@ -23,6 +23,9 @@ public:
 
     SizeFields& sizeFields() const { return *size_; }
 
+    /// Files dropped on liker box `onBox`.
+    void dropLikers(int onBox, const QStringList& paths);
+
 protected:
     void resetFields() override;
     void saveState(PageState& state) const override;

@@ -1,6 +1,7 @@
 #include "moments_feed_page.h"
 
 #include "avatar_box.h"
+#include "file_drop.h"
 #include "moments_feed.h"
 #include "window_text.h"
 
@@ -32,6 +33,10 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     connect(avatar_, &AvatarBox::clicked, this, [this] {
         pickAvatar(context_, *avatar_, slot::FeedAvatar, DefaultRestore::BeforeAndAfter);
     });
+    FileDrop::accept(avatar_, [this](const QStringList& paths) {
+        useAvatarFile(context_, *avatar_, slot::FeedAvatar, DefaultRestore::BeforeAndAfter,
+                      paths.first());
+    });
     form::hint(info, form::avatarHint(), QRect(92, 24, 309, 36));
     pickCover_ =
         form::button(info, QStringLiteral("Command5"),
@@ -42,6 +47,9 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     connect(useDefaultCover_, &QCheckBox::toggled, pickCover_, &QPushButton::setDisabled);
     connect(pickCover_, &QPushButton::clicked, this,
             [this] { pickCover(context_, window(), useDefaultCover_); });
+    FileDrop::accept(pickCover_, [this](const QStringList& paths) {
+        useCoverFile(context_, window(), useDefaultCover_, paths.first());
+    });
 
     fields_.bind(QStringLiteral("name"),
                  form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "畅聊名："),
@@ -58,6 +66,9 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     size_ = new SizeFields(attachment.width, attachment.height, attachment.lock, this);
     connect(attachment.pick, &QPushButton::clicked, this,
             [this] { pickAttachment(context_, window(), slot::FeedAttachment, *size_); });
+    FileDrop::accept(attachment.pick, [this](const QStringList& paths) {
+        useAttachmentFile(context_, window(), slot::FeedAttachment, *size_, paths.first());
+    });
 
     form::label(info, QT_TRANSLATE_NOOP("Window", "内   容："),
                 QRect(16, 196, form::kLabelWidth, form::kEditHeight));

@@ -121,6 +121,11 @@ AttachmentRow attachmentRow(QWidget* parent, int y, const AttachmentNames& names
 
 } // namespace form
 
+void FieldBinding::bind(const QString& field, QLineEdit* edit) {
+    edit->setProperty(kFieldProperty, field);
+    bindings_.append({field, edit});
+}
+
 void FieldBinding::readInto(ScreenInput& input) const {
     for (const Binding& binding : bindings_) {
         if (auto* const* line = std::get_if<QLineEdit*>(&binding.box))

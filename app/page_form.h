@@ -72,11 +72,14 @@ AttachmentRow attachmentRow(QWidget* parent, int y, const AttachmentNames& names
 
 } // namespace form
 
+/// The property on a bound text box that names its field.
+inline constexpr char kFieldProperty[] = "pictavoField";
+
 /// The text boxes of a page bound to the composer's field names: read into a run's input and
 /// set back to the screen's start-up texts.
 class FieldBinding {
 public:
-    void bind(const QString& field, QLineEdit* edit) { bindings_.append({field, edit}); }
+    void bind(const QString& field, QLineEdit* edit);
     void bind(const QString& field, QPlainTextEdit* edit) { bindings_.append({field, edit}); }
 
     void readInto(ScreenInput& input) const;

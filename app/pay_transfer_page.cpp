@@ -1,6 +1,7 @@
 #include "pay_transfer_page.h"
 
 #include "avatar_box.h"
+#include "file_drop.h"
 
 #include <QGroupBox>
 
@@ -16,6 +17,9 @@ PayTransferPage::PayTransferPage(AppContext& context, QWidget* parent)
     form::hint(info, form::avatarHint(), QRect(76, 28, 325, 49));
     connect(avatar_, &AvatarBox::clicked, this,
             [this] { pickAvatar(context_, *avatar_, slot::PayAvatar, DefaultRestore::After); });
+    FileDrop::accept(avatar_, [this](const QStringList& paths) {
+        useAvatarFile(context_, *avatar_, slot::PayAvatar, DefaultRestore::After, paths.first());
+    });
 
     const struct {
         const char* label;

@@ -243,10 +243,14 @@ bool SizeFields::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void pickAttachment(AppContext& context, QWidget* parent, int slotNumber, SizeFields& size) {
+    const QString path = askForPicture(context, context.pictures.attachmentDialog, parent);
+    if (!path.isEmpty())
+        useAttachmentFile(context, parent, slotNumber, size, path);
+}
+
+void useAttachmentFile(AppContext& context, QWidget* parent, int slotNumber, SizeFields& size,
+                       const QString& path) {
     PictureTable& table = context.pictures;
-    const QString path = askForPicture(context, table.attachmentDialog, parent);
-    if (path.isEmpty())
-        return;
     const PictureFile file = readPictureFile(path);
     const QImage& picture = file.loaded.image;
     table.setPicked(slotNumber, path, file.bytes);
@@ -265,10 +269,14 @@ void pickCover(AppContext& context, QWidget* parent, QCheckBox* useDefaultCover)
     context.dialogs->information(
         parent, context.messageTitle(),
         ui::text(QT_TRANSLATE_NOOP("Window", "为保证清晰度，建议上传尺寸为：450*180")));
+    const QString path = askForPicture(context, context.pictures.coverDialog, parent);
+    if (!path.isEmpty())
+        useCoverFile(context, parent, useDefaultCover, path);
+}
+
+void useCoverFile(AppContext& context, QWidget* parent, QCheckBox* useDefaultCover,
+                  const QString& path) {
     PictureTable& table = context.pictures;
-    const QString path = askForPicture(context, table.coverDialog, parent);
-    if (path.isEmpty())
-        return;
     const PictureFile file = readPictureFile(path);
     table.setPicked(slot::FeedCover, path, file.bytes);
     table.lastCover = file.loaded.image;

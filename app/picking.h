@@ -108,8 +108,8 @@ enum class DefaultRestore { Before, After, BeforeAndAfter };
 /// -1) holds its path; an unreadable file gives the message, the default avatar and an empty
 /// slot. Cancelling changes nothing.
 void pickAvatar(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore);
-
-/// The avatar pick after its dialog: `path` as if chosen there.
+/// The avatar pick after its dialog: `path` as if chosen there (or dropped on the box), with the
+/// same checks and messages.
 void useAvatarFile(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore,
                    const QString& path);
 
@@ -162,9 +162,15 @@ private:
 /// the picture's size and empties their reference; an unreadable file gives the message, 0 and 0
 /// in the fields and an empty slot.
 void pickAttachment(AppContext& context, QWidget* parent, int slotNumber, SizeFields& size);
+/// The same for a file chosen another way (dropped on the button).
+void useAttachmentFile(AppContext& context, QWidget* parent, int slotNumber, SizeFields& size,
+                       const QString& path);
 
 /// Cover pick: the size advice, then the cover dialog into the cover slot. A readable cover
 /// unticks `useDefaultCover`.
 void pickCover(AppContext& context, QWidget* parent, QCheckBox* useDefaultCover);
+/// A cover chosen another way (dropped on the button): the pick after the advice.
+void useCoverFile(AppContext& context, QWidget* parent, QCheckBox* useDefaultCover,
+                  const QString& path);
 
 } // namespace pictavo

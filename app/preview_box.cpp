@@ -1,10 +1,28 @@
 #include "preview_box.h"
 
 #include "window_text.h"
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+#include <cmath>
 
 namespace pictavo {
+
+namespace {
+
+const QColor kHoverColor(0, 120, 215);
+const QColor kSelectedColor(255, 140, 0);
+
+QPoint wholeTwips(QPointF picturePixels) {
+    return {static_cast<int>(std::lround(picturePixels.x() * kTwipsPerPixel)),
+            static_cast<int>(std::lround(picturePixels.y() * kTwipsPerPixel))};
+}
+
+} // namespace
 
 PreviewBox::PreviewBox(QWidget* parent)
     : QWidget(parent), emptyText_(QT_TRANSLATE_NOOP("Window", "生成图片后在此预览")) {
@@ -17,9 +35,185 @@ void PreviewBox::setEmptyText(const char* source) {
 }
 
 void PreviewBox::setPicture(const QImage& picture) {
+    setPicture(picture, {});
+}
+
+void PreviewBox::setPicture(const QImage& picture, const QList<LayoutItem>& layout) {
     picture_ = picture;
-    scaled_ = QImage();
+    layout_ = picture.isNull() ? QList<LayoutItem>() : layout;
+    shown_ = QImage();
+    outOfDate_ = false;
+    if (hovered_ >= layout_.size() || (hovered_ >= 0 && !layout_[hovered_].movable()))
+        setHovered(-1);
+    if (!selected_.isEmpty() && itemIndex(selected_) < 0)
+        selected_.clear();
+    const bool editable = !layout_.isEmpty();
+    setMouseTracking(editable);
+    if (editable)
+        setFocusPolicy(Qt::ClickFocus);
+    updateScrollBars();
     update();
+    emit pictureChanged();
+}
+
+void PreviewBox::setOutOfDate(bool outOfDate) {
+    if (outOfDate_ == outOfDate)
+        return;
+    outOfDate_ = outOfDate;
+    update();
+}
+
+void PreviewBox::setZoom(Zoom zoom) {
+    if (!zoomable_ || zoom_ == zoom)
+        return;
+    // Keep the picture point at the middle of the box where it is.
+    const QPointF middle = toPicture(QPointF(width() / 2.0, height() / 2.0));
+    zoom_ = zoom;
+    shown_ = QImage();
+    updateScrollBars();
+    if (horizontal_ && zoom_ != Zoom::Fit) {
+        const QPointF at = fromPicture(middle) - QPointF(width() / 2.0, height() / 2.0);
+        horizontal_->setValue(horizontal_->value() + static_cast<int>(std::lround(at.x())));
+        vertical_->setValue(vertical_->value() + static_cast<int>(std::lround(at.y())));
+    }
+    update();
+}
+
+void PreviewBox::zoomIn() {
+    setZoom(zoom_ == Zoom::Fit ? Zoom::Actual : Zoom::Double);
+}
+
+void PreviewBox::zoomOut() {
+    setZoom(zoom_ == Zoom::Double ? Zoom::Actual : Zoom::Fit);
+}
+
+void PreviewBox::selectItem(const QString& name) {
+    if (selected_ == name)
+        return;
+    selected_ = name;
+    update();
+}
+
+QPointF PreviewBox::scale() const {
+    if (picture_.isNull())
+        return {1, 1};
+    const qreal ratio = devicePixelRatioF();
+    switch (zoom_) {
+    case Zoom::Actual:
+        return {1 / ratio, 1 / ratio};
+    case Zoom::Double:
+        return {2 / ratio, 2 / ratio};
+    case Zoom::Fit:
+        break;
+    }
+    return {qreal(width()) / picture_.width(), qreal(height()) / picture_.height()};
+}
+
+QSizeF PreviewBox::shownSize() const {
+    const QPointF s = scale();
+    return {picture_.width() * s.x(), picture_.height() * s.y()};
+}
+
+QPoint PreviewBox::scrollOffset() const {
+    if (!horizontal_ || zoom_ == Zoom::Fit)
+        return {};
+    return {horizontal_->value(), vertical_->value()};
+}
+
+QPointF PreviewBox::fromPicture(QPointF picturePoint) const {
+    const QPointF s = scale();
+    const QSizeF shown = shownSize();
+    // A picture smaller than the box sits in its middle.
+    const QPointF origin(std::max(0.0, (width() - shown.width()) / 2),
+                         std::max(0.0, (height() - shown.height()) / 2));
+    return origin - QPointF(scrollOffset()) +
+           QPointF(picturePoint.x() * s.x(), picturePoint.y() * s.y());
+}
+
+QPointF PreviewBox::toPicture(QPointF widgetPoint) const {
+    const QPointF s = scale();
+    const QPointF origin = fromPicture({0, 0});
+    return {(widgetPoint.x() - origin.x()) / s.x(), (widgetPoint.y() - origin.y()) / s.y()};
+}
+
+QRectF PreviewBox::widgetBox(const LayoutItem& item) const {
+    const QRectF box = item.pixelBox();
+    return QRectF(fromPicture(box.topLeft()), fromPicture(box.bottomRight()));
+}
+
+int PreviewBox::itemIndex(const QString& name) const {
+    for (qsizetype i = 0; i < layout_.size(); ++i)
+        if (layout_[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int PreviewBox::movableItemAt(QPointF widgetPoint) const {
+    const QPointF at = toPicture(widgetPoint);
+    // Later items are drawn over earlier ones.
+    for (qsizetype i = layout_.size() - 1; i >= 0; --i)
+        if (layout_[i].movable() && !layout_[i].name.isEmpty() &&
+            layout_[i].pixelBox().contains(at))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void PreviewBox::updateScrollBars() {
+    if (!zoomable_)
+        return;
+    if (!horizontal_) {
+        horizontal_ = new QScrollBar(Qt::Horizontal, this);
+        vertical_ = new QScrollBar(Qt::Vertical, this);
+        for (QScrollBar* bar : {horizontal_, vertical_})
+            connect(bar, &QScrollBar::valueChanged, this, [this] { update(); });
+    }
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const QSizeF shown = picture_.isNull() ? QSizeF() : shownSize();
+    const bool zoomed = zoom_ != Zoom::Fit && !picture_.isNull();
+    const int overX = zoomed ? static_cast<int>(std::ceil(shown.width())) - width() + extent : 0;
+    const int overY = zoomed ? static_cast<int>(std::ceil(shown.height())) - height() + extent : 0;
+    horizontal_->setRange(0, std::max(0, overX));
+    horizontal_->setPageStep(width());
+    horizontal_->setSingleStep(20);
+    vertical_->setRange(0, std::max(0, overY));
+    vertical_->setPageStep(height());
+    vertical_->setSingleStep(20);
+    horizontal_->setGeometry(0, height() - extent, width() - extent, extent);
+    vertical_->setGeometry(width() - extent, 0, extent, height() - extent);
+    horizontal_->setVisible(overX > 0);
+    vertical_->setVisible(overY > 0);
+}
+
+void PreviewBox::resizeEvent(QResizeEvent* event) {
+    updateScrollBars();
+    QWidget::resizeEvent(event);
+}
+
+const QImage& PreviewBox::shownPicture() {
+    const qreal ratio = devicePixelRatioF();
+    QSize target;
+    switch (zoom_) {
+    case Zoom::Fit:
+        target = (QSizeF(size()) * ratio).toSize();
+        break;
+    case Zoom::Actual:
+        target = picture_.size();
+        break;
+    case Zoom::Double:
+        target = picture_.size() * 2;
+        break;
+    }
+    if (shown_.size() != target || !qFuzzyCompare(shown_.devicePixelRatio(), ratio)) {
+        // Fitted pictures are smoothed; zoomed ones keep every pixel sharp.
+        if (target == picture_.size())
+            shown_ = picture_;
+        else
+            shown_ = picture_.scaled(target, Qt::IgnoreAspectRatio,
+                                     zoom_ == Zoom::Fit ? Qt::SmoothTransformation
+                                                        : Qt::FastTransformation);
+        shown_.setDevicePixelRatio(ratio);
+    }
+    return shown_;
 }
 
 void PreviewBox::paintEvent(QPaintEvent*) {
@@ -35,13 +229,70 @@ void PreviewBox::paintEvent(QPaintEvent*) {
         }
         return;
     }
-    const qreal ratio = devicePixelRatioF();
-    const QSize target = (QSizeF(area.size()) * ratio).toSize();
-    if (scaled_.size() != target) {
-        scaled_ = picture_.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scaled_.setDevicePixelRatio(ratio);
+    if (zoom_ != Zoom::Fit)
+        painter.fillRect(area, palette().color(QPalette::Dark));
+    painter.drawImage(fromPicture({0, 0}), shownPicture());
+
+    if (outOfDate_) {
+        painter.fillRect(area, QColor(255, 255, 255, 150));
+        const QString note = ui::text(QT_TRANSLATE_NOOP("Window", "预览未更新"));
+        const QRect noteBox(area.left() + 8, area.top() + 8, area.width() - 16,
+                            painter.fontMetrics().height() + 8);
+        painter.fillRect(noteBox, QColor(200, 60, 40, 220));
+        painter.setPen(Qt::white);
+        painter.drawText(noteBox, Qt::AlignCenter, note);
     }
-    painter.drawImage(area.topLeft(), scaled_);
+
+    if (const int selected = itemIndex(selected_); selected >= 0) {
+        painter.setPen(QPen(kSelectedColor, 2));
+        painter.drawRect(widgetBox(layout_[selected]));
+    }
+    if (hovered_ >= 0 && hovered_ < layout_.size() && layout_[hovered_].name != selected_) {
+        painter.setPen(QPen(kHoverColor, 1, Qt::DashLine));
+        painter.drawRect(widgetBox(layout_[hovered_]));
+    }
+}
+
+void PreviewBox::setHovered(int index) {
+    if (hovered_ == index)
+        return;
+    hovered_ = index;
+    if (index >= 0)
+        setCursor(Qt::SizeAllCursor);
+    else
+        unsetCursor();
+    update();
+}
+
+void PreviewBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && !layout_.isEmpty()) {
+        const int index = movableItemAt(event->position());
+        pressed_ = index >= 0 ? layout_[index].name : QString();
+        pressAt_ = toPicture(event->position());
+        moved_ = false;
+        selectItem(pressed_);
+        setFocus(Qt::MouseFocusReason);
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void PreviewBox::mouseMoveEvent(QMouseEvent* event) {
+    if ((event->buttons() & Qt::LeftButton) && !pressed_.isEmpty()) {
+        const QPointF offset = toPicture(event->position()) - pressAt_;
+        if (!moved_) {
+            const QPointF widgetOffset = event->position() - fromPicture(pressAt_);
+            if (widgetOffset.manhattanLength() < QApplication::startDragDistance())
+                return;
+            moved_ = true;
+            dragged_ = pressed_;
+            emit dragStarted(dragged_);
+        }
+        emit dragMoved(dragged_, wholeTwips(offset));
+        return;
+    }
+    if (!layout_.isEmpty())
+        setHovered(movableItemAt(event->position()));
+    QWidget::mouseMoveEvent(event);
 }
 
 void PreviewBox::changeEvent(QEvent* event) {
@@ -51,9 +302,75 @@ void PreviewBox::changeEvent(QEvent* event) {
 }
 
 void PreviewBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && !dragged_.isEmpty()) {
+        const QString item = dragged_;
+        dragged_.clear();
+        pressed_.clear();
+        emit dragFinished(item);
+        return;
+    }
+    pressed_.clear();
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
     QWidget::mouseReleaseEvent(event);
+}
+
+void PreviewBox::keyPressEvent(QKeyEvent* event) {
+    const int step = (event->modifiers() & Qt::ShiftModifier) ? 150 : 15;
+    QPoint offset;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        offset = {-step, 0};
+        break;
+    case Qt::Key_Right:
+        offset = {step, 0};
+        break;
+    case Qt::Key_Up:
+        offset = {0, -step};
+        break;
+    case Qt::Key_Down:
+        offset = {0, step};
+        break;
+    case Qt::Key_Escape:
+        selectItem({});
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (selected_.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    emit nudged(selected_, offset);
+}
+
+void PreviewBox::wheelEvent(QWheelEvent* event) {
+    if (!zoomable_ || picture_.isNull()) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    const int delta = event->angleDelta().y();
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (delta > 0)
+            zoomIn();
+        else if (delta < 0)
+            zoomOut();
+        event->accept();
+        return;
+    }
+    if (zoom_ != Zoom::Fit && horizontal_) {
+        QScrollBar* bar = (event->modifiers() & Qt::ShiftModifier) ? horizontal_ : vertical_;
+        bar->setValue(bar->value() - delta / 2);
+        event->accept();
+        return;
+    }
+    QWidget::wheelEvent(event);
+}
+
+void PreviewBox::leaveEvent(QEvent* event) {
+    setHovered(-1);
+    QWidget::leaveEvent(event);
 }
 
 } // namespace pictavo

@@ -1,36 +1,117 @@
 #pragma once
 
+#include "canvas.h"
+
 #include <QImage>
+#include <QList>
+#include <QPoint>
 #include <QWidget>
+
+class QScrollBar;
 
 namespace pictavo {
 
 /// Shows a picture stretched to the box's size; empty until a picture is set.
+///
+/// A box given the picture's layout also lets the user move what coordinate fields place: a
+/// hover outline and a move cursor over such an item, dragging it, a click to select it and the
+/// arrow keys to nudge it. The box only reports those moves in twips; what they change is up to
+/// whoever listens. A zoomable box shows the picture fitted (the default), at 100 % or 200 %,
+/// with scroll bars when it is larger than the box.
 class PreviewBox : public QWidget {
     Q_OBJECT
 public:
+    enum class Zoom { Fit, Actual, Double };
+
     explicit PreviewBox(QWidget* parent = nullptr);
 
     void setPicture(const QImage& picture);
+    /// A picture together with where its items landed.
+    void setPicture(const QImage& picture, const QList<LayoutItem>& layout);
     /// What the box says while it holds no picture (a window text's source); nullptr: just the
     /// dashed frame.
     void setEmptyText(const char* source);
     void clear() { setPicture({}); }
     const QImage& picture() const { return picture_; }
     bool isEmpty() const { return picture_.isNull(); }
+    const QList<LayoutItem>& layout() const { return layout_; }
+
+    /// The picture no longer matches the fields: shown dimmed with a note.
+    void setOutOfDate(bool outOfDate);
+    bool isOutOfDate() const { return outOfDate_; }
+
+    /// Who last put a picture here, when pages share the box.
+    QObject* source() const { return source_; }
+    void setSource(QObject* source) { source_ = source; }
+
+    void setZoomable(bool zoomable) { zoomable_ = zoomable; }
+    Zoom zoom() const { return zoom_; }
+    void setZoom(Zoom zoom);
+    void zoomIn();
+    void zoomOut();
+
+    /// The selected item's name; empty when none is.
+    const QString& selectedItem() const { return selected_; }
+    void selectItem(const QString& name);
+
+    /// Widget position to picture pixels, and back.
+    QPointF toPicture(QPointF widgetPoint) const;
+    QPointF fromPicture(QPointF picturePoint) const;
+    /// The movable item under a widget position, topmost first; -1 when none.
+    int movableItemAt(QPointF widgetPoint) const;
 
 signals:
     void clicked();
+    void pictureChanged();
+    /// A drag of a movable item began, moved (total offset from where it began, whole twips)
+    /// or ended.
+    void dragStarted(const QString& item);
+    void dragMoved(const QString& item, QPoint offsetTwips);
+    void dragFinished(const QString& item);
+    /// The selected item is to move by `offsetTwips`.
+    void nudged(const QString& item, QPoint offsetTwips);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    /// Widget pixels per picture pixel, across and down.
+    QPointF scale() const;
+    /// The picture's size on screen at the current zoom, in widget pixels.
+    QSizeF shownSize() const;
+    void updateScrollBars();
+    QPoint scrollOffset() const;
+    void setHovered(int index);
+    int itemIndex(const QString& name) const;
+    QRectF widgetBox(const LayoutItem& item) const;
+    const QImage& shownPicture();
+
     const char* emptyText_; ///< a window text's source; none for nullptr
     QImage picture_;
-    QImage scaled_; ///< the picture scaled to the widget, made once per picture and size
+    QImage shown_; ///< the picture as painted, made once per picture, size and zoom
+    QList<LayoutItem> layout_;
+    bool outOfDate_ = false;
+    QObject* source_ = nullptr;
+
+    bool zoomable_ = false;
+    Zoom zoom_ = Zoom::Fit;
+    QScrollBar* horizontal_ = nullptr;
+    QScrollBar* vertical_ = nullptr;
+
+    int hovered_ = -1;
+    QString selected_;
+    QString dragged_; ///< the item being dragged, once the pointer moved far enough
+    QString pressed_; ///< the movable item the button went down on
+    QPointF pressAt_; ///< where, in picture pixels
+    bool moved_ = false;
 };
 
 } // namespace pictavo

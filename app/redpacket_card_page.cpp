@@ -1,6 +1,7 @@
 #include "redpacket_card_page.h"
 
 #include "avatar_box.h"
+#include "file_drop.h"
 
 #include <QGroupBox>
 
@@ -17,6 +18,10 @@ RedPacketCardPage::RedPacketCardPage(AppContext& context, PreviewBox* sharedPrev
     avatar_ = form::avatarBox(info, QStringLiteral("Image11"), QRect(16, 46, 49, 49));
     connect(avatar_, &AvatarBox::clicked, this, [this] {
         pickAvatar(context_, *avatar_, slot::RedPacketAvatar, DefaultRestore::After);
+    });
+    FileDrop::accept(avatar_, [this](const QStringList& paths) {
+        useAvatarFile(context_, *avatar_, slot::RedPacketAvatar, DefaultRestore::After,
+                      paths.first());
     });
 
     const struct {

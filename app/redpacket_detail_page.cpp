@@ -1,6 +1,7 @@
 #include "redpacket_detail_page.h"
 
 #include "avatar_box.h"
+#include "file_drop.h"
 
 #include <QGroupBox>
 
@@ -31,6 +32,8 @@ RedPacketDetailPage::RedPacketDetailPage(AppContext& context, PreviewBox* shared
     AvatarBox* avatar = form::avatarBox(info, QStringLiteral("Image10"), QRect(336, 32, 49, 49));
     avatar->setPicture(defaultAvatar());
     connect(avatar, &AvatarBox::clicked, this, [this] { refuseAvatarChange(context_, window()); });
+    FileDrop::accept(avatar,
+                     [this](const QStringList&) { refuseAvatarChange(context_, window()); });
 
     const int coordinateY = 8 + kInfoHeight + 8;
     coordinateFrame(

@@ -2,15 +2,20 @@
 
 #include "artwork.h"
 #include "avatar_box.h"
+#include "numbers.h"
 #include "page_form.h"
 #include "saving.h"
 #include "tab_control.h"
 #include "window_text.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <cmath>
 
 namespace pictavo {
 
@@ -87,6 +92,9 @@ QString ScreenPage::caption() const {
 ScreenPage::ScreenPage(const QString& screenId, AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context), screen_(findScreen(screenId)) {
     Q_ASSERT(screen_);
+    settleTimer_.setSingleShot(true);
+    settleTimer_.setInterval(0);
+    connect(&settleTimer_, &QTimer::timeout, this, &ScreenPage::settle);
 }
 
 ScreenPage::~ScreenPage() = default;
@@ -102,8 +110,137 @@ PreviewBox* ScreenPage::makePreview(const QString& objectName) {
     box->setObjectName(objectName);
     placeOnTabControl(box, 6720, 480, 4575, 8160);
     growWithTabControl(box);
-    preview_ = box;
+    usePreview(box);
     return box;
+}
+
+void ScreenPage::usePreview(PreviewBox* preview) {
+    preview_ = preview;
+    preview_->setZoomable(true);
+    connectPreview();
+}
+
+void ScreenPage::connectPreview() {
+    connect(preview_, &PreviewBox::dragStarted, this, [this](const QString& item) {
+        if (ownsPreview())
+            beginMove(item);
+    });
+    connect(preview_, &PreviewBox::dragMoved, this, [this](const QString&, QPoint offset) {
+        if (ownsPreview())
+            moveBy(offset);
+    });
+    connect(preview_, &PreviewBox::dragFinished, this, [this] {
+        if (ownsPreview())
+            endMove();
+    });
+    connect(preview_, &PreviewBox::nudged, this, [this](const QString& item, QPoint offset) {
+        if (ownsPreview() && beginMove(item)) {
+            moveBy(offset);
+            endMove();
+        }
+    });
+}
+
+bool ScreenPage::ownsPreview() const {
+    return preview_ && preview_->source() == this;
+}
+
+void ScreenPage::watchEdits() {
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::textChanged, this, &ScreenPage::edited);
+    for (QPlainTextEdit* edit : findChildren<QPlainTextEdit*>())
+        connect(edit, &QPlainTextEdit::textChanged, this, &ScreenPage::edited);
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        connect(box, &QCheckBox::toggled, this, &ScreenPage::edited);
+    for (AvatarBox* box : findChildren<AvatarBox*>())
+        connect(box, &AvatarBox::pictureChanged, this, &ScreenPage::edited);
+    // A pick can change no more than a path (a second cover while the box is unticked).
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (button != generateButton_ && button != saveButton_)
+            connect(button, &QPushButton::clicked, this, &ScreenPage::edited);
+}
+
+void ScreenPage::setLivePreview(bool on) {
+    live_ = on;
+}
+
+void ScreenPage::edited() {
+    if (live_ || renderRequested_)
+        settleTimer_.start();
+}
+
+void ScreenPage::settle() {
+    const bool wanted = live_ || renderRequested_;
+    renderRequested_ = false;
+    if (wanted)
+        refreshPreview();
+}
+
+void ScreenPage::refreshPreview() {
+    const ComposeResult result = renderScreen(*screen_, readInput(), canvas());
+    if (!result.ok()) {
+        if (preview_ && preview_->source() == this)
+            preview_->setOutOfDate(true);
+        context_.setStatus(result.prompt);
+        showingPrompt_ = true;
+        return;
+    }
+    generated_ = true;
+    if (preview_) {
+        preview_->setSource(this);
+        preview_->setPicture(canvas().Image(), result.layout);
+    }
+    if (showingPrompt_) {
+        context_.setStatus(QString());
+        showingPrompt_ = false;
+    }
+}
+
+QLineEdit* ScreenPage::fieldEdit(const QString& field) const {
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        if (edit->property(kFieldProperty).toString() == field)
+            return edit;
+    return nullptr;
+}
+
+bool ScreenPage::beginMove(const QString& item) {
+    move_.reset();
+    if (!preview_)
+        return false;
+    for (const LayoutItem& drawn : preview_->layout()) {
+        if (drawn.name != item)
+            continue;
+        Move move;
+        move.x = drawn.xField.isEmpty() ? nullptr : fieldEdit(drawn.xField);
+        move.y = drawn.yField.isEmpty() ? nullptr : fieldEdit(drawn.yField);
+        if (move.x)
+            move.startX = parseLocaleNumber(move.x->text());
+        if (move.y)
+            move.startY = parseLocaleNumber(move.y->text());
+        if (!move.startX && !move.startY)
+            return false;
+        move_ = move;
+        return true;
+    }
+    return false;
+}
+
+void ScreenPage::moveBy(QPoint offsetTwips) {
+    if (!move_)
+        return;
+    renderRequested_ = true;
+    // Whole twips, as a user would type them.
+    const auto place = [](QLineEdit* edit, std::optional<double> start, int offset) {
+        if (edit && start)
+            edit->setText(QString::number(std::llround(*start + offset)));
+    };
+    place(move_->x, move_->startX, offsetTwips.x());
+    place(move_->y, move_->startY, offsetTwips.y());
+    settleTimer_.start();
+}
+
+void ScreenPage::endMove() {
+    move_.reset();
 }
 
 ScreenPage::Buttons ScreenPage::placeButtons(const QString& generateName, QRect generateRect,
@@ -126,8 +263,11 @@ void ScreenPage::generate() {
         return;
     }
     generated_ = true;
-    if (preview_)
-        preview_->setPicture(canvas().Image());
+    showingPrompt_ = false;
+    if (preview_) {
+        preview_->setSource(this);
+        preview_->setPicture(canvas().Image(), result.layout);
+    }
     if (result.unreadableFiles.isEmpty()) {
         context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片已成功生成..")));
     } else {

@@ -8,8 +8,12 @@
 
 #include <QDateTime>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
+
+class QLineEdit;
 
 namespace pictavo {
 
@@ -47,6 +51,24 @@ public:
     /// is emptied. Fields and settings that the tab does not have are ignored.
     void setState(const PageState& state);
 
+    /// Watches every field, box and picker of the page from now on, so that edits reach the
+    /// live preview. Called once the page's controls are all made.
+    void watchEdits();
+    /// Whether edits redraw the preview by themselves.
+    void setLivePreview(bool on);
+    bool livePreview() const { return live_; }
+    /// Draws the fields as they stand into the preview now: a failed check leaves the last good
+    /// picture, marked out of date, and shows the prompt.
+    void refreshPreview();
+
+    /// The text box of a field bound to the page, or null.
+    QLineEdit* fieldEdit(const QString& field) const;
+    /// Moves an item of the preview's layout by whole twips from where it stood when the move
+    /// began, writing its coordinate fields; false when it has none that read as numbers.
+    bool beginMove(const QString& item);
+    void moveBy(QPoint offsetTwips);
+    void endMove();
+
     /// Whether this screen's picture has been generated (and not reset since).
     bool hasGenerated() const { return generated_; }
     PreviewBox* preview() const { return preview_; }
@@ -66,7 +88,7 @@ protected:
     /// Makes the generate and save buttons, at page positions.
     Buttons placeButtons(const QString& generateName, QRect generateRect, const QString& saveName,
                          QRect saveRect);
-    void usePreview(PreviewBox* preview) { preview_ = preview; }
+    void usePreview(PreviewBox* preview);
     /// A preview of the page's own at the usual place.
     PreviewBox* makePreview(const QString& objectName);
     virtual void resetFields() = 0;
@@ -85,6 +107,11 @@ protected:
     AppContext& context_;
 
 private:
+    void edited();
+    void settle();
+    void connectPreview();
+    bool ownsPreview() const;
+
     const ScreenDef* screen_;
     std::unique_ptr<Canvas> canvas_;
     PreviewBox* preview_ = nullptr;
@@ -92,6 +119,22 @@ private:
     QPushButton* saveButton_ = nullptr;
     QList<const char*> captionSources_;
     bool generated_ = false;
+
+    bool live_ = false;
+    /// Edits of one event are drawn once, right after it.
+    QTimer settleTimer_;
+    /// A move asks for a picture even with the live preview off.
+    bool renderRequested_ = false;
+    /// The last live run failed its check and put its prompt on the status line.
+    bool showingPrompt_ = false;
+
+    struct Move {
+        QLineEdit* x = nullptr;
+        QLineEdit* y = nullptr;
+        std::optional<double> startX;
+        std::optional<double> startY;
+    };
+    std::optional<Move> move_;
 };
 
 /// The save dialog's entries: JPG first, then PNG and BMP.

@@ -29,6 +29,7 @@ QByteArray renderUsage() {
                "Cli",
                "用法：pictavo-cli render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] "
                "-o 输出\n"
+               "                         [--layout 文件.json]\n"
                "      pictavo-cli render 文件.pictavo [--set 名称=值]... [--fields 文件.json] "
                "[--scale N] -o 输出\n"
                "      pictavo-cli render --batch 文件.jsonl|- [--jobs N]\n"
@@ -39,6 +40,8 @@ QByteArray renderUsage() {
                "批量模式从文件（或用 - 表示的标准输入）每行读取一个 JSON 对象（\"screen\" 或\n"
                "\"composition\"、\"output\"、可选的 \"scale\" 和各字段），用 N 个线程绘制\n"
                "（未给 --jobs 时用全部核心）。\n"
+               "--layout（批量的一行里为 \"layout\"）另外写出每段文字和每张图片画在哪里：\n"
+               "它的种类、它取自的字段和它以像素计的方框。\n"
                "`pictavo-cli screens` 列出各画面及其字段。\n")
         .toUtf8();
 }
@@ -140,7 +143,7 @@ bool parseJobs(const QString& text, int& jobs) {
 } // namespace
 
 int runRenderCommand(int argc, char** argv) {
-    QString screenId, output, fieldsFile, batchFile;
+    QString screenId, output, fieldsFile, batchFile, layoutFile;
     QList<QPair<QString, QString>> sets;
     int jobs = QThread::idealThreadCount();
     int scale = 1;
@@ -176,6 +179,9 @@ int runRenderCommand(int argc, char** argv) {
         } else if (arg == QLatin1String("--fields")) {
             if (!next(fieldsFile))
                 return usageError(QCoreApplication::translate("Cli", "--fields 需要一个文件名"));
+        } else if (arg == QLatin1String("--layout")) {
+            if (!next(layoutFile))
+                return usageError(QCoreApplication::translate("Cli", "--layout 需要一个文件名"));
         } else if (arg == QLatin1String("--batch")) {
             if (!next(batchFile))
                 return usageError(QCoreApplication::translate("Cli", "--batch 需要一个文件名"));
@@ -195,7 +201,8 @@ int runRenderCommand(int argc, char** argv) {
     }
 
     if (!batchFile.isEmpty()) {
-        if (!screenId.isEmpty() || !output.isEmpty() || !sets.isEmpty() || !fieldsFile.isEmpty())
+        if (!screenId.isEmpty() || !output.isEmpty() || !sets.isEmpty() || !fieldsFile.isEmpty() ||
+            !layoutFile.isEmpty())
             return usageError(
                 QCoreApplication::translate("Cli", "--batch 的画面和输出都取自它的文件"));
         if (scaleGiven)
@@ -210,7 +217,7 @@ int runRenderCommand(int argc, char** argv) {
     if (namesComposition(screenId)) {
         if (output.isEmpty())
             return usageError(QCoreApplication::translate("Cli", "缺少 -o 输出"));
-        RenderRequest request{nullptr, {}, output, scale};
+        RenderRequest request{nullptr, {}, output, scale, layoutFile};
         const QString error = compositionRequest(
             screenId,
             [&](const ScreenDef& screen, PageState& state) {
@@ -229,7 +236,7 @@ int runRenderCommand(int argc, char** argv) {
     if (output.isEmpty())
         return usageError(QCoreApplication::translate("Cli", "缺少 -o 输出"));
 
-    RenderRequest request{screen, {}, output, scale};
+    RenderRequest request{screen, {}, output, scale, layoutFile};
     ScreenInput& input = request.input;
     if (!fieldsFile.isEmpty())
         if (QString error = readFieldsFile(fieldsFile, *screen, input); !error.isEmpty())

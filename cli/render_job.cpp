@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "composition_file.h"
+#include "layout_json.h"
 #include "picture_loader.h"
 #include "png_encoder.h"
 #include "saving.h"
@@ -145,6 +146,10 @@ QString parseBatchLine(const QByteArray& line, RenderRequest& request) {
         return QCoreApplication::translate("Cli", "不是 JSON 对象：%1")
             .arg(parseError.errorString());
     const QJsonObject object = document.object();
+    const QJsonValue layout = object.value(QStringLiteral("layout"));
+    if (!layout.isUndefined() && (!layout.isString() || layout.toString().isEmpty()))
+        return QCoreApplication::translate("Cli", "“layout”必须是文件名");
+    request.layoutOutput = layout.toString();
     const QString composition = object.value(QStringLiteral("composition")).toString();
     if (!composition.isEmpty()) {
         request.output = object.value(QStringLiteral("output")).toString();
@@ -162,7 +167,8 @@ QString parseBatchLine(const QByteArray& line, RenderRequest& request) {
                         .arg(composition, screen.id, screenId.toString());
                 return setJsonStateFields(screen, object, state,
                                           {QStringLiteral("composition"), QStringLiteral("screen"),
-                                           QStringLiteral("output"), QStringLiteral("scale")});
+                                           QStringLiteral("output"), QStringLiteral("scale"),
+                                           QStringLiteral("layout")});
             },
             request);
     }
@@ -175,9 +181,9 @@ QString parseBatchLine(const QByteArray& line, RenderRequest& request) {
     if (const QJsonValue scale = object.value(QStringLiteral("scale")); !scale.isUndefined())
         if (QString error = parseScale(scale, request.scale); !error.isEmpty())
             return error;
-    return addJsonFields(
-        *request.screen, object, request.input,
-        {QStringLiteral("screen"), QStringLiteral("output"), QStringLiteral("scale")});
+    return addJsonFields(*request.screen, object, request.input,
+                         {QStringLiteral("screen"), QStringLiteral("output"),
+                          QStringLiteral("scale"), QStringLiteral("layout")});
 }
 
 RenderedPicture renderPicture(const RenderRequest& request, bool manyPictures) {
@@ -195,14 +201,24 @@ RenderedPicture renderPicture(const RenderRequest& request, bool manyPictures) {
     const bool reuseRows = manyPictures || hasPngTemplateRows(templatePicture);
     rendered.bytes = encodePicture(canvas.Image(), pictureFormatForName(request.output),
                                    reuseRows ? &templatePicture : nullptr);
+    if (!request.layoutOutput.isEmpty()) {
+        rendered.layoutOutput = request.layoutOutput;
+        rendered.layoutBytes = layoutJsonText(screen.id, canvas.Image().size(), result.layout);
+    }
     return rendered;
 }
 
 QString writeRendered(const RenderedPicture& picture, const QString& output) {
     const SaveOutcome saved = saveEncodedPicture(picture.bytes, output, Durability::Unsynced);
-    return saved.ok ? QString()
-                    : QCoreApplication::translate("Cli", "图片保存失败：%1：%2")
-                          .arg(output, saved.error);
+    if (!saved.ok)
+        return QCoreApplication::translate("Cli", "图片保存失败：%1：%2").arg(output, saved.error);
+    if (picture.layoutOutput.isEmpty())
+        return {};
+    const SaveOutcome layout =
+        saveEncodedPicture(picture.layoutBytes, picture.layoutOutput, Durability::Unsynced);
+    return layout.ok ? QString()
+                     : QCoreApplication::translate("Cli", "布局保存失败：%1：%2")
+                           .arg(picture.layoutOutput, layout.error);
 }
 
 } // namespace pictavo::cli

@@ -19,6 +19,8 @@ struct RenderRequest {
     ScreenInput input;
     QString output;
     int scale = 1;
+    /// Where to write the picture's layout as JSON; empty: no layout.
+    QString layoutOutput;
 };
 
 /// A --scale argument or a batch line's "scale": a whole number from 1 to 3. Returns an error
@@ -28,6 +30,9 @@ QString parseScale(const QJsonValue& value, int& scale);
 /// A picture rendered and encoded for its output file, or why it could not be.
 struct RenderedPicture {
     QByteArray bytes;
+    /// The layout's JSON and its file, when the request asked for one.
+    QByteArray layoutBytes;
+    QString layoutOutput;
     QStringList errors;
     bool ok() const { return errors.isEmpty(); }
 };
@@ -38,7 +43,8 @@ struct RenderedPicture {
 /// change the speed, never the bytes).
 RenderedPicture renderPicture(const RenderRequest& request, bool manyPictures);
 
-/// Writes what renderPicture made; returns why that failed, or an empty text.
+/// Writes what renderPicture made, the picture and then its layout; returns why that failed, or
+/// an empty text.
 QString writeRendered(const RenderedPicture& picture, const QString& output);
 
 /// JSON values become field texts as they would be typed: numbers in plain decimal.
@@ -51,8 +57,8 @@ QString addJsonFields(const ScreenDef& screen, const QJsonObject& object, Screen
 bool isKnownField(const ScreenDef& screen, const QString& name);
 
 /// A batch line: a JSON object with "screen" or "composition" (a composition file), "output",
-/// optionally "scale", and field values. Returns an error text, or an empty one when `request`
-/// was filled in.
+/// optionally "scale" and "layout", and field values. Returns an error text, or an empty one when
+/// `request` was filled in.
 QString parseBatchLine(const QByteArray& line, RenderRequest& request);
 
 /// Sets a field of a composition's state as given on the command line: a text field's text, or

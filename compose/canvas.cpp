@@ -81,6 +81,37 @@ void Canvas::Cls() {
     }
     CurrentX = 0;
     CurrentY = 0;
+    layout_.clear();
+    endItem();
+}
+
+void Canvas::beginItem(const QString& name, const QStringList& fields, const QString& xField,
+                       const QString& yField) {
+    pending_ = LayoutItem{name, LayoutItem::Kind::Text, fields, xField, yField, {}, {}};
+    pendingOpen_ = true;
+    openItem_ = -1;
+}
+
+void Canvas::endItem() {
+    pendingOpen_ = false;
+    openItem_ = -1;
+}
+
+void Canvas::record(LayoutItem::Kind kind, const QRectF& twips, const QString& text) {
+    if (openItem_ >= 0) {
+        LayoutItem& item = layout_[openItem_];
+        item.twips = item.twips.united(twips);
+        if (!text.isEmpty())
+            item.text += (item.text.isEmpty() ? QString() : QStringLiteral("\n")) + text;
+        return;
+    }
+    LayoutItem item = pendingOpen_ ? pending_ : LayoutItem{};
+    item.kind = kind;
+    item.twips = twips;
+    item.text = text;
+    layout_.append(std::move(item));
+    if (pendingOpen_)
+        openItem_ = layout_.size() - 1;
 }
 
 void Canvas::resetDrawingState() {
@@ -198,6 +229,11 @@ void Canvas::Print(const QString& text, bool stayOnLine) {
                          yPx + metrics.height() > 0;
     if (visible && !text.isEmpty())
         drawTextLine(text, font, QPointF(xPx, yPx + metrics.ascent()));
+    if (!text.isEmpty() && isFinite(xPx) && isFinite(yPx))
+        record(
+            LayoutItem::Kind::Text,
+            QRectF(CurrentX, CurrentY, widthPx * kTwipsPerPixel, metrics.height() * kTwipsPerPixel),
+            text);
 
     if (stayOnLine) {
         CurrentX += widthPx * kTwipsPerPixel;
@@ -226,6 +262,7 @@ void Canvas::PaintPicture(const QImage& picture, double x, double y, double widt
         }
     }
 
+    record(LayoutItem::Kind::Picture, QRectF(x, y, width, height));
     const QRectF target(toPixels(x), toPixels(y), toPixels(width), toPixels(height));
     const QRectF visible = target.intersected(QRectF(image_.rect()));
     if (visible.isEmpty())
@@ -252,6 +289,7 @@ void Canvas::FillBox(double x, double y, double width, double height, const QCol
     const QRectF visible = box.intersected(QRectF(image_.rect()));
     if (!isFinite(x) || !isFinite(y) || !isFinite(width) || !isFinite(height) || visible.isEmpty())
         return;
+    record(LayoutItem::Kind::Fill, QRectF(x, y, width, height).normalized());
     QPainter painter(&image_);
     painter.fillRect(visible, color);
 }

@@ -3,8 +3,11 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 
 namespace pictavo {
 
@@ -29,6 +32,27 @@ inline QSize canvasSizePx(int scale) {
 }
 /// The scale whose picture has `size`, or 0 when none has.
 int scaleOfPictureSize(QSize size);
+
+/// One thing a composer drew: a text (all the lines printed under one name), a picture or a
+/// filled box (a rule).
+struct LayoutItem {
+    enum class Kind { Text, Picture, Fill };
+
+    QString name; ///< what it shows, e.g. "name" or "liker3"; empty when not named
+    Kind kind = Kind::Text;
+    QStringList fields; ///< the fields its content comes from
+    QString xField;     ///< the coordinate fields that place it; empty where its place is fixed
+    QString yField;
+    QRectF twips; ///< where it landed, drawing area twips, not clipped to the picture
+    QString text; ///< a text's lines, joined by line breaks
+
+    /// The box in pixels of the canvas picture.
+    QRectF pixelBox() const {
+        return {twips.x() / kTwipsPerPixel, twips.y() / kTwipsPerPixel,
+                twips.width() / kTwipsPerPixel, twips.height() / kTwipsPerPixel};
+    }
+    bool movable() const { return !xField.isEmpty() || !yField.isEmpty(); }
+};
 
 /// A drawing surface holding one screen's template, addressed in twips.
 ///
@@ -76,6 +100,13 @@ public:
 
     /// Fills the box (twips) with `color`, without anti-aliasing: rules and separators.
     void FillBox(double x, double y, double width, double height, const QColor& color);
+    /// Names what the next texts and pictures draw, until the next beginItem() or endItem().
+    /// Texts printed under one name make one item whose box holds them all.
+    void beginItem(const QString& name, const QStringList& fields = {}, const QString& xField = {},
+                   const QString& yField = {});
+    void endItem();
+    /// What was drawn since the last Cls(), in drawing order.
+    const QList<LayoutItem>& layout() const { return layout_; }
 
     /// The current canvas picture.
     const QImage& Image() const { return image_; }
@@ -88,10 +119,18 @@ public:
 private:
     void drawTextLine(const QString& text, const QFont& font, QPointF baseline);
     void drawTextOutline(const QString& text, const QFont& font, QPointF baseline);
+    /// Adds a drawn box to the open item, or as an unnamed item of its own.
+    void record(LayoutItem::Kind kind, const QRectF& twips, const QString& text = {});
 
     int scale_ = 1;
     QImage template_;
     QImage image_;
+    QList<LayoutItem> layout_;
+    /// Index into layout_ of the item that draws go to; -1: none.
+    qsizetype openItem_ = -1;
+    /// The open item's name and fields, kept until it draws something.
+    LayoutItem pending_;
+    bool pendingOpen_ = false;
 };
 
 } // namespace pictavo

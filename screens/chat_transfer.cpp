@@ -64,32 +64,41 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
 
     canvas.Cls();
     // The user's avatar, right of the upper card. Bold is never set on this canvas.
+    canvas.beginItem(kSelfAvatar, {kSelfAvatar});
     canvas.PaintPicture(loadPictureField(input, kSelfAvatar, result), 5850, 2040, kAvatarSide,
                         kAvatarSide);
 
     placeText(canvas, 1160, 600, kWhite, 15); // title bar
+    canvas.beginItem(QStringLiteral("title"), {kPartner});
     canvas.Print(partner);
 
     // "转账给" and the name run on in one line, the name a size larger.
     placeText(canvas, 2750, 2300, kWhite, 11);
+    canvas.beginItem(kPartner, {kPartner});
     canvas.Print(QStringLiteral("转账给"), true);
     canvas.FontSize = 12;
     canvas.Print(partner);
 
     placeText(canvas, 2720, 2760, kWhite, 13);
+    canvas.beginItem(kAmount, {kAmount});
     canvas.Print(amount);
 
     placeText(canvas, 2930, 1500, kWhite, 11); // time pill
+    canvas.beginItem(kTime, {kTime});
     canvas.Print(time);
     placeText(canvas, 100, 20, kClockColor, 10); // status-bar clock
+    canvas.beginItem(QStringLiteral("clock"), {kTime});
     canvas.Print(time);
 
     // The partner's card below: accepted, with the same amount.
     placeText(canvas, 2300, 4450, kWhite, 12);
+    canvas.beginItem(QStringLiteral("received_caption"));
     canvas.Print(QStringLiteral("已收钱"));
     placeText(canvas, 2280, 4900, kWhite, 13);
+    canvas.beginItem(QStringLiteral("received_amount"), {kAmount});
     canvas.Print(amount);
 
+    canvas.beginItem(kPartnerAvatar, {kPartnerAvatar});
     canvas.PaintPicture(loadPictureField(input, kPartnerAvatar, result), 150, 4170, kAvatarSide,
                         kAvatarSide);
     return result;

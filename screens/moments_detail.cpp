@@ -62,12 +62,16 @@ void prepareText(Canvas& canvas, std::optional<double> x, std::optional<double> 
 
 void drawComment(Canvas& canvas, const ScreenInput& input, int index, const QImage& avatar,
                  double avatarY, double nameY, double textY) {
+    canvas.beginItem(commentAvatarField(index), {commentAvatarField(index)});
     canvas.PaintPicture(avatar, kCommentAvatarX, avatarY, kCommentAvatarSize, kCommentAvatarSize);
     prepareText(canvas, kCommentNameX, nameY, kCommentNameColor, 10.5, true);
+    canvas.beginItem(commentNameField(index), {commentNameField(index)});
     canvas.Print(input.text(commentNameField(index)));
     prepareText(canvas, kCommentTimeX, nameY, kCommentTimeColor, 11);
+    canvas.beginItem(commentTimeField(index), {commentTimeField(index)});
     canvas.Print(input.text(commentTimeField(index)));
     prepareText(canvas, kCommentTextX, textY, kCommentTextColor, 11);
+    canvas.beginItem(commentTextField(index), {commentTextField(index)});
     canvas.Print(input.text(commentTextField(index)));
 }
 
@@ -115,19 +119,26 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     ComposeResult result;
     canvas.Cls();
 
+    canvas.beginItem(field("avatar"), {field("avatar")});
     canvas.PaintPicture(loadPictureField(input, field("avatar"), result), kAvatarX, kAvatarY,
                         kAvatarSize, kAvatarSize);
 
     prepareText(canvas, numberText(input, field("name_x")), numberText(input, field("name_y")),
                 kNameColor, numberText(input, field("name_size")));
+    canvas.beginItem(field("name"), {field("name"), field("name_size")}, field("name_x"),
+                     field("name_y"));
     canvas.Print(input.text(field("name")));
 
     const std::optional<double> textX = numberText(input, field("text_x"));
     prepareText(canvas, textX, numberText(input, field("text_y")), kTextColor, 11);
+    canvas.beginItem(field("text"), {field("text")}, field("text_x"), field("text_y"));
     moments::printPostText(canvas, input.text(field("text")), textX);
 
     // Drawn after the text, so it covers the lines that run into its box; without an attachment
     // nothing is drawn here.
+    canvas.beginItem(field("attachment"),
+                     {field("attachment"), field("attachment_width"), field("attachment_height")},
+                     field("attachment_x"), field("attachment_y"));
     if (moments::pictureGiven(input, field("attachment")))
         moments::paintPictureInBox(canvas, loadPictureField(input, field("attachment"), result),
                                    numberText(input, field("attachment_x")),
@@ -136,11 +147,14 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
                                    numberText(input, field("attachment_height")));
 
     prepareText(canvas, kTimeX, kTimeY, kTimeColor, 10.8);
+    canvas.beginItem(field("time"), {field("time")});
     canvas.Print(input.text(field("time")));
     prepareText(canvas, kDeleteX, kDeleteY, kDeleteColor, 9);
+    canvas.beginItem(field("delete"));
     canvas.Print(QStringLiteral("删除"));
 
     // The first place is always the first box's, drawn or blank; the others close up after it.
+    canvas.beginItem(likerField(0), {likerField(0)});
     canvas.PaintPicture(loadPictureField(input, likerField(0), result), kLikerX, kLikerY,
                         kLikerSize, kLikerSize);
     double likerX = kLikerX;
@@ -149,6 +163,7 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
         if (liker.isNull())
             continue;
         likerX += kLikerStep;
+        canvas.beginItem(likerField(k), {likerField(k)});
         canvas.PaintPicture(liker, likerX, kLikerY, kLikerSize, kLikerSize);
     }
 

@@ -100,12 +100,16 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas, Cover cover) {
     const QImage coverPicture = cover == Cover::BuiltIn
                                     ? builtInCover(canvas.scale())
                                     : loadPictureField(input, field("cover"), result);
+    canvas.beginItem(field("cover"), {field("cover")});
     canvas.PaintPicture(coverPicture, kCoverX, kCoverY, kCoverWidth, kCoverHeight);
+    canvas.beginItem(field("avatar_frame"));
     canvas.PaintPicture(avatarFrame(canvas.scale()), kFrameX, kFrameY, kFrameSize, kFrameSize);
 
     // One file read for both avatars, so an unreadable one is reported once.
     const QImage avatar = loadPictureField(input, field("avatar"), result);
+    canvas.beginItem(field("avatar"), {field("avatar")});
     canvas.PaintPicture(avatar, kLargeAvatarX, kLargeAvatarY, kLargeAvatarSize, kLargeAvatarSize);
+    canvas.beginItem(field("post_avatar"), {field("avatar")});
     canvas.PaintPicture(avatar, kSmallAvatarX, kSmallAvatarY, kSmallAvatarSize, kSmallAvatarSize);
 
     const QString name = input.text(field("name"));
@@ -113,28 +117,37 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas, Cover cover) {
 
     prepareText(canvas, numberText(input, field("name_x")), numberText(input, field("name_y")),
                 kCoverNameColor, nameSize);
+    canvas.beginItem(field("name"), {field("name"), field("name_size")}, field("name_x"),
+                     field("name_y"));
     canvas.Print(name);
 
     prepareText(canvas, kPostNameX, kPostNameY, kPostNameColor, nameSize);
+    canvas.beginItem(field("post_name"), {field("name"), field("name_size")});
     canvas.Print(name);
 
     const std::optional<double> textX = numberText(input, field("text_x"));
     prepareText(canvas, textX, numberText(input, field("text_y")), kTextColor, kTextPointSize);
+    canvas.beginItem(field("text"), {field("text")}, field("text_x"), field("text_y"));
     moments::printPostText(canvas, input.text(field("text")), textX);
 
     // Drawn after the text, so it covers the lines that run into its box.
     const QImage attachment = loadPictureField(input, field("attachment"), result);
+    canvas.beginItem(field("attachment"),
+                     {field("attachment"), field("attachment_width"), field("attachment_height")},
+                     field("attachment_x"), field("attachment_y"));
     moments::paintPictureInBox(canvas, attachment, numberText(input, field("attachment_x")),
                                numberText(input, field("attachment_y")),
                                numberText(input, field("attachment_width")),
                                numberText(input, field("attachment_height")));
 
     prepareText(canvas, kTimeX, kTimeY, kTimeColor, kTimePointSize);
+    canvas.beginItem(field("time"), {field("time")});
     canvas.Print(input.text(field("time")));
 
     // The likers as typed, on one line.
     prepareText(canvas, numberText(input, field("likers_x")), numberText(input, field("likers_y")),
                 kLikersColor, kLikersPointSize);
+    canvas.beginItem(field("likers"), {field("likers")}, field("likers_x"), field("likers_y"));
     canvas.Print(input.text(field("likers")));
 
     return result;

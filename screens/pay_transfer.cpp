@@ -52,6 +52,7 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     ComposeResult result;
     canvas.Cls();
     // Covers the template's sample avatar right of the card.
+    canvas.beginItem(kAvatar, {kAvatar});
     canvas.PaintPicture(loadPictureField(input, kAvatar, result), 5850, 2140, 750, 750);
 
     // Each text sets position, colour, bold (where it is switched off), size and face.
@@ -60,6 +61,7 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     canvas.ForeColor = kWhite;
     canvas.FontSize = 20;
     canvas.FontName = kFace;
+    canvas.beginItem(kPartner, {kPartner});
     canvas.Print(input.text(kPartner));
 
     canvas.CurrentX = 2600;
@@ -67,6 +69,7 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     canvas.ForeColor = kWhite;
     canvas.FontSize = 14;
     canvas.FontName = kFace;
+    canvas.beginItem(QStringLiteral("caption"));
     canvas.Print(QStringLiteral("向对方转账"));
 
     // The amount, with its unit following it on the same line, slightly lower and smaller.
@@ -76,9 +79,11 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     canvas.FontBold = false;
     canvas.FontSize = 16.3;
     canvas.FontName = kFace;
+    canvas.beginItem(kAmount, {kAmount});
     canvas.Print(amountText(input.text(kAmount)), true);
     canvas.CurrentY = 2770;
     canvas.FontSize = 15;
+    canvas.beginItem(QStringLiteral("unit"));
     canvas.Print(QStringLiteral("元"));
 
     // The date and time in the pill, where the coordinate fields put it.
@@ -87,6 +92,7 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     canvas.ForeColor = kWhite;
     canvas.FontSize = 12;
     canvas.FontName = kFace;
+    canvas.beginItem(kTransferTime, {kTransferTime}, kTimeX, kTimeY);
     canvas.Print(input.text(kTransferTime));
 
     canvas.CurrentX = 100; // status-bar clock
@@ -94,6 +100,7 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     canvas.ForeColor = kClockColor;
     canvas.FontSize = 10;
     canvas.FontName = kFace;
+    canvas.beginItem(kClock, {kClock});
     canvas.Print(input.text(kClock));
     return result;
 }

@@ -52,33 +52,40 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
 
     ComposeResult result;
     canvas.Cls();
+    canvas.beginItem(kAvatar, {kAvatar});
     canvas.PaintPicture(loadPictureField(input, kAvatar, result), 5850, 2040, 750, 750);
 
     // A coordinate that does not read as a number keeps the position the last text left.
     canvas.CurrentX = coordinateOr(input, kNameX, canvas.CurrentX);
     canvas.CurrentY = coordinateOr(input, kNameY, canvas.CurrentY);
     setFont(canvas, kWhite, 15);
+    canvas.beginItem(kNickname, {kNickname}, kNameX, kNameY);
     canvas.Print(input.text(kNickname));
 
     canvas.CurrentX = coordinateOr(input, kGreetingX, canvas.CurrentX);
     canvas.CurrentY = coordinateOr(input, kGreetingY, canvas.CurrentY);
     setFont(canvas, kWhite, 12);
+    canvas.beginItem(kGreeting, {kGreeting}, kGreetingX, kGreetingY);
     canvas.Print(input.text(kGreeting));
 
     canvas.CurrentX = coordinateOr(input, kGreetingX, canvas.CurrentX);
     if (const auto greetingY = coordinateValue(input, kGreetingY))
         canvas.CurrentY = *greetingY + kViewLineOffset;
     setFont(canvas, kWhite, 11);
+    // Placed by the greeting's fields, so it moves with the greeting.
+    canvas.beginItem(QStringLiteral("view_caption"), {}, kGreetingX, kGreetingY);
     canvas.Print(QStringLiteral("查看红包"));
 
     canvas.CurrentX = 2930; // time pill
     canvas.CurrentY = 1500;
     setFont(canvas, kWhite, 11);
+    canvas.beginItem(kTime, {kTime});
     canvas.Print(input.text(kTime));
 
     canvas.CurrentX = 100; // status-bar clock
     canvas.CurrentY = 20;
     setFont(canvas, kClockColor, 10);
+    canvas.beginItem(QStringLiteral("clock"), {kTime});
     canvas.Print(input.text(kTime));
     return result;
 }

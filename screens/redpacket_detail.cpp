@@ -58,6 +58,7 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     canvas.FontBold = false;
     canvas.FontSize = 13;
     canvas.FontName = kFace;
+    canvas.beginItem(kNickname, {kNickname}, kNameX, kNameY);
     canvas.Print(input.text(kNickname) + QStringLiteral("的红包"));
 
     moveTo(canvas, input, kGreetingX, kGreetingY);
@@ -65,6 +66,7 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     canvas.FontBold = false;
     canvas.FontSize = 11;
     canvas.FontName = kFace;
+    canvas.beginItem(kGreeting, {kGreeting}, kGreetingX, kGreetingY);
     canvas.Print(input.text(kGreeting));
 
     // Large bold digits, then a small "元" right after them, lowered towards their foot.
@@ -73,11 +75,13 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     canvas.FontBold = true;
     canvas.FontSize = 50;
     canvas.FontName = kAmountFace;
+    canvas.beginItem(kAmount, {kAmount}, kAmountX, kAmountY);
     canvas.Print(amountText(input.text(kAmount)), true);
     canvas.CurrentY = 5850;
     canvas.FontBold = false;
     canvas.FontSize = 13;
     canvas.FontName = kFace;
+    canvas.beginItem(QStringLiteral("unit"));
     canvas.Print(QStringLiteral("元"));
     return {};
 }

@@ -117,6 +117,7 @@ ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Ca
             return ComposeResult::rejected(kBatteryPrompt);
     }
     ComposeResult result = screen.compose(input, canvas);
+    canvas.endItem();
     if (!result.ok())
         return result;
     // The template already shows its own clock and level.
@@ -125,6 +126,7 @@ ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Ca
         drawStatusBarClock(canvas, screen.templateName, input.text(kClockField));
     if (*battery != statusBar.battery)
         drawStatusBarBattery(canvas, screen.templateName, *battery);
+    result.layout = canvas.layout();
     return result;
 }
 

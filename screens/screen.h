@@ -67,9 +67,11 @@ struct ComposeResult {
     QStringList unreadableFiles;
     /// The same files with their fields and the reasons.
     QList<UnreadablePicture> unreadablePictures;
+    /// Where each text and picture landed and the fields behind it; empty when a check failed.
+    QList<LayoutItem> layout;
 
     bool ok() const { return prompt.isEmpty(); }
-    static ComposeResult rejected(const QString& prompt) { return {prompt, {}, {}}; }
+    static ComposeResult rejected(const QString& prompt) { return {prompt, {}, {}, {}}; }
 };
 
 /// Loads a picture field for a composer: a picture given directly wins, else the file named by

@@ -49,6 +49,7 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     const double width = canvas.TextWidth(text);
     canvas.CurrentX = (kCanvasOuterWidthTwips - width) / 2;
     canvas.CurrentY = kAmountY;
+    canvas.beginItem(QStringLiteral("amount"), {QStringLiteral("amount")});
     canvas.Print(text);
     return {};
 }

@@ -471,32 +471,6 @@ of each field and its default.
 </translation>
     </message>
     <message>
-        <source>用法：pictavo-cli render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
-      pictavo-cli render 文件.pictavo [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
-      pictavo-cli render --batch 文件.jsonl|- [--jobs N]
-输出格式由输出文件的扩展名决定：.png、.jpg/.jpeg，其余一律为 BMP。
---scale 为 1、2 或 3，分别画出 450x800、900x1600 或 1350x2400 的图片（默认 1）。
-工程文件（.pictavo，由窗口或 `compose` 保存）给出画面及其字段；
---set 和 --fields 可以改动它们。
-批量模式从文件（或用 - 表示的标准输入）每行读取一个 JSON 对象（&quot;screen&quot; 或
-&quot;composition&quot;、&quot;output&quot;、可选的 &quot;scale&quot; 和各字段），用 N 个线程绘制
-（未给 --jobs 时用全部核心）。
-`pictavo-cli screens` 列出各画面及其字段。
-</source>
-        <translation>usage: pictavo-cli render SCREEN [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
-       pictavo-cli render FILE.pictavo [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
-       pictavo-cli render --batch FILE.jsonl|- [--jobs N]
-The output format follows OUT&apos;s extension: .png, .jpg/.jpeg, anything else BMP.
---scale 1, 2 or 3 makes a 450x800, 900x1600 or 1350x2400 picture (1 unless given).
-A composition (.pictavo, from the window or `compose`) gives the screen and its fields;
---set and --fields change them.
-A batch reads one JSON object per line (&quot;screen&quot; or &quot;composition&quot;, &quot;output&quot;,
-optionally &quot;scale&quot;, and fields) from a file or, with -, standard input, on N threads
-(all cores unless --jobs says otherwise).
-`pictavo-cli screens` lists the screens and their fields.
-</translation>
-    </message>
-    <message>
         <source>用法：pictavo-cli compose 画面 [--set 名称=值]... [--fields 文件.json] -o 文件.pictavo
 写出一个工程文件：画面、每个字段（未给的取默认值）和图片文件的内容，
 所以图片文件移走或删掉之后，它画出来仍然一样。
@@ -523,6 +497,50 @@ picture files&apos; contents, so that it renders the same after they are moved o
     <message>
         <source>%1 是画面“%2”的工程，不是“%3”的</source>
         <translation>%1 is a composition of screen &quot;%2&quot;, not &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>用法：pictavo-cli render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
+                         [--layout 文件.json]
+      pictavo-cli render 文件.pictavo [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
+      pictavo-cli render --batch 文件.jsonl|- [--jobs N]
+输出格式由输出文件的扩展名决定：.png、.jpg/.jpeg，其余一律为 BMP。
+--scale 为 1、2 或 3，分别画出 450x800、900x1600 或 1350x2400 的图片（默认 1）。
+工程文件（.pictavo，由窗口或 `compose` 保存）给出画面及其字段；
+--set 和 --fields 可以改动它们。
+批量模式从文件（或用 - 表示的标准输入）每行读取一个 JSON 对象（&quot;screen&quot; 或
+&quot;composition&quot;、&quot;output&quot;、可选的 &quot;scale&quot; 和各字段），用 N 个线程绘制
+（未给 --jobs 时用全部核心）。
+--layout（批量的一行里为 &quot;layout&quot;）另外写出每段文字和每张图片画在哪里：
+它的种类、它取自的字段和它以像素计的方框。
+`pictavo-cli screens` 列出各画面及其字段。
+</source>
+        <translation>usage: pictavo-cli render SCREEN [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
+                          [--layout FILE.json]
+       pictavo-cli render FILE.pictavo [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
+       pictavo-cli render --batch FILE.jsonl|- [--jobs N]
+The output format follows OUT&apos;s extension: .png, .jpg/.jpeg, anything else BMP.
+--scale 1, 2 or 3 makes a 450x800, 900x1600 or 1350x2400 picture (1 unless given).
+A composition (.pictavo, from the window or `compose`) gives the screen and its fields;
+--set and --fields change them.
+A batch reads one JSON object per line (&quot;screen&quot; or &quot;composition&quot;, &quot;output&quot;,
+optionally &quot;scale&quot;, and fields) from a file or, with -, standard input, on N threads
+(all cores unless --jobs says otherwise).
+--layout (a batch line: &quot;layout&quot;) also writes where each text and picture landed:
+its kind, the fields it comes from and its box in pixels.
+`pictavo-cli screens` lists the screens and their fields.
+</translation>
+    </message>
+    <message>
+        <source>--layout 需要一个文件名</source>
+        <translation>--layout needs a file name</translation>
+    </message>
+    <message>
+        <source>“layout”必须是文件名</source>
+        <translation>&quot;layout&quot; must be a file name</translation>
+    </message>
+    <message>
+        <source>布局保存失败：%1：%2</source>
+        <translation>cannot save the layout %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1419,6 +1437,26 @@ Click OK to open the official forum.</translation>
     <message>
         <source>%1（%2）</source>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>实时预览</source>
+        <translation>Live preview</translation>
+    </message>
+    <message>
+        <source>放大预览</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>缩小预览</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>预览适合窗口</source>
+        <translation>Fit preview</translation>
+    </message>
+    <message>
+        <source>预览未更新</source>
+        <translation>Out of date</translation>
     </message>
 </context>
 </TS>

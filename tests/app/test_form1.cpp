@@ -60,11 +60,29 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrder) {
         return captions;
     };
     EXPECT_EQ(find<QMenu>("menu")->title(), QStringLiteral("程序菜单"));
-    EXPECT_EQ(captionsOf("menu"),
-              QStringList({"生成图片", "保存图片", "-", "清空内容", "-", "保存工程", "打开工程",
-                           "最近打开", "-", "软件说明", "-", "坐标说明", "-", "启动时检查更新", "-",
-                           "语言 / Language", "-",
-                           "退出软件"}));
+    EXPECT_EQ(captionsOf("menu"), QStringList({"生成图片",
+                                               "保存图片",
+                                               "-",
+                                               "清空内容",
+                                               "-",
+                                               "实时预览",
+                                               "放大预览",
+                                               "缩小预览",
+                                               "预览适合窗口",
+                                               "-",
+                                               "保存工程",
+                                               "打开工程",
+                                               "最近打开",
+                                               "-",
+                                               "软件说明",
+                                               "-",
+                                               "坐标说明",
+                                               "-",
+                                               "启动时检查更新",
+                                               "-",
+                                               "语言 / Language",
+                                               "-",
+                                               "退出软件"}));
     EXPECT_EQ(find<QMenu>("rm")->title(), QStringLiteral("热门推荐"));
     const QStringList recommended = captionsOf("rm");
     ASSERT_EQ(recommended.size(), 5);

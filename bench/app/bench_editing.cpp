@@ -1,0 +1,173 @@
+// How long the window takes from an edit to the redrawn preview, and for one drag step, on the
+// heaviest screen: the Moments detail page with every picture filled. Prints percentiles; the
+// drag has to follow the pointer at 120 Hz, so the goal is a 99th percentile under 8 ms.
+//
+// usage: app_bench [ROUNDS]   (QT_QPA_PLATFORM=offscreen without a display)
+
+#include "avatar_box.h"
+#include "form1.h"
+#include "moments_detail_page.h"
+#include "preview_box.h"
+#include "screen_page.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace pictavo;
+
+namespace {
+
+class NoDialogs : public Dialogs {
+public:
+    QString openFile(QWidget*, const QString&, const QString&, const QString&, QString*) override {
+        return {};
+    }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&, QString*) override {
+        return {};
+    }
+    void information(QWidget*, const QString&, const QString&) override {}
+    void warning(QWidget*, const QString&, const QString&) override {}
+    void error(QWidget*, const QString&, const QString&) override {}
+};
+
+class NoBrowser : public Browser {
+public:
+    void open(const QUrl&) override {}
+};
+
+QImage samplePicture(int width, int height, int seed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y,
+                           qRgb((x * 3 + seed * 40) % 256, (y * 5 + seed) % 256, (x ^ y) % 256));
+    return image;
+}
+
+QString writeSample(const QTemporaryDir& dir, const QString& name, const QImage& image) {
+    const QString path = dir.filePath(name);
+    image.save(path);
+    return path;
+}
+
+using Clock = std::chrono::steady_clock;
+
+struct Percentiles {
+    double p50, p99, max;
+};
+
+Percentiles percentiles(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))];
+    };
+    return {at(0.50), at(0.99), ms.back()};
+}
+
+/// Runs the event loop until the preview shows a new picture, then paints it.
+void waitForPicture(PreviewBox* preview, qint64 before) {
+    while (preview->picture().cacheKey() == before)
+        QApplication::processEvents();
+    preview->repaint();
+}
+
+void mouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(100, atoi(argv[1])) : 2000;
+
+    NoDialogs dialogs;
+    NoBrowser browser;
+    MemorySettings settings;
+    QNetworkAccessManager network;
+    Form1 window(dialogs, browser, settings, network);
+    window.tabs()->setEnabled(true);
+    window.show();
+    auto* page = static_cast<MomentsDetailPage*>(window.page(QStringLiteral("moments-detail")));
+    window.tabs()->setCurrentWidget(page);
+
+    // Every picture of the page filled: the poster, the attachment, eight likers, four
+    // commenters, with their comments.
+    QTemporaryDir dir;
+    AppContext& context = window.context();
+    context.pictures.setPath(slot::DetailAvatar,
+                             writeSample(dir, QStringLiteral("a.png"), samplePicture(200, 200, 1)));
+    context.pictures.setPath(slot::DetailAttachment,
+                             writeSample(dir, QStringLiteral("p.png"), samplePicture(600, 400, 2)));
+    const auto set = [&](const char* field, const QString& text) {
+        page->fieldEdit(QString::fromLatin1(field))->setText(text);
+    };
+    set("attachment_width", QStringLiteral("4000"));
+    set("attachment_height", QStringLiteral("2600"));
+    int seed = 3;
+    for (AvatarBox* box : page->findChildren<AvatarBox*>())
+        if (box->objectName().startsWith(u"dz") || box->objectName().startsWith(u"pl"))
+            box->setPicture(samplePicture(120, 120, seed++));
+    for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+        if (edit->objectName().startsWith(u"pl"))
+            edit->setText(edit->placeholderText() + QStringLiteral("样例"));
+    page->findChild<QPlainTextEdit*>(QStringLiteral("Text24"))
+        ->setPlainText(QStringLiteral("今天天气很好，我们一起去公园散步，看到了很多花。"));
+    page->refreshPreview();
+    PreviewBox* preview = page->preview();
+    if (preview->layout().isEmpty()) {
+        std::fprintf(stderr, "app_bench: the page did not draw: %s\n",
+                     qPrintable(window.statusPanel(2)->text()));
+        return 1;
+    }
+
+    // An edit: one more character in the name, then its redrawn preview on screen.
+    QLineEdit* name = page->fieldEdit(QStringLiteral("name"));
+    std::vector<double> edits;
+    for (int i = 0; i < rounds; ++i) {
+        const qint64 before = preview->picture().cacheKey();
+        const auto start = Clock::now();
+        name->setText(QStringLiteral("名字%1").arg(i % 50));
+        waitForPicture(preview, before);
+        edits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+
+    // A drag of the attachment: each step is a pointer move, the fields it writes, the redraw.
+    QRectF box;
+    for (const LayoutItem& item : preview->layout())
+        if (item.name == u"attachment")
+            box = item.pixelBox();
+    const QPointF start = preview->fromPicture(box.center());
+    mouse(preview, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    std::vector<double> steps;
+    for (int i = 0; i < rounds; ++i) {
+        // Back and forth over 40 pixels, so every step moves the item.
+        const double offset = 10 + (i % 40 < 20 ? i % 20 : 20 - i % 20);
+        const qint64 before = preview->picture().cacheKey();
+        const auto begin = Clock::now();
+        mouse(preview, QEvent::MouseMove, start + QPointF(offset, offset / 2), Qt::LeftButton);
+        waitForPicture(preview, before);
+        steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+    mouse(preview, QEvent::MouseButtonRelease, start, Qt::NoButton);
+
+    const Percentiles edit = percentiles(edits), drag = percentiles(steps);
+    std::printf("edit to redrawn preview: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d edits)\n",
+                edit.p50, edit.p99, edit.max, rounds);
+    std::printf("drag step:               p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d steps)\n",
+                drag.p50, drag.p99, drag.max, rounds);
+    // For the summary: the two p99 figures in milliseconds.
+    std::printf("p99 %.3f %.3f\n", edit.p99, drag.p99);
+    return 0;
+}

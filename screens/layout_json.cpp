@@ -1,0 +1,55 @@
+#include "layout_json.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace pictavo {
+
+namespace {
+
+QJsonObject itemJson(const LayoutItem& item, double scale) {
+    const QRectF oneX = item.pixelBox();
+    const QRectF box(oneX.x() * scale, oneX.y() * scale, oneX.width() * scale,
+                     oneX.height() * scale);
+    QJsonObject object{
+        {QStringLiteral("name"), item.name},
+        {QStringLiteral("kind"), item.kind == LayoutItem::Kind::Text ? QStringLiteral("text")
+                                 : item.kind == LayoutItem::Kind::Picture
+                                     ? QStringLiteral("picture")
+                                     : QStringLiteral("fill")},
+        {QStringLiteral("fields"), QJsonArray::fromStringList(item.fields)},
+        {QStringLiteral("box"), QJsonObject{{QStringLiteral("x"), box.x()},
+                                            {QStringLiteral("y"), box.y()},
+                                            {QStringLiteral("width"), box.width()},
+                                            {QStringLiteral("height"), box.height()}}},
+    };
+    if (!item.xField.isEmpty())
+        object.insert(QStringLiteral("x_field"), item.xField);
+    if (!item.yField.isEmpty())
+        object.insert(QStringLiteral("y_field"), item.yField);
+    if (item.kind == LayoutItem::Kind::Text)
+        object.insert(QStringLiteral("text"), item.text);
+    return object;
+}
+
+} // namespace
+
+QJsonObject layoutJson(const QString& screenId, QSize pictureSize,
+                       const QList<LayoutItem>& layout) {
+    // Boxes are in the picture's own pixels, whatever its scale.
+    const double scale = double(pictureSize.width()) / kCanvasWidthPx;
+    QJsonArray items;
+    for (const LayoutItem& item : layout)
+        items.append(itemJson(item, scale));
+    return {{QStringLiteral("screen"), screenId},
+            {QStringLiteral("width"), pictureSize.width()},
+            {QStringLiteral("height"), pictureSize.height()},
+            {QStringLiteral("items"), items}};
+}
+
+QByteArray layoutJsonText(const QString& screenId, QSize pictureSize,
+                          const QList<LayoutItem>& layout) {
+    return QJsonDocument(layoutJson(screenId, pictureSize, layout)).toJson(QJsonDocument::Indented);
+}
+
+} // namespace pictavo

@@ -1,0 +1,253 @@
+// Editing on the picture: the live preview, dragging and nudging items on the preview, zoom and
+// dropping picture files onto the pickers.
+
+#include "file_drop.h"
+#include "moments_detail.h"
+#include "preview_box.h"
+#include "test_pages_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QUrl>
+#include <cmath>
+
+namespace pictavo::test {
+namespace {
+
+constexpr char kDetail[] = "redpacket-detail";
+constexpr char kMoments[] = "moments-detail";
+
+class Editing : public PagesTest {
+protected:
+    /// Lets the queued redraw of the last edits run.
+    static void settle() { QApplication::processEvents(); }
+
+    QString field(const char* screenId, const char* name) const {
+        QLineEdit* edit = page(QString::fromLatin1(screenId))->fieldEdit(QString::fromLatin1(name));
+        EXPECT_NE(edit, nullptr) << name;
+        return edit ? edit->text() : QString();
+    }
+
+    static QImage wallet(const char* amount) {
+        ScreenInput input;
+        input.set(QStringLiteral("amount"), QString::fromLatin1(amount));
+        return rendered(QStringLiteral("wallet"), input);
+    }
+
+    QAction* livePreviewEntry() const { return find<QAction>(QStringLiteral("ssyl")); }
+
+    /// Shows the tab that holds `screenId`, so that its widgets have their sizes.
+    void showPage(const QString& screenId) {
+        window->show();
+        ScreenPage* shown = page(screenId);
+        for (int i = 0; i < window->tabs()->count(); ++i)
+            if (window->tabs()->widget(i)->isAncestorOf(shown) ||
+                window->tabs()->widget(i) == shown)
+                window->tabs()->setCurrentIndex(i);
+        if (auto* inner = qobject_cast<QTabWidget*>(shown->parentWidget()->parentWidget()))
+            inner->setCurrentWidget(shown);
+        settle();
+    }
+
+    static const LayoutItem& item(const PreviewBox& box, const QString& name) {
+        for (const LayoutItem& drawn : box.layout())
+            if (drawn.name == name)
+                return drawn;
+        ADD_FAILURE() << "no item " << name.toStdString();
+        static const LayoutItem none;
+        return none;
+    }
+
+    static void mouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    /// Presses on an item's middle, moves the pointer by `by` widget pixels in steps and lets
+    /// go; returns the offset in picture pixels that the pointer travelled.
+    QPointF drag(PreviewBox* box, const QString& name, QPointF by) {
+        const QPointF start = box->fromPicture(item(*box, name).pixelBox().center());
+        mouse(box, QEvent::MouseButtonPress, start, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step) {
+            mouse(box, QEvent::MouseMove, start + by * step / 4, Qt::LeftButton);
+            settle();
+        }
+        mouse(box, QEvent::MouseButtonRelease, start + by, Qt::NoButton);
+        settle();
+        return box->toPicture(start + by) - box->toPicture(start);
+    }
+
+    static void dropFiles(QWidget* target, const QStringList& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        settle();
+    }
+};
+
+// Typing redraws the preview; a failed check keeps the last good picture, marked out of date,
+// and shows the prompt; with the live preview off, typing leaves the preview alone and the
+// generate button works as before.
+TEST_F(Editing, LivePreviewFollowsTypingAndKeepsTheLastGoodPicture) {
+    ASSERT_TRUE(livePreviewEntry()->isChecked());
+    auto* amount = find<QLineEdit>(QStringLiteral("Text10"));
+    PreviewBox* preview = page(QStringLiteral("wallet"))->preview();
+
+    amount->setText(QStringLiteral("2500"));
+    settle();
+    const QImage expected = wallet("2500");
+    EXPECT_EQ(preview->picture(), expected);
+    EXPECT_FALSE(preview->isOutOfDate());
+
+    amount->setText(QStringLiteral("0.001"));
+    settle();
+    EXPECT_EQ(preview->picture(), expected);
+    EXPECT_TRUE(preview->isOutOfDate());
+    EXPECT_EQ(status(), QStringLiteral("金额不得小于0.01"));
+
+    amount->setText(QStringLiteral("77"));
+    settle();
+    EXPECT_FALSE(preview->isOutOfDate());
+    EXPECT_EQ(preview->picture(), wallet("77"));
+
+    livePreviewEntry()->setChecked(false);
+    amount->setText(QStringLiteral("1234"));
+    settle();
+    EXPECT_EQ(preview->picture(), wallet("77"));
+    click(QStringLiteral("Command2"));
+    EXPECT_EQ(status(), QStringLiteral("图片已成功生成.."));
+    EXPECT_EQ(preview->picture(), wallet("1234"));
+
+    // The choice is remembered: the next window starts with the live preview off.
+    window = std::make_unique<Form1>(dialogs, browser, settings, network);
+    EXPECT_FALSE(livePreviewEntry()->isChecked());
+    find<QLineEdit>(QStringLiteral("Text10"))->setText(QStringLiteral("88"));
+    settle();
+    EXPECT_TRUE(page(QStringLiteral("wallet"))->preview()->isEmpty());
+}
+
+// A drag writes the travelled distance into the item's coordinate fields in whole twips and
+// redraws; a click selects and the arrow keys nudge by 15 twips, with Shift by 150. Items
+// without coordinate fields stay put.
+TEST_F(Editing, DraggingAndNudgingWriteTheCoordinateFields) {
+    showPage(QStringLiteral("redpacket-detail"));
+    click(QStringLiteral("Command13"));
+    PreviewBox* preview = page(QStringLiteral("redpacket-detail"))->preview();
+    ASSERT_FALSE(preview->layout().isEmpty());
+
+    const QPointF moved = drag(preview, QStringLiteral("amount"), QPointF(40, -24));
+    const QString x = field(kDetail, "amount_x"), y = field(kDetail, "amount_y");
+    EXPECT_EQ(x.toInt(), 900 + std::lround(moved.x() * 15)) << x.toStdString();
+    EXPECT_EQ(y.toInt(), 5200 + std::lround(moved.y() * 15)) << y.toStdString();
+    EXPECT_NE(x, QStringLiteral("900"));
+    EXPECT_FALSE(x.contains(u'.'));
+    EXPECT_DOUBLE_EQ(item(*preview, QStringLiteral("amount")).twips.x(), x.toDouble());
+    EXPECT_EQ(preview->selectedItem(), QStringLiteral("amount"));
+
+    // The greeting: select with a click, then nudge.
+    const QString greetingX = field(kDetail, "greeting_x"),
+                  greetingY = field(kDetail, "greeting_y");
+    const QPointF on =
+        preview->fromPicture(item(*preview, QStringLiteral("greeting")).pixelBox().center());
+    mouse(preview, QEvent::MouseButtonPress, on, Qt::LeftButton);
+    mouse(preview, QEvent::MouseButtonRelease, on, Qt::NoButton);
+    EXPECT_EQ(preview->selectedItem(), QStringLiteral("greeting"));
+    QTest::keyClick(preview, Qt::Key_Right);
+    QTest::keyClick(preview, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(preview, Qt::Key_Left);
+    QTest::keyClick(preview, Qt::Key_Left);
+    settle();
+    EXPECT_EQ(field(kDetail, "greeting_x").toInt(), greetingX.toInt() - 15);
+    EXPECT_EQ(field(kDetail, "greeting_y").toInt(), greetingY.toInt() + 150);
+    EXPECT_DOUBLE_EQ(item(*preview, QStringLiteral("greeting")).twips.y(),
+                     field(kDetail, "greeting_y").toDouble());
+
+    // "元" has no coordinate fields of its own: nothing there to take hold of.
+    EXPECT_LT(preview->movableItemAt(
+                  preview->fromPicture(item(*preview, QStringLiteral("unit")).pixelBox().center())),
+              0);
+}
+
+// Moving the attachment keeps its size fields and their lock as they are.
+TEST_F(Editing, DraggingTheAttachmentLeavesItsSize) {
+    showPage(QStringLiteral("moments-detail"));
+    pickAvatar(QStringLiteral("Image7"), sample(QStringLiteral("avatar1")));
+    pickWith(QStringLiteral("Command11"), sample(QStringLiteral("photo1"), QSize(120, 80)));
+    setText(QStringLiteral("Text24"), QStringLiteral("内容"));
+    setText(QStringLiteral("Text19"), QStringLiteral("1500"));
+    settle();
+    PreviewBox* preview = page(QStringLiteral("moments-detail"))->preview();
+    const QString width = text(QStringLiteral("Text21"));
+
+    const QPointF moved = drag(preview, QStringLiteral("attachment"), QPointF(-12, 30));
+    EXPECT_EQ(field(kMoments, "attachment_x").toInt(), 1150 + std::lround(moved.x() * 15));
+    EXPECT_EQ(field(kMoments, "attachment_y").toInt(), 2400 + std::lround(moved.y() * 15));
+    EXPECT_EQ(text(QStringLiteral("Text21")), width);
+    EXPECT_EQ(text(QStringLiteral("Text19")), QStringLiteral("1500"));
+}
+
+// Zoom steps through fit, 100 % and 200 %; at 100 % one picture pixel is one device pixel.
+TEST_F(Editing, ZoomStepsAndMapsPixels) {
+    showPage(QStringLiteral("wallet"));
+    click(QStringLiteral("Command2"));
+    PreviewBox* preview = page(QStringLiteral("wallet"))->preview();
+    EXPECT_EQ(preview->zoom(), PreviewBox::Zoom::Fit);
+    find<QAction>(QStringLiteral("fdyl"))->trigger();
+    EXPECT_EQ(preview->zoom(), PreviewBox::Zoom::Actual);
+    const qreal ratio = preview->devicePixelRatioF();
+    const QPointF a = preview->toPicture({10, 10}), b = preview->toPicture({20, 10});
+    EXPECT_DOUBLE_EQ(b.x() - a.x(), 10 * ratio);
+    find<QAction>(QStringLiteral("fdyl"))->trigger();
+    EXPECT_EQ(preview->zoom(), PreviewBox::Zoom::Double);
+    find<QAction>(QStringLiteral("fdyl"))->trigger();
+    EXPECT_EQ(preview->zoom(), PreviewBox::Zoom::Double);
+    find<QAction>(QStringLiteral("sxyl"))->trigger();
+    EXPECT_EQ(preview->zoom(), PreviewBox::Zoom::Actual);
+    find<QAction>(QStringLiteral("shyl"))->trigger();
+    EXPECT_EQ(preview->zoom(), PreviewBox::Zoom::Fit);
+}
+
+// A file dropped on an avatar box is picked as through the dialog, with the same message for a
+// file that is no picture; several files dropped on the likers fill the empty boxes in order.
+TEST_F(Editing, DroppedFilesArePickedLikeChosenOnes) {
+    const QString avatar = sample(QStringLiteral("avatar1"));
+    dropFiles(box(QStringLiteral("Image2")), {avatar});
+    EXPECT_EQ(slotPath(slot::TransferSelf), avatar);
+    EXPECT_FALSE(box(QStringLiteral("Image2"))->isEmpty());
+    EXPECT_TRUE(dialogs.fileRequests.isEmpty());
+
+    dropFiles(box(QStringLiteral("Image14")), {notAPicture()});
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.boxes.last().text, QStringLiteral("图片文件无效，请重新选择"));
+    EXPECT_TRUE(slotPath(slot::TransferPartner).isEmpty());
+
+    pickAvatar(QStringLiteral("dz1"), avatar);
+    const QString second = sample(QStringLiteral("avatar1"), QSize(90, 90));
+    const QString third = sample(QStringLiteral("photo1"), QSize(60, 60));
+    dropFiles(box(QStringLiteral("dz5")), {second, third});
+    EXPECT_FALSE(box(QStringLiteral("dz0"))->isEmpty());
+    EXPECT_FALSE(box(QStringLiteral("dz2"))->isEmpty());
+    EXPECT_TRUE(box(QStringLiteral("dz3"))->isEmpty());
+    EXPECT_TRUE(box(QStringLiteral("dz5"))->isEmpty());
+    EXPECT_EQ(box(QStringLiteral("dz0"))->picture().size(), QSize(90, 90));
+
+    // The attachment button takes a drop too and fills the size fields.
+    dropFiles(find<QPushButton>(QStringLiteral("Command11")), {third});
+    EXPECT_EQ(slotPath(slot::DetailAttachment), third);
+    EXPECT_EQ(text(QStringLiteral("Text21")), QString::number(himetricFromPixels(60)));
+}
+
+} // namespace
+} // namespace pictavo::test
