@@ -19,8 +19,9 @@ set(CPACK_COMPONENTS_ALL programs)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Not seen by the library scan: the face the pictures are drawn in.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
+# The library scan adds Qt, zlib, FreeType and fontconfig; not seen by it: the faces the pictures
+# are drawn in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, fonts-noto-color-emoji")
 # Qt's own dialogs and buttons in Chinese.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 

@@ -1,5 +1,6 @@
 #include "canvas.h"
 
+#include "emoji_runs.h"
 #include "fonts.h"
 #include "picture_memory.h"
 
@@ -139,8 +140,7 @@ QFont Canvas::currentFont() const {
 }
 
 double Canvas::TextWidth(const QString& text) const {
-    QFontMetricsF metrics(currentFont(), &image_);
-    return metrics.horizontalAdvance(text) * kTwipsPerPixel;
+    return textAdvance(text, currentFont(), &image_) * kTwipsPerPixel;
 }
 
 double Canvas::TextHeight() const {
@@ -191,11 +191,35 @@ void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF bas
     painter.drawPath(outline);
 }
 
+void Canvas::drawTextLine(const QString& text, const QFont& font, QPointF baseline) {
+    const QList<TextRun> runs = splitEmojiRuns(text, font);
+    if (runs.size() == 1 && !runs.front().emoji) {
+        drawTextOutline(text, font, baseline);
+        return;
+    }
+    // Emoji are colour pictures between the outlined pieces of text.
+    const QFontMetricsF metrics(font, &image_);
+    const double pixelSize = emSize(font, &image_);
+    QPointF pen = baseline;
+    for (const TextRun& run : runs) {
+        if (!run.emoji) {
+            drawTextOutline(run.text, font, pen);
+            pen.rx() += metrics.horizontalAdvance(run.text);
+            continue;
+        }
+        // Laid out at 1x like the outlines, drawn from the bitmaps at the picture's resolution.
+        const double advance = emojiAdvance(run.text, pixelSize);
+        if (pen.x() + advance > 0 && pen.x() < image_.width() / scale_)
+            drawEmoji(image_, run.text, pen * scale_, pixelSize * scale_);
+        pen.rx() += advance;
+    }
+}
+
 void Canvas::Print(const QString& text, bool stayOnLine) {
     // Laid out and measured in the 1x font at every scale (see the class comment).
     const QFont font = currentFont();
     const QFontMetricsF metrics(font, &image_);
-    const double widthPx = metrics.horizontalAdvance(text);
+    const double widthPx = textAdvance(text, font, &image_);
     const double xPx = CurrentX / kTwipsPerPixel;
     const double yPx = CurrentY / kTwipsPerPixel;
 
@@ -204,7 +228,7 @@ void Canvas::Print(const QString& text, bool stayOnLine) {
                          xPx + widthPx > 0 && yPx < image_.height() / scale_ &&
                          yPx + metrics.height() > 0;
     if (visible && !text.isEmpty())
-        drawTextOutline(text, font, QPointF(xPx, yPx + metrics.ascent()));
+        drawTextLine(text, font, QPointF(xPx, yPx + metrics.ascent()));
     if (!text.isEmpty() && isFinite(xPx) && isFinite(yPx))
         record(
             LayoutItem::Kind::Text,

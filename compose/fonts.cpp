@@ -8,21 +8,21 @@ namespace pictavo {
 
 namespace {
 
-/// Installed families, read once. (QFontDatabase::hasFamily would also resolve aliases
-/// through fontconfig on every call, which costs more than the whole drawing.)
-bool isInstalled(const QString& family) {
-    static const QStringList families = QFontDatabase::families();
-    return families.contains(family, Qt::CaseInsensitive);
-}
-
 QString firstInstalled(const QStringList& candidates) {
     for (const QString& family : candidates)
-        if (isInstalled(family))
+        if (isFontInstalled(family))
             return family;
     return {};
 }
 
 } // namespace
+
+bool isFontInstalled(const QString& family) {
+    // Read once: QFontDatabase::hasFamily would also resolve aliases through fontconfig on every
+    // call, which costs more than the whole drawing.
+    static const QStringList families = QFontDatabase::families();
+    return families.contains(family, Qt::CaseInsensitive);
+}
 
 QString fallbackCjkFamily() {
     static const QString family = [] {
@@ -47,7 +47,7 @@ QString resolveFontFamily(const QString& faceName) {
         family = firstInstalled(
             {QStringLiteral("方正正纤黑简体"), QStringLiteral("FZZhengHeiS-EL-GB"),
              QStringLiteral("Noto Sans CJK SC Light"), QStringLiteral("Source Han Sans SC Light")});
-    } else if (isInstalled(faceName)) {
+    } else if (isFontInstalled(faceName)) {
         family = faceName;
     }
     if (family.isEmpty())

@@ -12,4 +12,7 @@ QString resolveFontFamily(const QString& faceName);
 /// The family used when nothing better is installed.
 QString fallbackCjkFamily();
 
+/// Whether the font family is installed (read once per process).
+bool isFontInstalled(const QString& family);
+
 } // namespace pictavo

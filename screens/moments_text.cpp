@@ -1,5 +1,6 @@
 #include "moments_text.h"
 
+#include "emoji_runs.h"
 #include "numbers.h"
 
 #include <QFontMetricsF>
@@ -25,13 +26,29 @@ qsizetype characterLength(const QString& text, qsizetype i) {
                : 1;
 }
 
+/// Where each emoji of `text` starts, with its length: an emoji is kept whole on one line.
+QHash<qsizetype, qsizetype> emojiSpans(const QString& text, const QFont& font) {
+    QHash<qsizetype, qsizetype> spans;
+    qsizetype at = 0;
+    for (const TextRun& run : splitEmojiRuns(text, font)) {
+        if (run.emoji)
+            spans.insert(at, run.text.size());
+        at += run.text.size();
+    }
+    return spans;
+}
+
 } // namespace
 
 QStringList wrapPostText(const QString& text, const Canvas& canvas) {
     // Measured as Canvas::TextWidth measures, with one metrics object for the whole text.
-    const QFontMetricsF metrics(canvas.currentFont(), &canvas.Image());
+    const QFont font = canvas.currentFont();
+    const QFontMetricsF metrics(font, &canvas.Image());
+    const QHash<qsizetype, qsizetype> emoji = emojiSpans(text, font);
     const auto widthOf = [&](const QString& s) {
-        return metrics.horizontalAdvance(s) * kTwipsPerPixel;
+        const double pixels =
+            emoji.isEmpty() ? metrics.horizontalAdvance(s) : textAdvance(s, font, &canvas.Image());
+        return pixels * kTwipsPerPixel;
     };
     QHash<QString, double> advances;
     const auto advanceOf = [&](const QString& character) {
@@ -72,7 +89,7 @@ QStringList wrapPostText(const QString& text, const Canvas& canvas) {
             continue;
         }
 
-        const qsizetype len = characterLength(text, i);
+        const qsizetype len = emoji.value(i, characterLength(text, i));
         const QString character = text.mid(i, len);
         width += widenedBy(previous, character);
         pending += character;

@@ -18,7 +18,8 @@ inline constexpr double kPostLineWidthTwips = kCanvasOuterWidthTwips - 2000;
 ///
 /// Characters are taken one at a time and added to the pending line; the line ends with the
 /// character at which its width reaches kPostLineWidthTwips, with no regard for words. A surrogate
-/// pair counts as one character, so an emoji is never split. A typed break ("\n", "\r\n" or "\r")
+/// pair counts as one character, and so does a whole emoji (a flag, a ZWJ sequence, a
+/// skin tone), so an emoji is never split. A typed break ("\n", "\r\n" or "\r")
 /// ends the pending line, except right after a line that ended by its width, so that a break
 /// typed where the line was full anyway adds no blank line. The last element is what remains
 /// after the last character, possibly empty; an empty text gives one empty line.

@@ -69,6 +69,17 @@ ScreenInput fullDetail(const PictureFiles& files) {
     return input;
 }
 
+/// Emoji of every kind in the name, the post and a comment: colour pictures, not outlines.
+ScreenInput emojiDetail(const PictureFiles& files) {
+    ScreenInput input = validDetailInput(files);
+    input.set(QStringLiteral("name"), QStringLiteral("小明🇨🇳"));
+    input.set(QStringLiteral("text"),
+              QStringLiteral("爬山👍🏽👨‍👩‍👧，风景太美了❤️ #️⃣ 🏴󠁧󠁢󠁳󠁣󠁴󠁿 "
+                             "☺ ★ 😂😂😂😂😂😂😂😂😂😂😂😂"));
+    input.set(QStringLiteral("comment0_text"), QStringLiteral("说得好👩🏽‍💻"));
+    return input;
+}
+
 struct ParityCase {
     const char* screen;
     ScreenInput (*fields)(const PictureFiles&);
@@ -112,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParityCase{"moments-feed", fullFeed, false, "feed.png"},
                       ParityCase{"moments-feed", fullFeed, true, "feed.bmp"},
                       ParityCase{"moments-detail", fullDetail, true, "detail.png"},
-                      ParityCase{"moments-detail", fullDetail, false, "detail.bmp"}));
+                      ParityCase{"moments-detail", fullDetail, false, "detail.bmp"},
+                      ParityCase{"moments-detail", emojiDetail, false, "emoji.png"}));
 
 TEST(MomentsCliPrompts, FailedCheckPrintsThePromptExitsOneAndWritesNothing) {
     PictureFiles files;

@@ -76,6 +76,26 @@ TEST(MomentsPostWrap, TheReachingCharacterEndsTheLineAndOneLessDoesNot) {
               (QStringList{reaching, QStringLiteral(" 尾")}));
 }
 
+TEST(MomentsPostWrap, EmojiSequencesStayWholeAndLinesEndWhereTheyReachTheWidth) {
+    const Canvas canvas = postCanvas();
+    for (const QString& piece : {QStringLiteral("👍🏽"), QStringLiteral("👨‍👩‍👧"),
+                                 QStringLiteral("🇨🇳"), QStringLiteral("#️⃣")}) {
+        for (const QString& lead : {QString(), QStringLiteral("a"), QStringLiteral("字i")}) {
+            const QString text = lead + repeated(piece, 60);
+            const QStringList lines = wrapPostText(text, canvas);
+            ASSERT_GT(lines.size(), 2);
+            EXPECT_EQ(lines.join(QString()), text);
+            for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+                ASSERT_TRUE(lines[i].endsWith(piece)) << qPrintable(lines[i]);
+                EXPECT_GE(canvas.TextWidth(lines[i]), kPostLineWidthTwips - 0.01);
+                EXPECT_LT(canvas.TextWidth(lines[i].chopped(piece.size())), kPostLineWidthTwips);
+            }
+            for (const QString& line : lines.mid(1))
+                EXPECT_EQ(line, repeated(piece, int(line.size() / piece.size())));
+        }
+    }
+}
+
 TEST(MomentsPostWrap, TypedBreaksStartNewLines) {
     const Canvas canvas = postCanvas();
     QString full;

@@ -1,0 +1,167 @@
+#include "emoji_bitmaps.h"
+
+#include "emoji_runs.h"
+
+#include <QByteArray>
+#include <QPainter>
+#include <cmath>
+#include <cstring>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include <mutex>
+#include <optional>
+#include FT_FREETYPE_H
+
+namespace pictavo {
+
+namespace {
+
+struct FontFile {
+    QByteArray path;
+    int index = 0;
+};
+
+/// The file fontconfig gives for the emoji family: the one Qt shapes with, so glyph ids agree.
+std::optional<FontFile> emojiFontFile() {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kEmojiFamily));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return std::nullopt;
+    std::optional<FontFile> found;
+    FcChar8* family = nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    // fontconfig falls back to any face for a missing family; only the emoji face itself will do.
+    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+        std::strcmp(reinterpret_cast<const char*>(family), kEmojiFamily) == 0 &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        found = FontFile{QByteArray(reinterpret_cast<const char*>(file)), index};
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+/// The largest bitmap strike, the sharpest source for every size drawn.
+int largestStrike(FT_Face face) {
+    int best = -1;
+    for (int i = 0; i < face->num_fixed_sizes; ++i)
+        if (best < 0 || face->available_sizes[i].y_ppem > face->available_sizes[best].y_ppem)
+            best = i;
+    return best;
+}
+
+double fromFixed(FT_Pos value) {
+    return double(value) / 64.0;
+}
+
+/// The glyph slot's colour bitmap as a picture; null for a glyph without one.
+QImage slotPicture(const FT_GlyphSlot slot) {
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_BGRA || bitmap.width == 0 || bitmap.rows == 0)
+        return {};
+    // FreeType's BGRA is premultiplied, byte for byte Qt's ARGB32_Premultiplied on this
+    // little-endian layout.
+    QImage picture(int(bitmap.width), int(bitmap.rows), QImage::Format_ARGB32_Premultiplied);
+    const qsizetype rowBytes = qsizetype(bitmap.width) * 4;
+    for (int y = 0; y < int(bitmap.rows); ++y)
+        std::memcpy(picture.scanLine(y), bitmap.buffer + qsizetype(y) * bitmap.pitch,
+                    size_t(rowBytes));
+    return picture;
+}
+
+} // namespace
+
+struct EmojiBitmapFace::Face {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    int pixelsPerEm = 0;
+    double ascent = 0;
+    double descent = 0;
+    // A FreeType face serves one thread at a time; emoji are few, so one lock is enough.
+    std::mutex lock;
+
+    ~Face() {
+        if (face)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
+    }
+};
+
+EmojiBitmapFace::EmojiBitmapFace(std::unique_ptr<Face> face) : face_(std::move(face)) {}
+
+EmojiBitmapFace::~EmojiBitmapFace() = default;
+
+const EmojiBitmapFace* EmojiBitmapFace::instance() {
+    static const std::unique_ptr<EmojiBitmapFace> loaded =
+        []() -> std::unique_ptr<EmojiBitmapFace> {
+        const std::optional<FontFile> file = emojiFontFile();
+        if (!file)
+            return nullptr;
+        auto face = std::make_unique<Face>();
+        if (FT_Init_FreeType(&face->library) != 0 ||
+            FT_New_Face(face->library, file->path.constData(), file->index, &face->face) != 0)
+            return nullptr;
+        const int strike = largestStrike(face->face);
+        if (!FT_HAS_COLOR(face->face) || strike < 0 || FT_Select_Size(face->face, strike) != 0)
+            return nullptr;
+        face->pixelsPerEm = face->face->size->metrics.y_ppem;
+        face->ascent = fromFixed(face->face->size->metrics.ascender);
+        face->descent = -fromFixed(face->face->size->metrics.descender);
+        if (face->pixelsPerEm <= 0 || face->ascent + face->descent <= 0)
+            return nullptr;
+        return std::unique_ptr<EmojiBitmapFace>(new EmojiBitmapFace(std::move(face)));
+    }();
+    return loaded.get();
+}
+
+int EmojiBitmapFace::pixelsPerEm() const {
+    return face_->pixelsPerEm;
+}
+
+EmojiBitmap EmojiBitmapFace::render(const QList<quint32>& glyphs) const {
+    struct Placed {
+        QImage picture;
+        double x = 0;
+        double top = 0;
+    };
+    QList<Placed> placed;
+    double pen = 0;
+    {
+        const std::lock_guard<std::mutex> guard(face_->lock);
+        for (quint32 glyph : glyphs) {
+            if (FT_Load_Glyph(face_->face, glyph, FT_LOAD_COLOR) != 0)
+                continue;
+            const FT_GlyphSlot slot = face_->face->glyph;
+            QImage picture = slotPicture(slot);
+            if (!picture.isNull())
+                placed.append({std::move(picture), pen + slot->bitmap_left,
+                               face_->ascent - slot->bitmap_top});
+            pen += fromFixed(slot->advance.x);
+        }
+    }
+
+    EmojiBitmap run;
+    run.ascent = face_->ascent;
+    run.advance = pen;
+    if (placed.isEmpty())
+        return run;
+    const int width = std::max(1, int(std::ceil(pen)));
+    const int height = int(std::ceil(face_->ascent + face_->descent));
+    run.picture = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    run.picture.fill(Qt::transparent);
+    QPainter painter(&run.picture);
+    // Whole-pixel places: the strike's bitmaps are copied, never resampled.
+    for (const Placed& glyph : placed)
+        painter.drawImage(QPoint(int(std::lround(glyph.x)), int(std::lround(glyph.top))),
+                          glyph.picture);
+    return run;
+}
+
+} // namespace pictavo
