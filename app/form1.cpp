@@ -198,6 +198,7 @@ void Form1::buildMenus() {
     ui::setText(program, QT_TRANSLATE_NOOP("Window", "程序菜单"));
     program->setObjectName(QStringLiteral("menu"));
     buildPageActions(program);
+    buildUndoEntries(program);
     addAction(program, "qk", QT_TRANSLATE_NOOP("Window", "清空内容"), &Form1::clearCurrentTab);
     buildEditingEntries(program);
     addSeparator(program, "x1");
@@ -457,8 +458,11 @@ void Form1::restoreSession() {
     sessionRestored_ = true;
     const SessionFolder::Loaded loaded = SessionFolder(sessionFolder_).load();
     for (const PageState& state : loaded.states)
-        if (ScreenPage* screen = page(state.screenId))
+        if (ScreenPage* screen = page(state.screenId)) {
             screen->setState(state);
+            // The last session is where this run's changes start, not one of them.
+            screen->forgetHistory();
+        }
     if (!loaded.setAside.isEmpty())
         setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "上次的内容无法恢复，文件已改名保留：%1"))
                       .arg(loaded.setAside.join(u'、')));
@@ -526,6 +530,32 @@ void Form1::buildEditingEntries(QMenu* program) {
     zoomEntry("shyl", QT_TRANSLATE_NOOP("Window", "预览适合窗口"),
               {QKeySequence(Qt::CTRL | Qt::Key_0)},
               [](PreviewBox& box) { box.setZoom(PreviewBox::Zoom::Fit); });
+}
+
+void Form1::buildUndoEntries(QMenu* program) {
+    undo_ = program->addAction(QString());
+    ui::setText(undo_, QT_TRANSLATE_NOOP("Window", "撤销"));
+    undo_->setObjectName(QStringLiteral("chexiao"));
+    undo_->setShortcut(QKeySequence::Undo);
+    connect(undo_, &QAction::triggered, this, [this] {
+        if (ScreenPage* page = currentPage())
+            page->undo();
+    });
+    redo_ = program->addAction(QString());
+    ui::setText(redo_, QT_TRANSLATE_NOOP("Window", "重做"));
+    redo_->setObjectName(QStringLiteral("chongzuo"));
+    // Not every desktop's redo key is Ctrl+Shift+Z; it and Ctrl+Y work everywhere.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        if (!redoKeys.contains(key))
+            redoKeys << key;
+    redo_->setShortcuts(redoKeys);
+    connect(redo_, &QAction::triggered, this, [this] {
+        if (ScreenPage* page = currentPage())
+            page->redo();
+    });
+    pageActions_ << undo_ << redo_;
 }
 
 void Form1::clearCurrentTab() {

@@ -93,8 +93,10 @@ private:
     void connectKeyboard(ScreenPage* page);
     void buildLanguageMenu(QMenu* program);
     void checkLanguageEntry();
-    /// Live preview, zoom, undo and redo in the program menu.
+    /// Live preview and zoom in the program menu.
     void buildEditingEntries(QMenu* program);
+    /// Undo and redo of the page in front.
+    void buildUndoEntries(QMenu* program);
     void buildStatusBar();
     void buildTabs();
     void clearCurrentTab();
@@ -112,6 +114,8 @@ private:
     QList<QAction*> pageActions_; ///< work on the current page, so only while the tabs do
     QActionGroup* languageActions_ = nullptr;
     QAction* livePreview_ = nullptr;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
     QLabel* panels_[4] = {};
     QHash<QString, ScreenPage*> pages_;
     /// Pages on each top-level tab, for "清空内容".

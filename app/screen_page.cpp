@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -146,10 +147,18 @@ bool ScreenPage::ownsPreview() const {
 }
 
 void ScreenPage::watchEdits() {
-    for (QLineEdit* edit : findChildren<QLineEdit*>())
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         connect(edit, &QLineEdit::textChanged, this, &ScreenPage::edited);
-    for (QPlainTextEdit* edit : findChildren<QPlainTextEdit*>())
+        connect(edit, &QLineEdit::textEdited, this,
+                [this](const QString& text) { pending_.typed = text; });
+        // The tab's undo, not the field's own, answers the undo keys.
+        edit->installEventFilter(this);
+    }
+    for (QPlainTextEdit* edit : findChildren<QPlainTextEdit*>()) {
         connect(edit, &QPlainTextEdit::textChanged, this, &ScreenPage::edited);
+        edit->setUndoRedoEnabled(false);
+        edit->installEventFilter(this);
+    }
     for (QCheckBox* box : findChildren<QCheckBox*>())
         connect(box, &QCheckBox::toggled, this, &ScreenPage::edited);
     for (AvatarBox* box : findChildren<AvatarBox*>())
@@ -158,6 +167,8 @@ void ScreenPage::watchEdits() {
     for (QPushButton* button : findChildren<QPushButton*>())
         if (button != generateButton_ && button != saveButton_)
             connect(button, &QPushButton::clicked, this, &ScreenPage::edited);
+    history_ = new PageHistory([this] { return state(); },
+                               [this](const PageState& state) { applyHistoryState(state); }, this);
 }
 
 void ScreenPage::setLivePreview(bool on) {
@@ -165,11 +176,78 @@ void ScreenPage::setLivePreview(bool on) {
 }
 
 void ScreenPage::edited() {
-    if (live_ || renderRequested_)
-        settleTimer_.start();
+    QObject* control = sender();
+    if (pending_.control && pending_.control != control)
+        pending_.mixed = true;
+    pending_.control = control;
+    ++pending_.changes;
+    if (move_)
+        pending_.move = moveNumber_;
+    settleTimer_.start();
+}
+
+void ScreenPage::recordChange() {
+    const PendingChange change = std::exchange(pending_, {});
+    if (!history_ || change.changes == 0)
+        return;
+    // Typing into one field merges into one step. A field that a rule rewrote after the
+    // keystroke (the wallet's filter emptying it) makes a step of its own, so that undoing it
+    // brings back the text before that keystroke; so does any other change.
+    QString mergeKey;
+    const auto* line = qobject_cast<QLineEdit*>(change.control);
+    const bool typing =
+        !change.mixed && !change.rewritten &&
+        ((line && change.typed == line->text()) || qobject_cast<QPlainTextEdit*>(change.control));
+    if (change.move)
+        mergeKey = QStringLiteral("move %1").arg(change.move);
+    else if (typing)
+        mergeKey = QStringLiteral("type %1").arg(change.control->objectName());
+    history_->record(mergeKey);
+}
+
+bool ScreenPage::eventFilter(QObject* watched, QEvent* event) {
+    // A text box claims the undo keys for its own undo; left unclaimed, they reach the window's
+    // entries and so the tab's history.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeyCombination combination = key->keyCombination();
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            combination == QKeyCombination(Qt::CTRL, Qt::Key_Y) ||
+            combination == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ScreenPage::undo() {
+    recordChange();
+    if (history_)
+        history_->undo();
+}
+
+void ScreenPage::redo() {
+    recordChange();
+    if (history_)
+        history_->redo();
+}
+
+void ScreenPage::forgetHistory() {
+    pending_ = {};
+    if (history_)
+        history_->restart();
+}
+
+void ScreenPage::applyHistoryState(const PageState& state) {
+    resetFields();
+    restoreState(state);
+    // Undoing back to the fields the preview shows still deserves a picture.
+    settleTimer_.start();
 }
 
 void ScreenPage::settle() {
+    recordChange();
     const bool wanted = live_ || renderRequested_;
     renderRequested_ = false;
     if (wanted)
@@ -205,6 +283,7 @@ QLineEdit* ScreenPage::fieldEdit(const QString& field) const {
 
 bool ScreenPage::beginMove(const QString& item) {
     move_.reset();
+    ++moveNumber_;
     if (!preview_)
         return false;
     for (const LayoutItem& drawn : preview_->layout()) {

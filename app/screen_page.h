@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "canvas.h"
+#include "page_history.h"
 #include "page_state.h"
 #include "preview_box.h"
 #include "screen.h"
@@ -61,6 +62,13 @@ public:
     /// picture, marked out of date, and shows the prompt.
     void refreshPreview();
 
+    /// Steps back and forth through the tab's changes; see PageHistory.
+    void undo();
+    void redo();
+    PageHistory* history() const { return history_; }
+    /// Takes the tab as it stands as where its history begins, with no step to undo.
+    void forgetHistory();
+
     /// The text box of a field bound to the page, or null.
     QLineEdit* fieldEdit(const QString& field) const;
     /// Moves an item of the preview's layout by whole twips from where it stood when the move
@@ -81,6 +89,8 @@ public:
     QString caption() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     struct Buttons {
         QPushButton* generate;
         QPushButton* save;
@@ -91,6 +101,9 @@ protected:
     void usePreview(PreviewBox* preview);
     /// A preview of the page's own at the usual place.
     PreviewBox* makePreview(const QString& objectName);
+    /// A rule of the page changed what the user just typed: that change is an undo step of its
+    /// own, so that undoing it brings back the text before the keystroke.
+    void typingRewritten() { pending_.rewritten = true; }
     virtual void resetFields() = 0;
     /// The subclass's part of state() and setState(); restoreState starts from resetFields().
     virtual void saveState(PageState& state) const = 0;
@@ -109,6 +122,10 @@ protected:
 private:
     void edited();
     void settle();
+    /// The settled edits as one step of the history.
+    void recordChange();
+    /// The tab as a step of its history has it; the preview stays until the edits redraw it.
+    void applyHistoryState(const PageState& state);
     void connectPreview();
     bool ownsPreview() const;
 
@@ -135,6 +152,22 @@ private:
         std::optional<double> startY;
     };
     std::optional<Move> move_;
+    /// Counts moves, so that the steps of one drag merge and those of two don't.
+    int moveNumber_ = 0;
+
+    PageHistory* history_ = nullptr;
+    /// What changed since the last step.
+    struct PendingChange {
+        int changes = 0;
+        QObject* control = nullptr;
+        bool mixed = false; ///< more than one control changed
+        int move = 0;
+        /// What the user last typed into a line edit: a text that a rule rewrote afterwards
+        /// was not all typing.
+        std::optional<QString> typed;
+        bool rewritten = false;
+    };
+    PendingChange pending_;
 };
 
 /// The save dialog's entries: JPG first, then PNG and BMP.

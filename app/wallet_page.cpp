@@ -33,8 +33,10 @@ WalletPage::WalletPage(AppContext& context, QWidget* parent)
 
 void WalletPage::keepNumeric() {
     // Anything that is not a whole number empties the field; an empty field stays as it is.
-    if (!amount_->text().isEmpty() && !wallet::acceptsAmountText(amount_->text()))
+    if (!amount_->text().isEmpty() && !wallet::acceptsAmountText(amount_->text())) {
+        typingRewritten();
         amount_->clear();
+    }
 }
 
 ScreenInput WalletPage::readInput() const {

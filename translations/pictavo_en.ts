@@ -1458,5 +1458,13 @@ Click OK to open the official forum.</translation>
         <source>预览未更新</source>
         <translation>Out of date</translation>
     </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
 </context>
 </TS>

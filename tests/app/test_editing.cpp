@@ -1,5 +1,5 @@
-// Editing on the picture: the live preview, dragging and nudging items on the preview, zoom and
-// dropping picture files onto the pickers.
+// Editing on the picture: the live preview, dragging and nudging items on the preview, zoom,
+// dropping picture files onto the pickers, and undo.
 
 #include "file_drop.h"
 #include "moments_detail.h"
@@ -247,6 +247,117 @@ TEST_F(Editing, DroppedFilesArePickedLikeChosenOnes) {
     dropFiles(find<QPushButton>(QStringLiteral("Command11")), {third});
     EXPECT_EQ(slotPath(slot::DetailAttachment), third);
     EXPECT_EQ(text(QStringLiteral("Text21")), QString::number(himetricFromPixels(60)));
+}
+
+// Undo and redo of the page in front, as the program menu's entries do them.
+class Undo : public Editing {
+protected:
+    void undo() {
+        find<QAction>(QStringLiteral("chexiao"))->trigger();
+        settle();
+    }
+    void redo() {
+        find<QAction>(QStringLiteral("chongzuo"))->trigger();
+        settle();
+    }
+};
+
+// A drag is one step however many moves it took; undoing it puts the fields back and the live
+// preview redraws the item where it was.
+TEST_F(Undo, TakesBackOneDragAtATimeAndRedoesIt) {
+    showPage(QString::fromLatin1(kDetail));
+    click(QStringLiteral("Command13"));
+    PreviewBox* preview = page(QString::fromLatin1(kDetail))->preview();
+    const QString greetingX = field(kDetail, "greeting_x");
+
+    drag(preview, QStringLiteral("amount"), QPointF(40, -24));
+    const QString movedX = field(kDetail, "amount_x"), movedY = field(kDetail, "amount_y");
+    drag(preview, QStringLiteral("greeting"), QPointF(20, 0));
+    ASSERT_NE(field(kDetail, "greeting_x"), greetingX);
+
+    undo();
+    EXPECT_EQ(field(kDetail, "greeting_x"), greetingX);
+    EXPECT_EQ(field(kDetail, "amount_x"), movedX);
+    undo();
+    EXPECT_EQ(field(kDetail, "amount_x"), QStringLiteral("900"));
+    EXPECT_EQ(field(kDetail, "amount_y"), QStringLiteral("5200"));
+    EXPECT_DOUBLE_EQ(item(*preview, QStringLiteral("amount")).twips.x(), 900);
+
+    redo();
+    EXPECT_EQ(field(kDetail, "amount_x"), movedX);
+    EXPECT_EQ(field(kDetail, "amount_y"), movedY);
+    EXPECT_DOUBLE_EQ(item(*preview, QStringLiteral("amount")).twips.x(), movedX.toDouble());
+}
+
+// Undoing "清空内容" brings back every text and picture it cleared, and the preview with them.
+TEST_F(Undo, BringsBackWhatClearingTookPicturesIncluded) {
+    showPage(QString::fromLatin1(kMoments));
+    const QString attachment = sample(QStringLiteral("photo1"), QSize(120, 80));
+    pickAvatar(QStringLiteral("Image7"), sample(QStringLiteral("avatar1")));
+    pickWith(QStringLiteral("Command11"), attachment);
+    pickAvatar(QStringLiteral("dz0"), sample(QStringLiteral("avatar1"), QSize(90, 90)));
+    setText(QStringLiteral("Text24"), QStringLiteral("内容"));
+    settle();
+    ScreenPage* moments = page(QString::fromLatin1(kMoments));
+    const PageState filled = moments->state();
+    const QImage picture = moments->preview()->picture();
+    ASSERT_FALSE(picture.isNull());
+
+    find<QAction>(QStringLiteral("qk"))->trigger();
+    settle();
+    ASSERT_TRUE(slotPath(slot::DetailAttachment).isEmpty());
+    ASSERT_TRUE(box(QStringLiteral("dz0"))->isEmpty());
+
+    undo();
+    EXPECT_EQ(moments->state(), filled);
+    EXPECT_EQ(slotPath(slot::DetailAttachment), attachment);
+    EXPECT_EQ(box(QStringLiteral("dz0"))->picture().size(), QSize(90, 90));
+    EXPECT_EQ(text(QStringLiteral("Text24")), QStringLiteral("内容"));
+    EXPECT_EQ(moments->preview()->picture(), picture);
+
+    redo();
+    EXPECT_TRUE(slotPath(slot::DetailAttachment).isEmpty());
+    EXPECT_TRUE(box(QStringLiteral("dz0"))->isEmpty());
+}
+
+// The undo keys reach the tab's history from inside a text box. Keystrokes into one field are
+// one step; a keystroke that the wallet's filter answered by emptying the field is a step of
+// its own. Each tab undoes only its own changes.
+TEST_F(Undo, MergesTypingPerFieldAndKeepsEachTabsOwnHistory) {
+    showPage(QStringLiteral("wallet"));
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* amount = find<QLineEdit>(QStringLiteral("Text10"));
+    const QString start = amount->text();
+    amount->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(amount, QStringLiteral("12"));
+    settle();
+    QTest::keyClick(amount, Qt::Key_5);
+    settle();
+    QTest::keyClick(amount, Qt::Key_A);
+    settle();
+    ASSERT_EQ(amount->text(), QString());
+
+    QLineEdit* partner = page(QStringLiteral("chat-transfer"))->fieldEdit(QStringLiteral("amount"));
+    const QString partnerStart = partner->text();
+    partner->setText(QStringLiteral("66"));
+    settle();
+
+    QTest::keyClick(amount, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(amount->text(), start + QStringLiteral("125"));
+    QTest::keyClick(amount, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(amount->text(), start);
+    EXPECT_EQ(partner->text(), QStringLiteral("66"));
+    QTest::keyClick(amount, Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(amount->text(), start + QStringLiteral("125"));
+
+    showPage(QStringLiteral("chat-transfer"));
+    undo();
+    EXPECT_EQ(partner->text(), partnerStart);
+    EXPECT_EQ(amount->text(), start + QStringLiteral("125"));
 }
 
 } // namespace

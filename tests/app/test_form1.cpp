@@ -63,6 +63,8 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrder) {
     EXPECT_EQ(captionsOf("menu"), QStringList({"生成图片",
                                                "保存图片",
                                                "-",
+                                               "撤销",
+                                               "重做",
                                                "清空内容",
                                                "-",
                                                "实时预览",

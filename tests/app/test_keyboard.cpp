@@ -61,6 +61,7 @@ TEST_F(KeyboardTest, MenuEntriesCarryTheirShortcuts) {
     } cases[] = {
         {"sctp", QKeySequence(Qt::CTRL | Qt::Key_Return)},
         {"bctp", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"chexiao", QKeySequence(Qt::CTRL | Qt::Key_Z)},
         {"sm", QKeySequence(Qt::Key_F1)},
         {"tuichu", QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
