@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "numbers.h"
+#include "picture_cache.h"
 #include "picture_loader.h"
 #include "screens.h"
 #include "status_bar.h"
@@ -16,7 +17,7 @@ QImage loadPictureField(const ScreenInput& input, const QString& field, ComposeR
     const QString path = input.text(field);
     if (path.isEmpty())
         return {};
-    LoadedPicture loaded = loadPicture(path);
+    LoadedPicture loaded = picture_cache::load(path);
     if (!loaded.problem.isEmpty()) {
         result.unreadableFiles << path;
         result.unreadablePictures.append({field, path, loaded.problem});

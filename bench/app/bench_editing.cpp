@@ -7,10 +7,14 @@
 #include "avatar_box.h"
 #include "form1.h"
 #include "moments_detail_page.h"
+#include "picture_cache.h"
+#include "picture_loader.h"
 #include "preview_box.h"
 #include "screen_page.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -54,9 +58,14 @@ QImage samplePicture(int width, int height, int seed) {
     return image;
 }
 
+/// A picture file as a user picks one: written a while ago, not seconds before.
 QString writeSample(const QTemporaryDir& dir, const QString& name, const QImage& image) {
     const QString path = dir.filePath(name);
     image.save(path);
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                         QFileDevice::FileModificationTime);
     return path;
 }
 
@@ -106,10 +115,13 @@ int main(int argc, char** argv) {
     // commenters, with their comments.
     QTemporaryDir dir;
     AppContext& context = window.context();
-    context.pictures.setPath(slot::DetailAvatar,
-                             writeSample(dir, QStringLiteral("a.png"), samplePicture(200, 200, 1)));
-    context.pictures.setPath(slot::DetailAttachment,
-                             writeSample(dir, QStringLiteral("p.png"), samplePicture(600, 400, 2)));
+    // Picked as the picker does: the path with the bytes it read.
+    const auto pick = [&](int slotNumber, const QString& path) {
+        context.pictures.setPicked(slotNumber, path, readPictureFile(path).bytes);
+    };
+    pick(slot::DetailAvatar, writeSample(dir, QStringLiteral("a.png"), samplePicture(200, 200, 1)));
+    pick(slot::DetailAttachment,
+         writeSample(dir, QStringLiteral("p.png"), samplePicture(600, 400, 2)));
     const auto set = [&](const char* field, const QString& text) {
         page->fieldEdit(QString::fromLatin1(field))->setText(text);
     };
@@ -143,6 +155,18 @@ int main(int argc, char** argv) {
         edits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
 
+    // The same edits with every picture file decoded afresh, as without the decoded pictures.
+    std::vector<double> coldEdits;
+    for (int i = 0; i < rounds / 4; ++i) {
+        picture_cache::clear();
+        const qint64 before = preview->picture().cacheKey();
+        const auto start = Clock::now();
+        name->setText(QStringLiteral("名字%1").arg(i % 50));
+        waitForPicture(preview, before);
+        coldEdits.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+
     // A drag of the attachment: each step is a pointer move, the fields it writes, the redraw.
     QRectF box;
     for (const LayoutItem& item : preview->layout())
@@ -162,9 +186,12 @@ int main(int argc, char** argv) {
     }
     mouse(preview, QEvent::MouseButtonRelease, start, Qt::NoButton);
 
-    const Percentiles edit = percentiles(edits), drag = percentiles(steps);
+    const Percentiles edit = percentiles(edits), drag = percentiles(steps),
+                      cold = percentiles(coldEdits);
     std::printf("edit to redrawn preview: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d edits)\n",
                 edit.p50, edit.p99, edit.max, rounds);
+    std::printf("edit, files decoded afresh: p50 %.2f ms, p99 %.2f ms (%.1fx the p50 above)\n",
+                cold.p50, cold.p99, cold.p50 / edit.p50);
     std::printf("drag step:               p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d steps)\n",
                 drag.p50, drag.p99, drag.max, rounds);
     // For the summary: the two p99 figures in milliseconds.
