@@ -9,7 +9,7 @@ cli="$build/cli/pictavo-cli"
 app="$build/app/pictavo"
 work=$(mktemp -d "$(bench_tmp)/pictavo-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-font=$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')
+font=$(fc-match -f '%{file}' 'Noto Sans CJK SC')
 
 echo "== In process (Google Benchmark)"
 QT_QPA_PLATFORM=offscreen "$build/bench/core/core_bench" --benchmark_repetitions=5 \

@@ -144,8 +144,11 @@ double Canvas::TextWidth(const QString& text) const {
 }
 
 double Canvas::TextHeight() const {
-    QFontMetricsF metrics(currentFont(), &image_);
-    return metrics.height() * kTwipsPerPixel;
+    return lineHeightPx(currentFont()) * kTwipsPerPixel;
+}
+
+double Canvas::lineHeightPx(const QFont& font) const {
+    return kLineHeightEm * emSize(font, &image_);
 }
 
 void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF baseline) {
@@ -218,7 +221,7 @@ void Canvas::drawTextLine(const QString& text, const QFont& font, QPointF baseli
 void Canvas::Print(const QString& text, bool stayOnLine) {
     // Laid out and measured in the 1x font at every scale (see the class comment).
     const QFont font = currentFont();
-    const QFontMetricsF metrics(font, &image_);
+    const double lineHeight = lineHeightPx(font);
     const double widthPx = textAdvance(text, font, &image_);
     const double xPx = CurrentX / kTwipsPerPixel;
     const double yPx = CurrentY / kTwipsPerPixel;
@@ -226,20 +229,19 @@ void Canvas::Print(const QString& text, bool stayOnLine) {
     // Only draw what can reach the picture; far-off positions would overflow the rasteriser.
     const bool visible = isFinite(xPx) && isFinite(yPx) && xPx < image_.width() / scale_ &&
                          xPx + widthPx > 0 && yPx < image_.height() / scale_ &&
-                         yPx + metrics.height() > 0;
+                         yPx + lineHeight > 0;
     if (visible && !text.isEmpty())
-        drawTextLine(text, font, QPointF(xPx, yPx + metrics.ascent()));
+        drawTextLine(text, font, QPointF(xPx, yPx + kLineAscentEm * emSize(font, &image_)));
     if (!text.isEmpty() && isFinite(xPx) && isFinite(yPx))
-        record(
-            LayoutItem::Kind::Text,
-            QRectF(CurrentX, CurrentY, widthPx * kTwipsPerPixel, metrics.height() * kTwipsPerPixel),
-            text);
+        record(LayoutItem::Kind::Text,
+               QRectF(CurrentX, CurrentY, widthPx * kTwipsPerPixel, lineHeight * kTwipsPerPixel),
+               text);
 
     if (stayOnLine) {
         CurrentX += widthPx * kTwipsPerPixel;
     } else {
         CurrentX = 0;
-        CurrentY += metrics.height() * kTwipsPerPixel;
+        CurrentY += lineHeight * kTwipsPerPixel;
     }
 }
 

@@ -117,6 +117,7 @@ public:
     QFont currentFont() const;
 
 private:
+    double lineHeightPx(const QFont& font) const;
     void drawTextLine(const QString& text, const QFont& font, QPointF baseline);
     void drawTextOutline(const QString& text, const QFont& font, QPointF baseline);
     /// Adds a drawn box to the open item, or as an unnamed item of its own.

@@ -178,6 +178,11 @@ bool isEmojiCluster(const QString& cluster, const QRawFont& face, const QRawFont
     const QList<uint> chars = cluster.toUcs4();
     if (chars.isEmpty() || chars.contains(0xFE0Eu) || !emojiFace.supportsCharacter(chars[0]))
         return false;
+    // A joiner, selector or mark with nothing before it to attach to is no emoji.
+    const QChar::Category first = QChar::category(char32_t(chars[0]));
+    if (first == QChar::Other_Format || first == QChar::Mark_NonSpacing ||
+        first == QChar::Mark_Enclosing || first == QChar::Mark_SpacingCombining)
+        return false;
     return std::any_of(chars.begin(), chars.end(), [](uint c) { return asksForEmoji(c); }) ||
            presentsAsEmoji(chars[0]) || !face.supportsCharacter(chars[0]);
 }

@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    fonts-wqy-microhei fonts-noto-color-emoji
+    fonts-noto-cjk fonts-noto-cjk-extra fonts-noto-color-emoji
     libfreetype-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libssl-dev openssl clang libclang-rt-14-dev zlib1g-dev libpng-dev

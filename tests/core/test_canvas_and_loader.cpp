@@ -72,19 +72,56 @@ TEST(LoadPictureFile, UnreadableFilesGiveAnEmptyPicture) {
     EXPECT_TRUE(LoadPictureFile(dir.path()).isNull()); // a folder
 }
 
-TEST(CanvasFonts, CjkFaceRendersChineseAndYenWithoutBoxes) {
-    const QString family = resolveFontFamily(QStringLiteral("微软雅黑"));
-    EXPECT_TRUE(family == QStringLiteral("Microsoft YaHei") ||
-                family == QStringLiteral("WenQuanYi Micro Hei"))
-        << family.toStdString();
-    EXPECT_FALSE(resolveFontFamily(QStringLiteral("方正正纤黑简体")).isEmpty());
-
+int inkPixels(const QString& face, bool bold) {
     Canvas canvas;
-    canvas.FontName = QStringLiteral("微软雅黑");
-    canvas.FontSize = 20;
-    const QRawFont raw = QRawFont::fromFont(canvas.currentFont());
-    for (QChar c : QStringLiteral("￥零钱转账红包朋友圈"))
-        EXPECT_TRUE(raw.supportsCharacter(c)) << static_cast<int>(c.unicode());
+    canvas.FontName = face;
+    canvas.FontBold = bold;
+    canvas.FontSize = 50;
+    canvas.Print(QStringLiteral("88.88"));
+    const QImage before = Canvas().Image();
+    int count = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 450; ++x)
+            count += canvas.Image().pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+    return count;
+}
+
+TEST(CanvasFonts, BothFacesDrawInTheCjkFamilyItselfWithItsOwnWeights) {
+    ASSERT_TRUE(isFontInstalled(QString::fromLatin1(kLightTextFamily)))
+        << "the Light weight (fonts-noto-cjk-extra) is not installed";
+    struct Case {
+        const char* face;
+        bool bold;
+        const char* family;
+        const char* style;
+    };
+    const Case cases[] = {
+        {"微软雅黑", false, kTextFamily, "Regular"},
+        {"微软雅黑", true, kTextFamily, "Bold"},
+        {"Some Other Face", false, kTextFamily, "Regular"},
+        // The thin face has no bold of its own; set bold it stays the thin face.
+        {"方正正纤黑简体", false, kLightTextFamily, "Light"},
+        {"方正正纤黑简体", true, kLightTextFamily, "Light"},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas;
+        canvas.FontName = QString::fromUtf8(c.face);
+        canvas.FontBold = c.bold;
+        canvas.FontSize = 20;
+        // The face itself, not whatever fontconfig substitutes for a missing one.
+        const QFontInfo info(canvas.currentFont());
+        EXPECT_EQ(info.family(), QString::fromLatin1(c.family)) << c.face << c.bold;
+        EXPECT_EQ(info.styleName(), QString::fromLatin1(c.style)) << c.face << c.bold;
+        const QRawFont raw = QRawFont::fromFont(canvas.currentFont());
+        for (QChar ch : QStringLiteral("￥零钱转账红包朋友圈"))
+            EXPECT_TRUE(raw.supportsCharacter(ch)) << c.face << " " << int(ch.unicode());
+    }
+    // The outlines drawn carry the weight: thin, regular, bold.
+    const int light = inkPixels(QStringLiteral("方正正纤黑简体"), false);
+    const int regular = inkPixels(QStringLiteral("微软雅黑"), false);
+    const int bold = inkPixels(QStringLiteral("微软雅黑"), true);
+    EXPECT_LT(light, regular);
+    EXPECT_LT(regular, bold);
 }
 
 TEST(Canvas, PointSizesAndTwipsMeanWhatTheyDoAt96Dpi) {
