@@ -3,7 +3,6 @@
 
 #include "language.h"
 
-#include <QLocale>
 #include <QString>
 #include <QTranslator>
 #include <map>
@@ -18,11 +17,9 @@ pictavo_translate(const char* programFolder, const char* context, const char* so
         if (pictavo::systemLanguage() == pictavo::Language::Chinese)
             return nullptr;
         auto* loaded = new QTranslator;
-        for (const QString& folder :
-             pictavo::translationFolders(QString::fromLocal8Bit(programFolder)))
-            if (loaded->load(QLocale(QLocale::English), QStringLiteral("pictavo"),
-                             QStringLiteral("_"), folder))
-                return loaded;
+        if (pictavo::loadEnglishTranslation(
+                *loaded, pictavo::translationFolders(QString::fromLocal8Bit(programFolder))))
+            return loaded;
         delete loaded;
         return nullptr;
     }();

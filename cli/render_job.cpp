@@ -139,6 +139,20 @@ QString compositionRequest(const QString& path,
     return {};
 }
 
+namespace {
+
+/// A batch line's "output" (required) and "scale" (1 unless given).
+QString readOutputAndScale(const QJsonObject& object, RenderRequest& request) {
+    request.output = object.value(QStringLiteral("output")).toString();
+    if (request.output.isEmpty())
+        return QCoreApplication::translate("Cli", "缺少“output”");
+    if (const QJsonValue scale = object.value(QStringLiteral("scale")); !scale.isUndefined())
+        return parseScale(scale, request.scale);
+    return {};
+}
+
+} // namespace
+
 QString parseBatchLine(const QByteArray& line, RenderRequest& request) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
@@ -152,12 +166,8 @@ QString parseBatchLine(const QByteArray& line, RenderRequest& request) {
     request.layoutOutput = layout.toString();
     const QString composition = object.value(QStringLiteral("composition")).toString();
     if (!composition.isEmpty()) {
-        request.output = object.value(QStringLiteral("output")).toString();
-        if (request.output.isEmpty())
-            return QCoreApplication::translate("Cli", "缺少“output”");
-        if (const QJsonValue scale = object.value(QStringLiteral("scale")); !scale.isUndefined())
-            if (QString error = parseScale(scale, request.scale); !error.isEmpty())
-                return error;
+        if (QString error = readOutputAndScale(object, request); !error.isEmpty())
+            return error;
         const QJsonValue screenId = object.value(QStringLiteral("screen"));
         return compositionRequest(
             composition,
@@ -175,12 +185,8 @@ QString parseBatchLine(const QByteArray& line, RenderRequest& request) {
     request.screen = findScreen(object.value(QStringLiteral("screen")).toString());
     if (!request.screen)
         return QCoreApplication::translate("Cli", "“screen”缺失或不是已知的画面");
-    request.output = object.value(QStringLiteral("output")).toString();
-    if (request.output.isEmpty())
-        return QCoreApplication::translate("Cli", "缺少“output”");
-    if (const QJsonValue scale = object.value(QStringLiteral("scale")); !scale.isUndefined())
-        if (QString error = parseScale(scale, request.scale); !error.isEmpty())
-            return error;
+    if (QString error = readOutputAndScale(object, request); !error.isEmpty())
+        return error;
     return addJsonFields(*request.screen, object, request.input,
                          {QStringLiteral("screen"), QStringLiteral("output"),
                           QStringLiteral("scale"), QStringLiteral("layout")});

@@ -40,13 +40,18 @@ QStringList translationFolders(const QString& programFolder) {
 Translations::Translations(QStringList folders, bool withQtTexts)
     : folders_(std::move(folders)), withQtTexts_(withQtTexts) {}
 
+bool loadEnglishTranslation(QTranslator& translator, const QStringList& folders) {
+    for (const QString& folder : folders)
+        if (translator.load(QLocale(QLocale::English), kProgramFileName, QStringLiteral("_"),
+                            folder))
+            return true;
+    return false;
+}
+
 bool Translations::load(Language language) {
     if (language == Language::Chinese)
         return true; // the source texts show: nothing to load
-    for (const QString& folder : folders_)
-        if (program_.load(QLocale(QLocale::English), kProgramFileName, QStringLiteral("_"), folder))
-            return true;
-    return false;
+    return loadEnglishTranslation(program_, folders_);
 }
 
 bool Translations::install(Language language) {

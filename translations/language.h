@@ -25,6 +25,9 @@ std::optional<Language> languageFromCode(const QString& code);
 /// tree), then the installed translations folder relative to it.
 QStringList translationFolders(const QString& programFolder);
 
+/// Loads the program's English translation from the first of `folders` that has it.
+bool loadEnglishTranslation(QTranslator& translator, const QStringList& folders);
+
 /// The program's translation, and with `withQtTexts` Qt's own (dialog and button texts), for
 /// one language at a time. Chinese, the source language, needs no program translation.
 class Translations {
