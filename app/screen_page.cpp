@@ -13,10 +13,12 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
 
 namespace pictavo {
@@ -455,43 +457,72 @@ ScreenInput ScreenPage::readInput() const {
 void ScreenPage::placeStatusBar(QWidget* parent, QRect rect, StatusBarRows rows) {
     const ScreenInput own = readPageFields();
     const ScreenInput defaults = screen_->withDefaults({});
-    // Side by side there is room for the names only, without their colons.
-    const bool sideBySide = rows == StatusBarRows::One;
+    statusSideBySide_ = rows == StatusBarRows::One;
     const struct {
         const QString& field;
         const char* label;
         const char* objectName;
-    } entries[] = {
-        {kClockField,
-         sideBySide ? QT_TRANSLATE_NOOP("Window", "时间") : QT_TRANSLATE_NOOP("Window", "时间："),
-         "StatusClock"},
-        {kBatteryField,
-         sideBySide ? QT_TRANSLATE_NOOP("Window", "电量") : QT_TRANSLATE_NOOP("Window", "电量："),
-         "StatusBattery"}};
-    QGroupBox* group = form::frame(parent, QStringLiteral("StatusBarFrame"),
-                                   QT_TRANSLATE_NOOP("Window", "状态栏"), rect);
-    constexpr int kTop = 20;
-    constexpr int kMargin = 6;
-    constexpr int kGap = 4;
-    const int labelWidth = sideBySide ? 26 : 52;
-    const int editWidth = sideBySide ? (rect.width() - 2 * kMargin - 2 * labelWidth - kGap) / 2
-                                     : rect.width() - 2 * kMargin - labelWidth;
-    int x = kMargin, y = kTop;
+    } entries[] = {{kClockField,
+                    statusSideBySide_ ? QT_TRANSLATE_NOOP("Window", "手机状态栏的时间")
+                                      : QT_TRANSLATE_NOOP("Window", "时间："),
+                    "StatusClock"},
+                   {kBatteryField,
+                    statusSideBySide_ ? QT_TRANSLATE_NOOP("Window", "电量，0 到 100")
+                                      : QT_TRANSLATE_NOOP("Window", "电量："),
+                    "StatusBattery"}};
+    statusGroup_ = form::frame(parent, QStringLiteral("StatusBarFrame"),
+                               QT_TRANSLATE_NOOP("Window", "状态栏"), rect);
     for (const auto& entry : entries) {
         // A screen whose clock is one of its own fields shows it with them.
         if (!defaults.has(entry.field) || own.has(entry.field))
             continue;
-        form::label(group, entry.label, QRect(x, y, labelWidth, form::kEditHeight));
-        QLineEdit* box = form::edit(group, QString::fromLatin1(entry.objectName),
-                                    QRect(x + labelWidth, y, editWidth, form::kEditHeight));
+        QLineEdit* box = form::edit(statusGroup_, QString::fromLatin1(entry.objectName), {});
         box->setText(defaults.text(entry.field));
         statusFields_.append({entry.field, box});
-        if (sideBySide)
-            x += labelWidth + editWidth + kGap;
+        // Side by side the boxes need the whole width: their names show as tips.
+        if (statusSideBySide_)
+            ui::setToolTip(box, entry.label);
         else
-            y += form::kEditHeight + 6;
+            statusLabels_.append(form::label(statusGroup_, entry.label, {}));
     }
-    group->resize(rect.width(), (sideBySide ? y + form::kEditHeight : y) + 4);
+    layOutStatusBar();
+}
+
+void ScreenPage::layOutStatusBar() {
+    if (!statusGroup_)
+        return;
+    // Labels as wide as the widest text in the language shown; the boxes take the rest.
+    constexpr int kTop = 20;
+    constexpr int kMargin = 6;
+    constexpr int kGap = 4;
+    const int width = statusGroup_->width();
+    int labelWidth = 0;
+    for (QLabel* label : statusLabels_)
+        labelWidth =
+            std::max(labelWidth, label->fontMetrics().horizontalAdvance(label->text()) + 2);
+    const auto count = static_cast<int>(statusFields_.size());
+    int x = kMargin, y = kTop;
+    for (int i = 0; i < count; ++i) {
+        QLineEdit* box = statusFields_[i].second;
+        if (statusSideBySide_) {
+            const int boxWidth = (width - 2 * kMargin - (count - 1) * kGap) / count;
+            box->setGeometry(x, y, boxWidth, form::kEditHeight);
+            x += boxWidth + kGap;
+        } else {
+            statusLabels_[i]->setGeometry(x, y, labelWidth, form::kEditHeight);
+            box->setGeometry(x + labelWidth, y, width - 2 * kMargin - labelWidth,
+                             form::kEditHeight);
+            y += form::kEditHeight + 6;
+        }
+    }
+    statusGroup_->resize(width, (statusSideBySide_ ? y + form::kEditHeight : y) + 4);
+}
+
+void ScreenPage::changeEvent(QEvent* event) {
+    // The labels get their new texts from the window once every widget has heard of the change.
+    if (event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(this, &ScreenPage::layOutStatusBar, Qt::QueuedConnection);
+    QWidget::changeEvent(event);
 }
 
 PageState ScreenPage::state() const {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 
 class QLineEdit;
@@ -109,6 +111,7 @@ protected:
     /// field for it, and its battery level. Call it once the page's own fields exist.
     enum class StatusBarRows { Two, One };
     void placeStatusBar(QWidget* parent, QRect rect, StatusBarRows rows = StatusBarRows::Two);
+    void changeEvent(QEvent* event) override;
     /// The page's own fields; readInput() adds the status bar's.
     virtual ScreenInput readPageFields() const = 0;
     /// A rule of the page changed what the user just typed: that change is an undo step of its
@@ -130,6 +133,8 @@ protected:
     AppContext& context_;
 
 private:
+    /// Places the status bar group's labels and boxes for the texts they show now.
+    void layOutStatusBar();
     void edited();
     void settle();
     /// The settled edits as one step of the history.
@@ -147,6 +152,9 @@ private:
     QList<const char*> captionSources_;
     /// The status bar group's boxes by field name.
     QList<QPair<QString, QLineEdit*>> statusFields_;
+    QList<QLabel*> statusLabels_; ///< beside statusFields_ when stacked, in the same order
+    QGroupBox* statusGroup_ = nullptr;
+    bool statusSideBySide_ = false;
     /// The fields the shown picture was drawn from, for drawing it larger.
     ScreenInput generatedInput_;
     bool generated_ = false;

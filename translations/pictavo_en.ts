@@ -1451,10 +1451,6 @@ Click OK to open the official forum.</translation>
         <translation>Clock:</translation>
     </message>
     <message>
-        <source>电量</source>
-        <translation>Batt.</translation>
-    </message>
-    <message>
         <source>电量：</source>
         <translation>Battery:</translation>
     </message>
@@ -1497,6 +1493,14 @@ Click OK to open the official forum.</translation>
     <message>
         <source>重做</source>
         <translation>Redo</translation>
+    </message>
+    <message>
+        <source>手机状态栏的时间</source>
+        <translation>Clock in the phone&apos;s status bar</translation>
+    </message>
+    <message>
+        <source>电量，0 到 100</source>
+        <translation>Battery level, 0 to 100</translation>
     </message>
 </context>
 </TS>
