@@ -107,6 +107,12 @@ Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAcc
         page->watchEdits();
         page->setLivePreview(livePreview_->isChecked());
     }
+    // The shared preview shows, and its drags move, the inner tab in front.
+    connect(innerTabs_, &QTabWidget::currentChanged, this, [this] {
+        auto* front = qobject_cast<ScreenPage*>(innerTabs_->currentWidget());
+        if (front && livePreview_->isChecked() && tabs_->isEnabled())
+            front->refreshPreview(front->hasGenerated());
+    });
     // Composition files dropped anywhere on the window open.
     setAcceptDrops(true);
 
@@ -167,6 +173,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tabs_ && event->type() == QEvent::EnabledChange) {
         for (QAction* action : pageActions_)
             action->setEnabled(tabs_->isEnabled());
+        if (tabs_->isEnabled())
+            drawLivePreviews();
     } else if (watched == formArea_ && event->type() == QEvent::Resize) {
         tabs_->setGrowth(formArea_->size() - formArea_->minimumSize());
     }
@@ -508,6 +516,8 @@ void Form1::buildEditingEntries(QMenu* program) {
         context_.settings->setValue(kLivePreviewKey, on);
         for (ScreenPage* page : pages_)
             page->setLivePreview(on);
+        if (tabs_->isEnabled())
+            drawLivePreviews();
     });
 
     // Zoom acts on the preview of the page in front.
@@ -556,6 +566,16 @@ void Form1::buildUndoEntries(QMenu* program) {
             page->redo();
     });
     pageActions_ << undo_ << redo_;
+}
+
+void Form1::drawLivePreviews() {
+    if (!livePreview_->isChecked())
+        return;
+    for (ScreenPage* page : pages_)
+        page->refreshPreview(false);
+    // A preview that two pages share shows the one in front.
+    if (ScreenPage* front = qobject_cast<ScreenPage*>(innerTabs_->currentWidget()))
+        front->refreshPreview(false);
 }
 
 void Form1::clearCurrentTab() {

@@ -97,6 +97,8 @@ private:
     void buildEditingEntries(QMenu* program);
     /// Undo and redo of the page in front.
     void buildUndoEntries(QMenu* program);
+    /// With the live preview on, every page's preview shows its fields as they stand.
+    void drawLivePreviews();
     void buildStatusBar();
     void buildTabs();
     void clearCurrentTab();

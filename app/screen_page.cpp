@@ -286,7 +286,7 @@ void ScreenPage::settle() {
         refreshPreview();
 }
 
-void ScreenPage::refreshPreview() {
+void ScreenPage::refreshPreview(bool asGenerated) {
     ScreenInput input = readInput();
     const ComposeResult result = renderScreen(*screen_, input, canvas());
     if (!result.ok()) {
@@ -296,7 +296,9 @@ void ScreenPage::refreshPreview() {
         showingPrompt_ = true;
         return;
     }
-    generated_ = true;
+    if (asGenerated)
+        generated_ = true;
+    // The canvas holds this picture now, whichever way it was drawn.
     generatedInput_ = std::move(input);
     if (preview_) {
         preview_->setSource(this);
