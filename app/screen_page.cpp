@@ -290,6 +290,9 @@ void ScreenPage::refreshPreview(bool asGenerated) {
     ScreenInput input = readInput();
     const ComposeResult result = renderScreen(*screen_, input, canvas());
     if (!result.ok()) {
+        // A preview drawn without an edit says nothing: the user asked for nothing yet.
+        if (!asGenerated)
+            return;
         if (preview_ && preview_->source() == this)
             preview_->setOutOfDate(true);
         context_.setStatus(result.prompt);

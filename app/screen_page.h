@@ -66,8 +66,8 @@ public:
     bool livePreview() const { return live_; }
     /// Draws the fields as they stand into the preview now: a failed check leaves the last good
     /// picture, marked out of date, and shows the prompt.
-    /// `asGenerated`: the picture counts as generated, for saving; a preview drawn without an
-    /// edit (at start-up) does not.
+    /// `asGenerated`: the picture counts as generated, for saving, and a failed check shows its
+    /// prompt; a preview drawn without an edit (at start-up) does neither.
     void refreshPreview(bool asGenerated = true);
 
     /// Steps back and forth through the tab's changes; see PageHistory.
