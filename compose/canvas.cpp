@@ -3,7 +3,9 @@
 #include "emoji_runs.h"
 #include "fonts.h"
 #include "picture_memory.h"
+#include "text_coverage.h"
 
+#include <QDataStream>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
@@ -151,11 +153,20 @@ double Canvas::lineHeightPx(const QFont& font) const {
     return kLineHeightEm * emSize(font, &image_);
 }
 
-void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF baseline) {
-    // Glyph outlines filled as a path: the raster engine's glyph cache draws text slightly
-    // differently depending on what the process drew before, and equal fields must give equal
-    // pixels in every process. Only glyphs that can reach the picture are outlined, so a very
-    // long line costs its shaping, not thousands of outlines.
+namespace {
+
+/// Everything a filled text line's pixels depend on but its colour.
+QByteArray textDrawKey(const QString& text, const QFont& font, QPointF baseline, int scale,
+                       QSize size) {
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << text << font.key() << baseline << scale << size;
+    return key;
+}
+
+} // namespace
+
+QPainterPath Canvas::textOutline(const QString& text, const QFont& font, QPointF baseline) const {
     QTextLayout layout(text, font, &image_);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -164,7 +175,7 @@ void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF bas
     QTextLine line = layout.createLine();
     if (!line.isValid()) {
         layout.endLayout();
-        return;
+        return {};
     }
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
@@ -187,11 +198,30 @@ void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF bas
     // glyphs sit exactly where the 1x text has them.
     if (scale_ != 1)
         outline = QTransform::fromScale(scale_, scale_).map(outline);
-    QPainter painter(&image_);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ForeColor);
-    painter.drawPath(outline);
+    return outline;
+}
+
+void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF baseline) {
+    // Glyph outlines filled as a path: the raster engine's glyph cache draws text slightly
+    // differently depending on what the process drew before, and equal fields must give equal
+    // pixels in every process. Only glyphs that can reach the picture are outlined, so a very
+    // long line costs its shaping, not thousands of outlines.
+    if (ForeColor.alpha() != 255) {
+        QPainter painter(&image_);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ForeColor);
+        painter.drawPath(textOutline(text, font, baseline));
+        return;
+    }
+    // An opaque fill is a blend of its coverage, which a redraw of the same text finds kept.
+    const QByteArray key = textDrawKey(text, font, baseline, scale_, image_.size());
+    TextCoverage coverage = text_coverage_cache::find(key);
+    if (coverage.box.isNull()) {
+        coverage = coverageOf(textOutline(text, font, baseline), image_.size());
+        text_coverage_cache::keep(key, coverage);
+    }
+    blendCoverage(image_, coverage, ForeColor);
 }
 
 void Canvas::drawTextLine(const QString& text, const QFont& font, QPointF baseline) {

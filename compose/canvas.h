@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -120,6 +121,9 @@ private:
     double lineHeightPx(const QFont& font) const;
     void drawTextLine(const QString& text, const QFont& font, QPointF baseline);
     void drawTextOutline(const QString& text, const QFont& font, QPointF baseline);
+    /// The outline of one line of text in picture pixels, its baseline starting at `baseline`
+    /// (1x pixels).
+    QPainterPath textOutline(const QString& text, const QFont& font, QPointF baseline) const;
     /// Adds a drawn box to the open item, or as an unnamed item of its own.
     void record(LayoutItem::Kind kind, const QRectF& twips, const QString& text = {});
 

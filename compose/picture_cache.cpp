@@ -1,11 +1,9 @@
 #include "picture_cache.h"
 
+#include "lru_cache.h"
+
 #include <QDateTime>
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
-#include <list>
 #include <optional>
 
 namespace pictavo::picture_cache {
@@ -27,69 +25,25 @@ FileVersion versionOf(const QString& path) {
     return {info.absoluteFilePath(), info.size(), info.lastModified().toMSecsSinceEpoch()};
 }
 
-struct Entry {
+struct Kept {
     FileVersion version;
     QImage image;
 };
 
-/// Least recently used first; the index finds an entry by path.
-class Cache {
-public:
-    std::optional<QImage> find(const FileVersion& version) {
-        QMutexLocker lock(&mutex_);
-        const auto it = index_.constFind(version.path);
-        if (it == index_.constEnd())
-            return std::nullopt;
-        if (!((*it)->version == version)) {
-            dropLocked(*it);
-            return std::nullopt;
-        }
-        entries_.splice(entries_.end(), entries_, *it);
-        return (*it)->image;
-    }
-
-    void keep(const FileVersion& version, const QImage& image) {
-        const qint64 size = image.sizeInBytes();
-        if (size > kBudgetBytes)
-            return;
-        QMutexLocker lock(&mutex_);
-        if (const auto it = index_.constFind(version.path); it != index_.constEnd())
-            dropLocked(*it);
-        while (bytes_ + size > kBudgetBytes && !entries_.empty())
-            dropLocked(entries_.begin());
-        entries_.push_back({version, image});
-        index_.insert(version.path, std::prev(entries_.end()));
-        bytes_ += size;
-    }
-
-    void clear() {
-        QMutexLocker lock(&mutex_);
-        entries_.clear();
-        index_.clear();
-        bytes_ = 0;
-    }
-
-    Usage usage() {
-        QMutexLocker lock(&mutex_);
-        return {static_cast<int>(entries_.size()), bytes_};
-    }
-
-private:
-    void dropLocked(std::list<Entry>::iterator it) {
-        bytes_ -= it->image.sizeInBytes();
-        index_.remove(it->version.path);
-        entries_.erase(it);
-    }
-
-    QMutex mutex_;
-    std::list<Entry> entries_;
-    QHash<QString, std::list<Entry>::iterator> index_;
-    qint64 bytes_ = 0;
-};
-
-Cache& cache() {
-    static Cache instance;
+LruCache<QString, Kept>& cache() {
+    static LruCache<QString, Kept> instance(kBudgetBytes);
     return instance;
+}
+
+std::optional<QImage> find(const FileVersion& version) {
+    std::optional<Kept> kept = cache().find(version.path);
+    if (!kept)
+        return std::nullopt;
+    if (!(kept->version == version)) {
+        cache().remove(version.path);
+        return std::nullopt;
+    }
+    return kept->image;
 }
 
 } // namespace
@@ -98,7 +52,7 @@ LoadedPicture load(const QString& path) {
     const FileVersion before = versionOf(path);
     if (before.size < 0)
         return loadPicture(path);
-    if (std::optional<QImage> kept = cache().find(before))
+    if (std::optional<QImage> kept = find(before))
         return {*kept, {}};
     LoadedPicture loaded = loadPicture(path);
     // File times are coarse (a few milliseconds, two seconds on some disks): a file written
@@ -107,7 +61,7 @@ LoadedPicture load(const QString& path) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (loaded.problem.isEmpty() && now - before.modified > kSettledMilliseconds &&
         versionOf(path) == before)
-        cache().keep(before, loaded.image);
+        cache().keep(before.path, {before, loaded.image}, loaded.image.sizeInBytes());
     return loaded;
 }
 
@@ -116,7 +70,8 @@ void clear() {
 }
 
 Usage usage() {
-    return cache().usage();
+    const auto [pictures, bytes] = cache().usage();
+    return {pictures, bytes};
 }
 
 } // namespace pictavo::picture_cache
