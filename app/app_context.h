@@ -24,6 +24,8 @@ struct AppContext {
     /// The installed translations; none: the window stays in Chinese, its source language.
     Translations* translations = nullptr;
     std::function<void(const QString&)> setStatus;
+    /// What the status line shows.
+    std::function<QString()> statusText;
     /// The full name chosen in the last save dialog, whichever button opened it.
     QString lastSaveName;
     /// The picked pictures' paths and the open dialogs' memories, for the whole run.

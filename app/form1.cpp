@@ -99,6 +99,7 @@ Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAcc
     context_.dialogs = &dialogs;
     context_.settings = &settings;
     context_.setStatus = [this](const QString& text) { setStatus(text); };
+    context_.statusText = [this] { return panels_[1]->text(); };
 
     buildMenus();
     buildTabs();
@@ -107,12 +108,8 @@ Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAcc
         page->watchEdits();
         page->setLivePreview(livePreview_->isChecked());
     }
-    // The shared preview shows, and its drags move, the inner tab in front.
-    connect(innerTabs_, &QTabWidget::currentChanged, this, [this] {
-        auto* front = qobject_cast<ScreenPage*>(innerTabs_->currentWidget());
-        if (front && livePreview_->isChecked() && tabs_->isEnabled())
-            front->refreshPreview(front->hasGenerated());
-    });
+    connect(tabs_, &QTabWidget::currentChanged, this, &Form1::frontPageChanged);
+    connect(innerTabs_, &QTabWidget::currentChanged, this, &Form1::frontPageChanged);
     // Composition files dropped anywhere on the window open.
     setAcceptDrops(true);
 
@@ -572,10 +569,23 @@ void Form1::drawLivePreviews() {
     if (!livePreview_->isChecked())
         return;
     for (ScreenPage* page : pages_)
-        page->refreshPreview(false);
-    // A preview that two pages share shows the one in front.
-    if (ScreenPage* front = qobject_cast<ScreenPage*>(innerTabs_->currentWidget()))
-        front->refreshPreview(false);
+        page->refreshPreview(ScreenPage::Draw::Quiet);
+    // The shared preview shows the inner tab in front, whichever of the two drew last.
+    if (auto* front = qobject_cast<ScreenPage*>(innerTabs_->currentWidget()))
+        front->showInPreview();
+}
+
+void Form1::frontPageChanged() {
+    // The status line speaks of the page the user looks at only.
+    ScreenPage* front = currentPage();
+    for (ScreenPage* page : pages_)
+        if (page != front)
+            page->withdrawPrompt();
+    // With the live preview on, a shared preview shows, and its drags move, the page in front;
+    // off, it keeps the picture generated last.
+    if (front && livePreview_->isChecked() && front->preview() &&
+        front->preview()->source() != front)
+        front->showInPreview();
 }
 
 void Form1::clearCurrentTab() {

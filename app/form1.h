@@ -99,6 +99,8 @@ private:
     void buildUndoEntries(QMenu* program);
     /// With the live preview on, every page's preview shows its fields as they stand.
     void drawLivePreviews();
+    /// Another tab or inner tab came to the front.
+    void frontPageChanged();
     void buildStatusBar();
     void buildTabs();
     void clearCurrentTab();

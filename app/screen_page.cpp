@@ -149,6 +149,7 @@ PreviewBox* ScreenPage::makePreview(const QString& objectName) {
 
 void ScreenPage::usePreview(PreviewBox* preview) {
     preview_ = preview;
+    sharesPreview_ = preview->parentWidget() != this;
     preview_->setZoomable(true);
     connectPreview();
 }
@@ -176,6 +177,16 @@ void ScreenPage::connectPreview() {
 
 bool ScreenPage::ownsPreview() const {
     return preview_ && preview_->source() == this;
+}
+
+bool ScreenPage::takesPreview() const {
+    // The preview's holder is the tab that both pages sit on; the page in front there is the
+    // inner tab the user has chosen, whichever tab the window shows.
+    return preview_ && (!sharesPreview_ || ownsPreview() || isVisibleTo(preview_->parentWidget()));
+}
+
+bool ScreenPage::inFront() const {
+    return isVisibleTo(window());
 }
 
 void ScreenPage::watchEdits() {
@@ -282,35 +293,56 @@ void ScreenPage::settle() {
     recordChange();
     const bool wanted = live_ || renderRequested_;
     renderRequested_ = false;
+    const Draw why = std::exchange(quietDraw_, false) ? Draw::Quiet : Draw::Edit;
     if (wanted)
-        refreshPreview();
+        refreshPreview(why);
 }
 
-void ScreenPage::refreshPreview(bool asGenerated) {
+void ScreenPage::refreshPreview(Draw why) {
     ScreenInput input = readInput();
     const ComposeResult result = renderScreen(*screen_, input, canvas());
     if (!result.ok()) {
-        // A preview drawn without an edit says nothing: the user asked for nothing yet.
-        if (!asGenerated)
-            return;
-        if (preview_ && preview_->source() == this)
-            preview_->setOutOfDate(true);
-        context_.setStatus(result.prompt);
-        showingPrompt_ = true;
+        stale_ = true;
+        if (ownsPreview())
+            preview_->setOutOfDate(drawn_);
+        // Only the user's own edits on the page in front get an answer.
+        if (why == Draw::Edit && inFront()) {
+            context_.setStatus(result.prompt);
+            prompt_ = result.prompt;
+        }
         return;
     }
-    if (asGenerated)
+    if (why == Draw::Edit)
         generated_ = true;
     // The canvas holds this picture now, whichever way it was drawn.
     generatedInput_ = std::move(input);
-    if (preview_) {
+    drawn_ = true;
+    stale_ = false;
+    drawnLayout_ = result.layout;
+    if (takesPreview()) {
         preview_->setSource(this);
         preview_->setPicture(canvas().Image(), result.layout);
     }
-    if (showingPrompt_) {
-        context_.setStatus(QString());
-        showingPrompt_ = false;
+    withdrawPrompt();
+}
+
+void ScreenPage::showInPreview() {
+    if (!preview_)
+        return;
+    preview_->setSource(this);
+    if (drawn_) {
+        preview_->setPicture(canvas().Image(), drawnLayout_);
+        preview_->setOutOfDate(stale_);
+    } else {
+        preview_->clear();
     }
+}
+
+void ScreenPage::withdrawPrompt() {
+    // Another message may have taken the status line since; that one stays.
+    if (!prompt_.isEmpty() && context_.statusText && context_.statusText() == prompt_)
+        context_.setStatus(QString());
+    prompt_.clear();
 }
 
 QLineEdit* ScreenPage::fieldEdit(const QString& field) const {
@@ -378,12 +410,16 @@ void ScreenPage::generate() {
     ScreenInput input = readInput();
     const ComposeResult result = renderScreen(*screen_, input, canvas());
     if (!result.ok()) {
+        stale_ = drawn_;
         context_.setStatus(result.prompt);
         return;
     }
     generated_ = true;
     generatedInput_ = std::move(input);
-    showingPrompt_ = false;
+    prompt_.clear();
+    drawn_ = true;
+    stale_ = false;
+    drawnLayout_ = result.layout;
     if (preview_) {
         preview_->setSource(this);
         preview_->setPicture(canvas().Image(), result.layout);
@@ -540,11 +576,15 @@ PageState ScreenPage::state() const {
 }
 
 void ScreenPage::setState(const PageState& state) {
+    // The program, not the user, changes the fields here.
+    quietDraw_ = true;
     reset();
     restoreState(state);
     for (const auto& [field, box] : statusFields_)
         if (const auto it = state.fields.constFind(field); it != state.fields.constEnd())
             box->setText(*it);
+    // Settled even when nothing changed, so that the user's next edit is not taken as quiet.
+    settleTimer_.start();
 }
 
 void ScreenPage::saveSlot(PageState& state, const QString& field, int slotNumber) const {
@@ -584,6 +624,9 @@ void ScreenPage::reset() {
     for (const auto& [field, box] : statusFields_)
         box->setText(defaults.text(field));
     generated_ = false;
+    drawn_ = false;
+    stale_ = false;
+    drawnLayout_.clear();
     if (canvas_)
         canvas_->Cls();
     if (preview_)

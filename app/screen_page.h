@@ -64,11 +64,20 @@ public:
     /// Whether edits redraw the preview by themselves.
     void setLivePreview(bool on);
     bool livePreview() const { return live_; }
+    /// Why the preview is drawn: an edit of the user's, or on the program's own account (start-up,
+    /// a restored or opened tab). A quiet draw neither counts as generated, for saving, nor puts
+    /// a failed check's prompt on the status line.
+    enum class Draw { Edit, Quiet };
     /// Draws the fields as they stand into the preview now: a failed check leaves the last good
-    /// picture, marked out of date, and shows the prompt.
-    /// `asGenerated`: the picture counts as generated, for saving, and a failed check shows its
-    /// prompt; a preview drawn without an edit (at start-up) does neither.
-    void refreshPreview(bool asGenerated = true);
+    /// picture, marked out of date, and shows the prompt while the page is in front.
+    void refreshPreview(Draw why = Draw::Edit);
+    /// Puts the page's last drawing, or nothing, into its preview; for a preview that pages share
+    /// when this one comes to the front.
+    void showInPreview();
+    /// The status line stops showing this page's prompt, if it still does.
+    void withdrawPrompt();
+    /// Whether the user sees the page: its tab, and inner tab, are the ones in front.
+    bool inFront() const;
 
     /// Steps back and forth through the tab's changes; see PageHistory.
     void undo();
@@ -145,6 +154,9 @@ private:
     void applyHistoryState(const PageState& state);
     void connectPreview();
     bool ownsPreview() const;
+    /// Whether a picture drawn now goes into the preview: always into the page's own; into a
+    /// shared one while it shows this page or this page's inner tab is in front.
+    bool takesPreview() const;
 
     const ScreenDef* screen_;
     std::unique_ptr<Canvas> canvas_;
@@ -160,14 +172,21 @@ private:
     /// The fields the shown picture was drawn from, for drawing it larger.
     ScreenInput generatedInput_;
     bool generated_ = false;
+    /// The canvas holds a good drawing, with this layout; stale once the fields failed a check.
+    bool drawn_ = false;
+    QList<LayoutItem> drawnLayout_;
+    bool stale_ = false;
+    bool sharesPreview_ = false;
 
     bool live_ = false;
     /// Edits of one event are drawn once, right after it.
     QTimer settleTimer_;
     /// A move asks for a picture even with the live preview off.
     bool renderRequested_ = false;
-    /// The last live run failed its check and put its prompt on the status line.
-    bool showingPrompt_ = false;
+    /// The prompt a failed live run put on the status line; empty: none.
+    QString prompt_;
+    /// The next settled edits come from setState, not from the user.
+    bool quietDraw_ = false;
 
     struct Move {
         QLineEdit* x = nullptr;

@@ -102,6 +102,8 @@ protected:
 // generate button works as before.
 TEST_F(Editing, LivePreviewFollowsTypingAndKeepsTheLastGoodPicture) {
     ASSERT_TRUE(livePreviewEntry()->isChecked());
+    // The user types into the tab in front; only its prompts reach the status line.
+    showPage(QStringLiteral("wallet"));
     auto* amount = find<QLineEdit>(QStringLiteral("Text10"));
     PreviewBox* preview = page(QStringLiteral("wallet"))->preview();
 
@@ -136,6 +138,86 @@ TEST_F(Editing, LivePreviewFollowsTypingAndKeepsTheLastGoodPicture) {
     find<QLineEdit>(QStringLiteral("Text10"))->setText(QStringLiteral("88"));
     settle();
     EXPECT_TRUE(page(QStringLiteral("wallet"))->preview()->isEmpty());
+}
+
+// Once the tabs work, every preview shows what its fields draw, without a word on the status line
+// for the tabs whose fields do not pass yet; nothing counts as generated. Off, they stay empty.
+TEST_F(Editing, PreviewsShowTheStartingFieldsOnceTheTabsWork) {
+    for (const bool live : {true, false}) {
+        SCOPED_TRACE(live ? "live" : "off");
+        settings.setValue(QStringLiteral("livePreview"), live);
+        window = std::make_unique<Form1>(dialogs, browser, settings, network);
+        const QString before = status();
+        window->tabs()->setEnabled(true);
+        settle();
+        EXPECT_EQ(status(), before);
+        const struct {
+            const char* screen;
+            bool drawn;
+        } cases[] = {{"wallet", true}, {"pay-transfer", false}, {"moments-detail", false}};
+        for (const auto& c : cases) {
+            ScreenPage* shown = page(QString::fromLatin1(c.screen));
+            const bool expected = live && c.drawn;
+            EXPECT_EQ(shown->preview()->isEmpty(), !expected) << c.screen;
+            if (expected)
+                EXPECT_EQ(shown->preview()->picture(),
+                          rendered(QString::fromLatin1(c.screen), shown->readInput()));
+            EXPECT_FALSE(shown->hasGenerated()) << c.screen;
+        }
+    }
+}
+
+// The red-packet tab's two screens share one preview: with the live preview on it shows the
+// inner tab in front, and a drag on it moves that screen's items only.
+TEST_F(Editing, SharedPreviewShowsAndMovesTheInnerTabInFront) {
+    ScreenPage* card = page(QStringLiteral("redpacket-card"));
+    ScreenPage* opened = page(QString::fromLatin1(kDetail));
+    PreviewBox* preview = opened->preview();
+    ASSERT_EQ(card->preview(), preview);
+    showPage(card->screen().id);
+    // The card's fields do not pass until it has an avatar: nothing of the other screen shows.
+    EXPECT_TRUE(preview->isEmpty());
+    pickAvatar(QStringLiteral("Image11"), sample(QStringLiteral("avatar1")));
+    settle();
+    ASSERT_EQ(preview->source(), card);
+    ASSERT_FALSE(preview->isEmpty());
+
+    showPage(opened->screen().id);
+    EXPECT_EQ(preview->source(), opened);
+    EXPECT_EQ(preview->picture(), rendered(opened->screen().id, opened->readInput()));
+    const QString cardX = field("redpacket-card", "greeting_x");
+    drag(preview, QStringLiteral("amount"), QPointF(30, 0));
+    EXPECT_NE(field(kDetail, "amount_x"), QStringLiteral("900"));
+    EXPECT_EQ(field("redpacket-card", "greeting_x"), cardX);
+
+    showPage(card->screen().id);
+    EXPECT_EQ(preview->source(), card);
+    EXPECT_EQ(preview->picture(), rendered(card->screen().id, card->readInput()));
+    const QString openedX = field(kDetail, "amount_x");
+    drag(preview, QStringLiteral("greeting"), QPointF(-30, 0));
+    EXPECT_NE(field("redpacket-card", "greeting_x"), cardX);
+    EXPECT_EQ(field(kDetail, "amount_x"), openedX);
+}
+
+// A prompt stays on the status line while its tab is in front: another tab's coming to the front
+// takes it away, but not a message that took its place meanwhile.
+TEST_F(Editing, StatusLineKeepsOnlyThePromptsOfTheTabInFront) {
+    showPage(QStringLiteral("wallet"));
+    auto* amount = find<QLineEdit>(QStringLiteral("Text10"));
+    amount->setText(QStringLiteral("0.001"));
+    settle();
+    ASSERT_EQ(status(), QStringLiteral("金额不得小于0.01"));
+    showPage(QStringLiteral("chat-transfer"));
+    EXPECT_EQ(status(), QString());
+
+    showPage(QStringLiteral("wallet"));
+    amount->setText(QStringLiteral("0.002"));
+    settle();
+    ASSERT_EQ(status(), QStringLiteral("金额不得小于0.01"));
+    click(QStringLiteral("Command9"));
+    ASSERT_EQ(status(), QStringLiteral("请先生成图片"));
+    showPage(QStringLiteral("moments-feed"));
+    EXPECT_EQ(status(), QStringLiteral("请先生成图片"));
 }
 
 // A drag writes the travelled distance into the item's coordinate fields in whole twips and

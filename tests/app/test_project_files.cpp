@@ -211,6 +211,30 @@ TEST_F(SessionTest, TabsComeBackAsTheyWereLeft) {
         page(QStringLiteral("wallet"))->screen().withDefaults({}).text(QStringLiteral("amount")));
 }
 
+// The tabs of a restored session are drawn as they come back, without the prompts of those whose
+// fields do not pass; the shared red-packet preview shows the inner tab in front.
+TEST_F(SessionTest, RestoredTabsDrawQuietly) {
+    window->keepSessionIn(folder());
+    window->restoreSession();
+    fillTransfer();
+    setText(QStringLiteral("Text10"), QStringLiteral("777"));
+    window->close();
+
+    reopen();
+    const QString restored = status();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status(), restored);
+    EXPECT_EQ(transfer()->preview()->picture(),
+              rendered(transfer()->screen().id, transfer()->readInput()));
+    EXPECT_EQ(page(QStringLiteral("wallet"))->preview()->picture(),
+              rendered(QStringLiteral("wallet"), page(QStringLiteral("wallet"))->readInput()));
+    EXPECT_TRUE(page(QStringLiteral("pay-transfer"))->preview()->isEmpty());
+    // The card's avatar is still to be picked: the preview shows nothing of the other screen.
+    ScreenPage* card = page(QStringLiteral("redpacket-card"));
+    EXPECT_TRUE(card->preview()->isEmpty());
+    EXPECT_FALSE(card->preview()->source() == page(QStringLiteral("redpacket-detail")));
+}
+
 TEST_F(SessionTest, ClosingBeforeTheSessionCameBackKeepsIt) {
     window->keepSessionIn(folder());
     window->restoreSession();
