@@ -1,7 +1,5 @@
 #include "text_coverage.h"
 
-#include "lru_cache.h"
-
 #include <QPainter>
 #include <cstring>
 #include <sys/mman.h>
@@ -96,27 +94,24 @@ void blendCoverage(QImage& picture, const TextCoverage& coverage, QColor color) 
     }
 }
 
-namespace text_coverage_cache {
-namespace {
-
-LruCache<QByteArray, TextCoverage>& cache() {
-    static LruCache<QByteArray, TextCoverage> instance(kBudgetBytes);
-    return instance;
+TextCoverage TextCoverageStore::find(const QByteArray& key) {
+    if (const auto it = thisRun_.constFind(key); it != thisRun_.constEnd())
+        return *it;
+    const auto it = lastRun_.constFind(key);
+    if (it == lastRun_.constEnd())
+        return {};
+    TextCoverage coverage = *it;
+    thisRun_.insert(key, coverage);
+    return coverage;
 }
 
-} // namespace
-
-TextCoverage find(const QByteArray& key) {
-    return cache().find(key).value_or(TextCoverage{});
+void TextCoverageStore::keep(const QByteArray& key, const TextCoverage& coverage) {
+    thisRun_.insert(key, coverage);
 }
 
-void keep(const QByteArray& key, const TextCoverage& coverage) {
-    cache().keep(key, coverage, coverage.bytes() + key.size());
+void TextCoverageStore::beginRun() {
+    lastRun_ = std::move(thisRun_);
+    thisRun_.clear();
 }
 
-void clear() {
-    cache().clear();
-}
-
-} // namespace text_coverage_cache
 } // namespace pictavo
