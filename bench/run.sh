@@ -32,20 +32,26 @@ export PICTAVO_CACHE_DIR="$work/cache"
 hyperfine -N -w 5 -r 40 --export-json "$work/render.json" \
     "$cli render wallet --set amount=1000 -o $work/out.png" \
     "convert $work/template.png -font $font -density 96 -pointsize 35 -fill rgb(37,37,37) -gravity north -annotate +0+285 ￥1,000.00 $work/im.png" \
-    "env PICTAVO_CACHE_DIR= $cli render wallet --set amount=1000 -o $work/uncached.png"
+    "env PICTAVO_CACHE_DIR= $cli render wallet --set amount=1000 -o $work/uncached.png" \
+    "$build/bench/core/qt_gui_floor"
 python3 - "$work/render.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
-ours, im, uncached = r[0]["median"], r[1]["median"], r[2]["median"]
+ours, im, uncached, floor = (r[i]["median"] for i in range(4))
 print(f"pictavo-cli render: {ours*1000:.1f} ms median, ImageMagick: {im*1000:.1f} ms median")
 print(f"with the template cache off (through env): {uncached*1000:.1f} ms median, "
       f"ratio {im/uncached:.2f}x")
+print(f"a program that only loads Qt Gui and exits: {floor*1000:.1f} ms median, "
+      f"{floor/im*100:.0f}% of ImageMagick's render")
 PY
 report "one render vs ImageMagick convert" \
     "$(jq -r '.results[1].median / .results[0].median' "$work/render.json")" 2.0
 # The same pair in processor time (user + system), which other load on the machine disturbs less.
 report "one render vs convert, processor time" \
     "$(jq -r '.results | (.[1].user + .[1].system) / (.[0].user + .[0].system)' "$work/render.json")" -
+# The same for a process that only loads Qt Gui: no render through Qt can beat this ratio.
+report "Qt Gui's load alone vs convert" \
+    "$(jq -r '.results[1].median / .results[3].median' "$work/render.json")" -
 # A first render, which draws the template and stores it.
 hyperfine -N -w 2 -r 15 --prepare "rm -rf $work/cold" --export-json "$work/first.json" \
     "env PICTAVO_CACHE_DIR=$work/cold $cli render wallet --set amount=1000 -o $work/first.png"

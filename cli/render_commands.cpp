@@ -140,15 +140,20 @@ bool parseJobs(const QString& text, int& jobs) {
     return ok && jobs >= 1 && jobs <= 1024;
 }
 
-} // namespace
-
-int runRenderCommand(int argc, char** argv) {
+/// What `render` and `compose` were asked on their command line.
+struct CommandOptions {
     QString screenId, output, fieldsFile, batchFile, layoutFile;
     QList<QPair<QString, QString>> sets;
     int jobs = QThread::idealThreadCount();
     int scale = 1;
     bool scaleGiven = false;
     bool jobsGiven = false;
+    bool help = false;
+};
+
+/// Reads the options both commands share, and with `renderOnly` the ones only `render` has;
+/// any other option is unknown. Returns why the command line is wrong, or an empty text.
+QString parseCommandOptions(int argc, char** argv, bool renderOnly, CommandOptions& options) {
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const auto next = [&](QString& target) {
@@ -157,71 +162,88 @@ int runRenderCommand(int argc, char** argv) {
             target = QString::fromLocal8Bit(argv[++i]);
             return true;
         };
-        if (arg == QLatin1String("-j") || arg == QLatin1String("--jobs")) {
+        const auto is = [&](const char* shortName, const char* longName, bool renderOption) {
+            return (!renderOption || renderOnly) &&
+                   ((shortName && arg == QLatin1String(shortName)) ||
+                    arg == QLatin1String(longName));
+        };
+        if (is("-h", "--help", false)) {
+            options.help = true;
+            return {};
+        } else if (is("-j", "--jobs", true)) {
             QString text;
-            if (!next(text) || !parseJobs(text, jobs))
-                return usageError(
-                    QCoreApplication::translate("Cli", "--jobs 需要一个不小于 1 的线程数"));
-            jobsGiven = true;
-        } else if (arg == QLatin1String("--scale")) {
+            if (!next(text) || !parseJobs(text, options.jobs))
+                return QCoreApplication::translate("Cli", "--jobs 需要一个不小于 1 的线程数");
+            options.jobsGiven = true;
+        } else if (is(nullptr, "--scale", true)) {
             QString text;
             if (!next(text))
-                return usageError(QCoreApplication::translate("Cli", "--scale 需要 1、2 或 3"));
-            if (QString error = parseScale(QJsonValue(text), scale); !error.isEmpty())
-                return usageError(error);
-            scaleGiven = true;
-        } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
-            std::fputs(renderUsage().constData(), stdout);
-            return 0;
-        } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
-            if (!next(output))
-                return usageError(QCoreApplication::translate("Cli", "-o 需要一个文件名"));
-        } else if (arg == QLatin1String("--fields")) {
-            if (!next(fieldsFile))
-                return usageError(QCoreApplication::translate("Cli", "--fields 需要一个文件名"));
-        } else if (arg == QLatin1String("--layout")) {
-            if (!next(layoutFile))
-                return usageError(QCoreApplication::translate("Cli", "--layout 需要一个文件名"));
-        } else if (arg == QLatin1String("--batch")) {
-            if (!next(batchFile))
-                return usageError(QCoreApplication::translate("Cli", "--batch 需要一个文件名"));
-        } else if (arg == QLatin1String("--set")) {
+                return QCoreApplication::translate("Cli", "--scale 需要 1、2 或 3");
+            if (QString error = parseScale(QJsonValue(text), options.scale); !error.isEmpty())
+                return error;
+            options.scaleGiven = true;
+        } else if (is("-o", "--output", false)) {
+            if (!next(options.output))
+                return QCoreApplication::translate("Cli", "-o 需要一个文件名");
+        } else if (is(nullptr, "--fields", false)) {
+            if (!next(options.fieldsFile))
+                return QCoreApplication::translate("Cli", "--fields 需要一个文件名");
+        } else if (is(nullptr, "--layout", true)) {
+            if (!next(options.layoutFile))
+                return QCoreApplication::translate("Cli", "--layout 需要一个文件名");
+        } else if (is(nullptr, "--batch", true)) {
+            if (!next(options.batchFile))
+                return QCoreApplication::translate("Cli", "--batch 需要一个文件名");
+        } else if (is(nullptr, "--set", false)) {
             QString assignment;
             if (!next(assignment) || !assignment.contains(u'='))
-                return usageError(QCoreApplication::translate("Cli", "--set 需要“名称=值”"));
+                return QCoreApplication::translate("Cli", "--set 需要“名称=值”");
             const qsizetype eq = assignment.indexOf(u'=');
-            sets.append({assignment.left(eq), assignment.mid(eq + 1)});
+            options.sets.append({assignment.left(eq), assignment.mid(eq + 1)});
         } else if (arg.startsWith(u'-') && arg.size() > 1) {
-            return usageError(QCoreApplication::translate("Cli", "未知选项 %1").arg(arg));
-        } else if (screenId.isEmpty()) {
-            screenId = arg;
+            return QCoreApplication::translate("Cli", "未知选项 %1").arg(arg);
+        } else if (options.screenId.isEmpty()) {
+            options.screenId = arg;
         } else {
-            return usageError(QCoreApplication::translate("Cli", "多余的参数 %1").arg(arg));
+            return QCoreApplication::translate("Cli", "多余的参数 %1").arg(arg);
         }
     }
+    return {};
+}
 
-    if (!batchFile.isEmpty()) {
-        if (!screenId.isEmpty() || !output.isEmpty() || !sets.isEmpty() || !fieldsFile.isEmpty() ||
-            !layoutFile.isEmpty())
+} // namespace
+
+int runRenderCommand(int argc, char** argv) {
+    CommandOptions options;
+    if (QString error = parseCommandOptions(argc, argv, /*renderOnly=*/true, options);
+        !error.isEmpty())
+        return usageError(error);
+    if (options.help) {
+        std::fputs(renderUsage().constData(), stdout);
+        return 0;
+    }
+    if (!options.batchFile.isEmpty()) {
+        if (!options.screenId.isEmpty() || !options.output.isEmpty() || !options.sets.isEmpty() ||
+            !options.fieldsFile.isEmpty() || !options.layoutFile.isEmpty())
             return usageError(
                 QCoreApplication::translate("Cli", "--batch 的画面和输出都取自它的文件"));
-        if (scaleGiven)
+        if (options.scaleGiven)
             return usageError(QCoreApplication::translate(
                 "Cli", "--batch 的放大倍数取自它的每一行（\"scale\"）"));
-        return runBatch(batchFile, jobs);
+        return runBatch(options.batchFile, options.jobs);
     }
-    if (jobsGiven)
+    if (options.jobsGiven)
         return usageError(QCoreApplication::translate("Cli", "--jobs 只能与 --batch 一起使用"));
-    if (screenId.isEmpty())
+    if (options.screenId.isEmpty())
         return usageError(QCoreApplication::translate("Cli", "要画哪个画面？"));
-    if (namesComposition(screenId)) {
-        if (output.isEmpty())
+    if (namesComposition(options.screenId)) {
+        if (options.output.isEmpty())
             return usageError(QCoreApplication::translate("Cli", "缺少 -o 输出"));
-        RenderRequest request{nullptr, {}, output, scale, layoutFile};
+        RenderRequest request{nullptr, {}, options.output, options.scale, options.layoutFile};
         const QString error = compositionRequest(
-            screenId,
+            options.screenId,
             [&](const ScreenDef& screen, PageState& state) {
-                return changeState(screen, state, fieldsFile, sets);
+                return changeState(screen, state, options.fieldsFile, options.sets);
             },
             request);
         if (!error.isEmpty()) {
@@ -230,18 +252,18 @@ int runRenderCommand(int argc, char** argv) {
         }
         return renderOne(request);
     }
-    const ScreenDef* screen = findScreen(screenId);
+    const ScreenDef* screen = findScreen(options.screenId);
     if (!screen)
-        return usageError(QCoreApplication::translate("Cli", "没有画面“%1”").arg(screenId));
-    if (output.isEmpty())
+        return usageError(QCoreApplication::translate("Cli", "没有画面“%1”").arg(options.screenId));
+    if (options.output.isEmpty())
         return usageError(QCoreApplication::translate("Cli", "缺少 -o 输出"));
 
-    RenderRequest request{screen, {}, output, scale, layoutFile};
+    RenderRequest request{screen, {}, options.output, options.scale, options.layoutFile};
     ScreenInput& input = request.input;
-    if (!fieldsFile.isEmpty())
-        if (QString error = readFieldsFile(fieldsFile, *screen, input); !error.isEmpty())
+    if (!options.fieldsFile.isEmpty())
+        if (QString error = readFieldsFile(options.fieldsFile, *screen, input); !error.isEmpty())
             return usageError(error);
-    for (const auto& [name, value] : sets) {
+    for (const auto& [name, value] : options.sets) {
         if (!isKnownField(*screen, name))
             return usageError(
                 QCoreApplication::translate("Cli", "画面“%1”没有字段“%2”").arg(screen->id, name));
@@ -251,46 +273,21 @@ int runRenderCommand(int argc, char** argv) {
 }
 
 int runComposeCommand(int argc, char** argv) {
-    QString screenId, output, fieldsFile;
-    QList<QPair<QString, QString>> sets;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        const auto next = [&](QString& target) {
-            if (i + 1 >= argc)
-                return false;
-            target = QString::fromLocal8Bit(argv[++i]);
-            return true;
-        };
-        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
-            std::fputs(composeUsage().constData(), stdout);
-            return 0;
-        } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
-            if (!next(output))
-                return composeUsageError(QCoreApplication::translate("Cli", "-o 需要一个文件名"));
-        } else if (arg == QLatin1String("--fields")) {
-            if (!next(fieldsFile))
-                return composeUsageError(
-                    QCoreApplication::translate("Cli", "--fields 需要一个文件名"));
-        } else if (arg == QLatin1String("--set")) {
-            QString assignment;
-            if (!next(assignment) || !assignment.contains(u'='))
-                return composeUsageError(QCoreApplication::translate("Cli", "--set 需要“名称=值”"));
-            const qsizetype eq = assignment.indexOf(u'=');
-            sets.append({assignment.left(eq), assignment.mid(eq + 1)});
-        } else if (arg.startsWith(u'-') && arg.size() > 1) {
-            return composeUsageError(QCoreApplication::translate("Cli", "未知选项 %1").arg(arg));
-        } else if (screenId.isEmpty()) {
-            screenId = arg;
-        } else {
-            return composeUsageError(QCoreApplication::translate("Cli", "多余的参数 %1").arg(arg));
-        }
+    CommandOptions options;
+    if (QString error = parseCommandOptions(argc, argv, /*renderOnly=*/false, options);
+        !error.isEmpty())
+        return composeUsageError(error);
+    if (options.help) {
+        std::fputs(composeUsage().constData(), stdout);
+        return 0;
     }
-    if (screenId.isEmpty())
+    if (options.screenId.isEmpty())
         return composeUsageError(QCoreApplication::translate("Cli", "要画哪个画面？"));
-    const ScreenDef* screen = findScreen(screenId);
+    const ScreenDef* screen = findScreen(options.screenId);
     if (!screen)
-        return composeUsageError(QCoreApplication::translate("Cli", "没有画面“%1”").arg(screenId));
-    if (output.isEmpty())
+        return composeUsageError(
+            QCoreApplication::translate("Cli", "没有画面“%1”").arg(options.screenId));
+    if (options.output.isEmpty())
         return composeUsageError(QCoreApplication::translate("Cli", "缺少 -o 文件.pictavo"));
 
     // Every text field, so that the file draws the same if the defaults ever change.
@@ -299,15 +296,16 @@ int runComposeCommand(int argc, char** argv) {
     for (const FieldDef& field : screen->fields)
         if (field.kind != FieldKind::Picture)
             state.fields.insert(field.name, field.defaultValue);
-    if (QString error = changeState(*screen, state, fieldsFile, sets); !error.isEmpty()) {
+    if (QString error = changeState(*screen, state, options.fieldsFile, options.sets);
+        !error.isEmpty()) {
         printError(QStringLiteral("pictavo-cli compose: ") + error);
         return 1;
     }
-    const SaveOutcome saved = writeComposition(state, output, Durability::Unsynced);
+    const SaveOutcome saved = writeComposition(state, options.output, Durability::Unsynced);
     if (!saved.ok) {
-        printError(
-            QStringLiteral("pictavo-cli compose: ") +
-            QCoreApplication::translate("Cli", "工程保存失败：%1：%2").arg(output, saved.error));
+        printError(QStringLiteral("pictavo-cli compose: ") +
+                   QCoreApplication::translate("Cli", "工程保存失败：%1：%2")
+                       .arg(options.output, saved.error));
         return 1;
     }
     return 0;

@@ -84,6 +84,7 @@ void Canvas::Cls() {
     CurrentX = 0;
     CurrentY = 0;
     layout_.clear();
+    keptText_.beginRun();
     endItem();
 }
 
@@ -216,10 +217,10 @@ void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF bas
     }
     // An opaque fill is a blend of its coverage, which a redraw of the same text finds kept.
     const QByteArray key = textDrawKey(text, font, baseline, scale_, image_.size());
-    TextCoverage coverage = text_coverage_cache::find(key);
+    TextCoverage coverage = keptText_.find(key);
     if (coverage.box.isNull()) {
         coverage = coverageOf(textOutline(text, font, baseline), image_.size());
-        text_coverage_cache::keep(key, coverage);
+        keptText_.keep(key, coverage);
     }
     blendCoverage(image_, coverage, ForeColor);
 }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "text_coverage.h"
+
 namespace pictavo {
 
 /// Twips per pixel on the 96 dpi canvas.
@@ -131,6 +133,8 @@ private:
     QImage template_;
     QImage image_;
     QList<LayoutItem> layout_;
+    /// What the texts of the last run and this one covered, for drawing them again.
+    TextCoverageStore keptText_;
     /// Index into layout_ of the item that draws go to; -1: none.
     qsizetype openItem_ = -1;
     /// The open item's name and fields, kept until it draws something.

@@ -1,9 +1,9 @@
 #include "text_coverage.h"
 
-#include "lru_cache.h"
-
 #include <QPainter>
 #include <cstring>
+#include <sys/mman.h>
+#include <utility>
 
 namespace pictavo {
 namespace {
@@ -20,12 +20,29 @@ inline quint32 byteMul(quint32 x, quint32 a) {
 }
 
 /// A transparent picture of `size` to fill outlines on, one per thread; only the boxes that a
-/// fill touched are cleared again.
+/// fill touched are cleared again. Its memory comes zeroed from the kernel, so a single render
+/// pays only for the pages its texts touch, not for clearing a whole picture.
 QImage& scratchPicture(QSize size) {
     thread_local QImage scratch;
     if (scratch.size() != size) {
-        scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        scratch.fill(Qt::transparent);
+        const size_t bytes = static_cast<size_t>(size.width()) * 4 * size.height();
+        void* zeroed =
+            ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (zeroed == MAP_FAILED) {
+            scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            scratch.fill(Qt::transparent);
+        } else {
+            auto* mapping = new std::pair<void*, size_t>(zeroed, bytes);
+            scratch = QImage(
+                static_cast<uchar*>(zeroed), size.width(), size.height(), size.width() * 4,
+                QImage::Format_ARGB32_Premultiplied,
+                [](void* info) {
+                    auto* kept = static_cast<std::pair<void*, size_t>*>(info);
+                    ::munmap(kept->first, kept->second);
+                    delete kept;
+                },
+                mapping);
+        }
     }
     return scratch;
 }
@@ -77,27 +94,24 @@ void blendCoverage(QImage& picture, const TextCoverage& coverage, QColor color) 
     }
 }
 
-namespace text_coverage_cache {
-namespace {
-
-LruCache<QByteArray, TextCoverage>& cache() {
-    static LruCache<QByteArray, TextCoverage> instance(kBudgetBytes);
-    return instance;
+TextCoverage TextCoverageStore::find(const QByteArray& key) {
+    if (const auto it = thisRun_.constFind(key); it != thisRun_.constEnd())
+        return *it;
+    const auto it = lastRun_.constFind(key);
+    if (it == lastRun_.constEnd())
+        return {};
+    TextCoverage coverage = *it;
+    thisRun_.insert(key, coverage);
+    return coverage;
 }
 
-} // namespace
-
-TextCoverage find(const QByteArray& key) {
-    return cache().find(key).value_or(TextCoverage{});
+void TextCoverageStore::keep(const QByteArray& key, const TextCoverage& coverage) {
+    thisRun_.insert(key, coverage);
 }
 
-void keep(const QByteArray& key, const TextCoverage& coverage) {
-    cache().keep(key, coverage, coverage.bytes() + key.size());
+void TextCoverageStore::beginRun() {
+    lastRun_ = std::move(thisRun_);
+    thisRun_.clear();
 }
 
-void clear() {
-    cache().clear();
-}
-
-} // namespace text_coverage_cache
 } // namespace pictavo

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QPainterPath>
 #include <QRect>
@@ -11,9 +12,9 @@ namespace pictavo {
 /// How much of each pixel a filled text outline covers, 0 to 255, inside `box`.
 ///
 /// Filling glyph outlines is most of a redraw's work, and an edit changes one text while the
-/// rest are drawn again where they were. Their coverage is the same each time, so it is kept
-/// and blended again, with the arithmetic the raster engine uses for an anti-aliased solid fill:
-/// the picture comes out exactly as if the outline had been filled.
+/// rest are drawn again where they were. Their coverage is the same each time, so a canvas keeps
+/// it and blends it again, with the arithmetic the raster engine uses for an anti-aliased solid
+/// fill: the picture comes out exactly as if the outline had been filled.
 struct TextCoverage {
     QRect box;
     QByteArray alpha; ///< box.width() * box.height() bytes, row by row
@@ -28,14 +29,21 @@ TextCoverage coverageOf(const QPainterPath& outline, QSize size);
 /// `color`, as an anti-aliased fill of the outline would.
 void blendCoverage(QImage& picture, const TextCoverage& coverage, QColor color);
 
-namespace text_coverage_cache {
+/// The coverage of the texts one canvas drew in its last run and is drawing in this one.
+///
+/// A redraw keeps what it draws again and forgets the rest, so it holds at most two runs' texts
+/// whatever a long session or a batch draws.
+class TextCoverageStore {
+public:
+    /// The coverage drawn under `key` in the last run or this one; null box when none was.
+    TextCoverage find(const QByteArray& key);
+    void keep(const QByteArray& key, const TextCoverage& coverage);
+    /// A new run begins: what the last one drew and this one did not is forgotten.
+    void beginRun();
 
-/// The coverage kept under `key`, or an empty one (null box) when none is.
-TextCoverage find(const QByteArray& key);
-void keep(const QByteArray& key, const TextCoverage& coverage);
-void clear();
+private:
+    QHash<QByteArray, TextCoverage> lastRun_;
+    QHash<QByteArray, TextCoverage> thisRun_;
+};
 
-inline constexpr qint64 kBudgetBytes = 32LL * 1024 * 1024;
-
-} // namespace text_coverage_cache
 } // namespace pictavo

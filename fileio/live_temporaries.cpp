@@ -15,13 +15,14 @@ enum SlotState : int { kFree, kFilling, kLive };
 
 struct Slot {
     std::atomic<int> state{kFree};
-    char path[PATH_MAX];
+    char path[PATH_MAX]{};
 };
 
 // Enough for every output a process writes at once; a signal handler may only read memory that
-// is already there, so the table is fixed.
+// is already there, so the table is fixed. Initialised at compile time: it stays untouched
+// zero pages until a process writes an output.
 constexpr int kSlots = 64;
-Slot slots[kSlots];
+constinit Slot slots[kSlots];
 
 static_assert(std::atomic<int>::is_always_lock_free);
 

@@ -105,25 +105,30 @@ TEST(TextCoverage, NextCoverageStartsFromNothing) {
               coverageOf(QPainterPath(), size).alpha.size());
 }
 
-// A canvas draws the same picture whether its texts' coverage was kept or not.
+// A canvas draws the same picture on a redraw that blends the texts it kept as on its first
+// draw, and again after a run that drew other texts.
 TEST(TextCoverage, KeptCoverageDrawsTheSamePicture) {
-    const auto draw = [] {
-        Canvas canvas(busyPicture(canvasSizePx(2), QImage::Format_RGB32), 2);
+    Canvas canvas(busyPicture(canvasSizePx(2), QImage::Format_RGB32), 2);
+    const auto draw = [&canvas](const QString& first) {
+        canvas.Cls();
         canvas.FontSize = 12;
         canvas.ForeColor = QColor(0x33, 0x66, 0x99);
         canvas.CurrentX = 300.5;
         canvas.CurrentY = 1200.25;
-        canvas.Print(QStringLiteral("同一行字 Kept AV"));
+        canvas.Print(first);
         canvas.ForeColor = QColor(0x33, 0x66, 0x99, 128);
         canvas.Print(QStringLiteral("半透明的字"));
+        canvas.ForeColor = Qt::red;
+        canvas.Print(QStringLiteral("同一行字 Kept AV"));
         return canvas.Image();
     };
-    text_coverage_cache::clear();
-    const QImage fresh = draw();
-    const QImage kept = draw();
-    text_coverage_cache::clear();
-    EXPECT_EQ(kept, fresh);
+    const QImage fresh = draw(QStringLiteral("第一行"));
     EXPECT_NE(fresh, busyPicture(canvasSizePx(2), QImage::Format_RGB32));
+    EXPECT_EQ(draw(QStringLiteral("第一行")), fresh);
+    const QImage other = draw(QStringLiteral("另一行"));
+    EXPECT_NE(other, fresh);
+    EXPECT_EQ(draw(QStringLiteral("第一行")), fresh);
+    EXPECT_EQ(draw(QStringLiteral("另一行")), other);
 }
 
 } // namespace
