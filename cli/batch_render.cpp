@@ -1,5 +1,6 @@
 #include "batch_render.h"
 
+#include "heap_prefault.h"
 #include "line_reader.h"
 #include "render_job.h"
 
@@ -9,7 +10,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -119,8 +119,10 @@ int runOnThisThread(BatchSource& source, OutcomeWriter& writer) {
     return writer.status();
 }
 
-/// Lines go to `jobs` worker threads; this thread reads the source and writes the outcomes in
-/// line order. At most a few lines per worker are held at any time.
+/// Lines go to `jobs` worker threads. Each takes the next line from the source, renders it,
+/// and leaves its outcome to be written in line order: whichever worker holds the next outcome
+/// due writes it and any that follow, while the others keep rendering. No thread waits on
+/// another except to take a line or to stay within a few lines of the oldest one not written.
 class ParallelBatch {
 public:
     ParallelBatch(BatchSource& source, OutcomeWriter& writer, int jobs)
@@ -130,86 +132,85 @@ public:
         std::vector<std::thread> workers;
         for (int i = 0; i < jobs_; ++i)
             workers.emplace_back([this] { work(); });
-        std::thread reader([this] { read(); });
-        writeInOrder();
-        reader.join();
         for (std::thread& worker : workers)
             worker.join();
         return writer_.status();
     }
 
 private:
-    struct Pending {
-        qint64 sequence;
-        int lineNumber;
-        QByteArray line;
-    };
-
-    void read() {
-        int lineNumber = 0;
-        QByteArray line;
-        LineOutcome stop;
-        for (;;) {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return read_ < written_ + window_; });
-            lock.unlock();
-            if (!source_.next(lineNumber, line, stop))
-                break;
-            lock.lock();
-            pending_.push_back({read_++, lineNumber, std::move(line)});
-            changed_.notify_all();
-        }
-        std::lock_guard lock(mutex_);
-        if (!stop.sourceProblem.isEmpty())
-            done_.emplace(read_++, std::move(stop));
-        ended_ = true;
-        changed_.notify_all();
-    }
-
     void work() {
+        prefaultHeap(kRenderHeapBytes);
         for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return ended_ || taken_ < written_ + window_; });
+                if (ended_)
+                    return;
+                ++taken_;
+            }
+            // Read apart from the outcomes: a slow pipe must not hold back writing the pictures
+            // already drawn.
+            int lineNumber = 0;
+            QByteArray line;
+            LineOutcome stop;
+            bool gotLine = false;
+            qint64 sequence = -1;
+            {
+                const std::lock_guard reading(sourceMutex_);
+                gotLine = !sourceEnded_ && source_.next(lineNumber, line, stop);
+                sourceEnded_ = !gotLine;
+                if (gotLine || !stop.sourceProblem.isEmpty())
+                    sequence = nextSequence_++;
+            }
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return !pending_.empty() || ended_; });
-            if (pending_.empty())
+            if (!gotLine) {
+                // A failed source is the last outcome; the batch ends once it is written.
+                if (sequence >= 0)
+                    done_.emplace(sequence, std::move(stop));
+                ended_ = true;
+                changed_.notify_all();
+                writeDue(lock);
                 return;
-            Pending next = std::move(pending_.front());
-            pending_.pop_front();
+            }
             lock.unlock();
-            LineOutcome outcome = processLine(next.lineNumber, next.line);
+            LineOutcome outcome = processLine(lineNumber, line);
             lock.lock();
-            done_.emplace(next.sequence, std::move(outcome));
-            changed_.notify_all();
+            done_.emplace(sequence, std::move(outcome));
+            writeDue(lock);
         }
     }
 
-    void writeInOrder() {
-        for (;;) {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock,
-                          [&] { return done_.count(written_) || (ended_ && written_ == read_); });
-            auto found = done_.find(written_);
-            if (found == done_.end())
-                return;
-            LineOutcome outcome = std::move(found->second);
-            done_.erase(found);
+    /// Writes the outcomes due, in order, unless another worker is already at it: that one
+    /// writes this outcome too when it comes to it.
+    void writeDue(std::unique_lock<std::mutex>& lock) {
+        if (writing_)
+            return;
+        writing_ = true;
+        for (auto due = done_.find(written_); due != done_.end(); due = done_.find(written_)) {
+            LineOutcome outcome = std::move(due->second);
+            done_.erase(due);
             lock.unlock();
             writer_.write(outcome);
             lock.lock();
             ++written_;
             changed_.notify_all();
         }
+        writing_ = false;
     }
 
     BatchSource& source_;
     OutcomeWriter& writer_;
     const int jobs_;
     const qint64 window_;
-    std::mutex mutex_;
+    std::mutex sourceMutex_; // guards the source and the two below
+    bool sourceEnded_ = false;
+    qint64 nextSequence_ = 0; // the next outcome's place in line order
+    std::mutex mutex_;        // guards the rest
     std::condition_variable changed_;
-    std::deque<Pending> pending_;
     std::map<qint64, LineOutcome> done_;
-    qint64 read_ = 0;    // lines handed out so far
-    qint64 written_ = 0; // outcomes written so far
+    qint64 taken_ = 0;   // lines workers went for
+    qint64 written_ = 0; // outcomes written
+    bool writing_ = false;
     bool ended_ = false;
 };
 

@@ -1,18 +1,15 @@
 #include "cli_text.h"
 #include "codec_commands.h"
+#include "heap_prefault.h"
 #include "render_module.h"
 
 #include "live_temporaries.h"
 
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <malloc.h>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -38,27 +35,9 @@ bool asksForHelp(const char* arg) {
     return std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0;
 }
 
-/// Grows the heap by `bytes` and has the kernel map all of it at once.
-///
-/// Loading Qt and a face and drawing one picture take a few MiB of heap, and every fresh page
-/// costs a fault of its own; on a virtual machine those faults outweigh the drawing. Mapped in
-/// one call, the same pages cost a fraction. Freed again, the block stays in the heap (see the
-/// trim threshold in main) for the allocations that follow.
-void prefaultHeap(size_t bytes) {
-    void* block = std::malloc(bytes);
-    if (!block)
-        return;
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-    std::free(block);
-}
-
 /// Loads the picture module from beside the program or from its installed library folder.
 int runRenderModule(int argc, char** argv) {
-    prefaultHeap(4 * 1024 * 1024);
+    pictavo::cli::prefaultHeap(pictavo::cli::kRenderHeapBytes);
     using pictavo::cli::arg;
     using pictavo::cli::localized;
     std::string error;

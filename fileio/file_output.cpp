@@ -150,14 +150,20 @@ int FileOutput::open(const std::filesystem::path& target, Durability durability)
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temporary_ = folder + '/' + randomName();
         // Registered first, so that no moment passes with the file made but not known.
-        liveSlot_ = registerTemporary(temporary_.c_str());
+        sigset_t savedMask;
+        const int slot = beginTemporary(temporary_.c_str(), &savedMask);
+        if (slot == kProcessEnding) {
+            endTemporary(slot, false, &savedMask);
+            temporary_.clear();
+            return EINTR;
+        }
         fd_ = guarded(seam::Call::Open, [&] {
             return ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         });
+        const int error = errno;
+        endTemporary(slot, fd_ >= 0, &savedMask);
+        liveSlot_ = fd_ >= 0 ? slot : -1;
         if (fd_ < 0) {
-            const int error = errno;
-            unregisterTemporary(liveSlot_);
-            liveSlot_ = -1;
             if (error != EEXIST) {
                 temporary_.clear();
                 return error;

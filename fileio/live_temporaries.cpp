@@ -26,11 +26,23 @@ constinit Slot slots[kSlots];
 
 static_assert(std::atomic<int>::is_always_lock_free);
 
+/// Set by the first terminating signal: from then on no temporary is made.
+std::atomic<bool> ending{false};
+
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 void removeAndReraise(int signal) {
     const int savedErrno = errno;
-    for (Slot& slot : slots)
-        if (slot.state.load(std::memory_order_acquire) == kLive)
+    ending.store(true);
+    for (Slot& slot : slots) {
+        // A slot being filled belongs to another thread (the filling thread takes no signal)
+        // that is making its file right now: wait for it, so the file does not outlive us.
+        int state = kFilling;
+        while ((state = slot.state.load()) == kFilling) {
+        }
+        if (state == kLive)
             ::unlink(slot.path);
+    }
     errno = savedErrno;
     // SA_RESETHAND has put back the default action; it ends the process once this returns.
     ::raise(signal);
@@ -38,19 +50,36 @@ void removeAndReraise(int signal) {
 
 } // namespace
 
-int registerTemporary(const char* path) noexcept {
+int beginTemporary(const char* path, sigset_t* savedMask) noexcept {
+    sigset_t terminating;
+    sigemptyset(&terminating);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&terminating, signal);
+    pthread_sigmask(SIG_BLOCK, &terminating, savedMask);
     const std::size_t length = std::strlen(path);
-    if (length >= PATH_MAX)
-        return -1;
-    for (int i = 0; i < kSlots; ++i) {
+    int taken = -1;
+    for (int i = 0; i < kSlots && length < PATH_MAX; ++i) {
         int expected = kFree;
-        if (slots[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire)) {
+        if (slots[i].state.compare_exchange_strong(expected, kFilling)) {
             std::memcpy(slots[i].path, path, length + 1);
-            slots[i].state.store(kLive, std::memory_order_release);
-            return i;
+            taken = i;
+            break;
         }
     }
-    return -1;
+    // Checked after taking the slot: a handler that began before has either seen the slot
+    // filling (and waits for it) or set the flag that this sees.
+    if (ending.load()) {
+        if (taken >= 0)
+            slots[taken].state.store(kFree);
+        return kProcessEnding;
+    }
+    return taken;
+}
+
+void endTemporary(int slot, bool made, const sigset_t* savedMask) noexcept {
+    if (slot >= 0 && slot < kSlots)
+        slots[slot].state.store(made ? kLive : kFree);
+    pthread_sigmask(SIG_SETMASK, savedMask, nullptr);
 }
 
 void unregisterTemporary(int slot) noexcept {
