@@ -2,6 +2,7 @@
 
 #include "emoji_runs.h"
 #include "fonts.h"
+#include "glyph_outlines.h"
 #include "picture_memory.h"
 #include "text_coverage.h"
 
@@ -192,7 +193,7 @@ QPainterPath Canvas::textOutline(const QString& text, const QFont& font, QPointF
             const QPointF at = origin + positions[i];
             if (at.x() + reach < 0 || at.x() - reach > image_.width() / scale_)
                 continue;
-            outline.addPath(raw.pathForGlyph(glyphs[i]).translated(at));
+            outline.addPath(glyphOutline(raw, glyphs[i]).translated(at));
         }
     }
     // At a higher scale the 1x outlines, scaled, are filled at the picture's resolution: the

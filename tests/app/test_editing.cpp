@@ -399,8 +399,8 @@ TEST_F(Undo, BringsBackWhatClearingTookPicturesIncluded) {
     EXPECT_EQ(slotPath(slot::DetailAttachment), attachment);
     EXPECT_EQ(box(QStringLiteral("dz0"))->picture().size(), QSize(90, 90));
     EXPECT_EQ(text(QStringLiteral("Text24")), QStringLiteral("内容"));
-    // The filled tab's picture, drawn afresh now: a redraw's text edges can differ by a shade
-    // from those drawn before the window painted the same face (a fault of the text outlines).
+    // The filled tab's picture: the very one shown before the clear, and the composer's own.
+    EXPECT_EQ(moments->preview()->picture(), picture);
     const StateInput drawn = composerInput(filled);
     ASSERT_TRUE(drawn.problem.isEmpty()) << drawn.problem.toStdString();
     EXPECT_EQ(moments->preview()->picture(), rendered(QString::fromLatin1(kMoments), drawn.input));

@@ -132,3 +132,35 @@ TEST(TextCoverage, KeptCoverageDrawsTheSamePicture) {
 }
 
 } // namespace
+
+namespace {
+
+// Texts are the same pixels in a process that has also drawn hinted text in the same face, as
+// the window's own widgets do: equal fields give equal pictures in the window and on the
+// command line.
+TEST(CanvasText, SamePixelsAfterHintedTextInTheSameFace) {
+    const QString text = QStringLiteral("L内容删除 清空 AV 1,000.00");
+    const auto draw = [&text](int scale) {
+        Canvas canvas({}, scale);
+        for (const double size : {9.0, 10.5, 26.0}) {
+            canvas.FontSize = size;
+            canvas.CurrentX = 150.5;
+            canvas.Print(text);
+        }
+        return canvas.Image();
+    };
+    const QImage before[] = {draw(1), draw(3)};
+    for (const double size : {9.0, 10.5, 35.0}) {
+        QImage elsewhere(600, 100, QImage::Format_ARGB32_Premultiplied);
+        elsewhere.fill(Qt::white);
+        QPainter painter(&elsewhere);
+        QFont font(resolveFontFamily(QStringLiteral("微软雅黑")));
+        font.setPointSizeF(size);
+        painter.setFont(font);
+        painter.drawText(10, 60, text);
+    }
+    EXPECT_EQ(draw(1), before[0]);
+    EXPECT_EQ(draw(3), before[1]);
+}
+
+} // namespace
