@@ -109,8 +109,7 @@ FontFileFace* ownFace(const QRawFont& raw) {
                        reinterpret_cast<const FcChar8*>(raw.familyName().toUtf8().constData()));
     FcPatternAddString(pattern, FC_STYLE,
                        reinterpret_cast<const FcChar8*>(raw.styleName().toUtf8().constData()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    // The face is named exactly: no substitutions or defaults to weigh.
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
