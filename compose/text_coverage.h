@@ -18,8 +18,6 @@ namespace pictavo {
 struct TextCoverage {
     QRect box;
     QByteArray alpha; ///< box.width() * box.height() bytes, row by row
-
-    qint64 bytes() const { return alpha.size() + static_cast<qint64>(sizeof(TextCoverage)); }
 };
 
 /// The coverage of `outline` (picture pixels) filled anti-aliased on a picture of `size`.
