@@ -2,6 +2,7 @@
 
 #include "batch_render.h"
 #include "composition_file.h"
+#include "face_catalog.h"
 #include "line_reader.h"
 #include "regular_file.h"
 #include "render_job.h"
@@ -14,6 +15,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <cstdio>
+#include <cstring>
 
 namespace pictavo::cli {
 
@@ -122,6 +124,8 @@ QString readFieldsFile(const QString& path, const ScreenDef& screen, ScreenInput
 /// Renders and writes one picture; prints what went wrong. 0 on success, 1 otherwise.
 int renderOne(const RenderRequest& request) {
     const RenderedPicture picture = renderPicture(request, /*manyPictures=*/false);
+    if (textWentBeyondCatalog())
+        return kDrawAgainWithEveryFace;
     for (const QString& error : picture.errors)
         printError(error);
     if (!picture.ok())
@@ -212,6 +216,15 @@ QString parseCommandOptions(int argc, char** argv, bool renderOnly, CommandOptio
 }
 
 } // namespace
+
+bool rendersOnePicture(int argc, char** argv) {
+    if (argc < 1 || std::strcmp(argv[0], "render") != 0)
+        return false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--batch", 7) == 0)
+            return false;
+    return true;
+}
 
 int runRenderCommand(int argc, char** argv) {
     CommandOptions options;

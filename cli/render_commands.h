@@ -7,6 +7,14 @@ namespace pictavo::cli {
 /// 2 on a usage error. Needs a QGuiApplication.
 int runRenderCommand(int argc, char** argv);
 
+/// What runRenderCommand returns, having written nothing, when a single picture drew a text that
+/// the face catalog's faces alone do not draw: the picture must be drawn again in a process that
+/// asks fontconfig.
+inline constexpr int kDrawAgainWithEveryFace = 75;
+
+/// Whether the command line is a `render` of a single picture.
+bool rendersOnePicture(int argc, char** argv);
+
 /// `compose SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o FILE.pictavo`: writes a
 /// composition file. Exit status 0, 1 when a picture can't be read or the file can't be
 /// written, 2 on a usage error.

@@ -1,16 +1,29 @@
 #include "render_module.h"
 
 #include "artwork.h"
+#include "catalog_platform.h"
+#include "face_catalog.h"
 #include "language.h"
 #include "render_commands.h"
 #include "template_cache.h"
 
 #include "live_temporaries.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QtPlugin>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <unistd.h>
+#include <vector>
+
+Q_IMPORT_PLUGIN(CatalogPlatformPlugin)
 
 namespace {
 
@@ -41,25 +54,84 @@ void exitWithoutTeardown([[maybe_unused]] int status) {
 #endif
 }
 
+/// A folder in the cache whose only plug-in folder is Qt's image formats; empty when it can't be
+/// made.
+QString imageFormatsOnlyFolder(const QString& cacheDirectory) {
+    const QString folder = cacheDirectory + QStringLiteral("/qt-plugins");
+    const QString link = folder + QStringLiteral("/imageformats");
+    const QString target =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats");
+    if (QFileInfo(link).symLinkTarget() == target)
+        return folder;
+    QFile::remove(link);
+    return QDir().mkpath(folder) && QFile::link(target, link) ? folder : QString();
+}
+
+/// The plug-in folders Qt would search, with its own replaced by `folder`.
+QStringList pluginFoldersWith(const QString& folder) {
+    QStringList folders = QCoreApplication::libraryPaths();
+    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    for (QString& each : folders)
+        if (QFileInfo(each).canonicalFilePath() == QFileInfo(qtFolder).canonicalFilePath())
+            each = folder;
+    return folders;
+}
+
+/// Runs the same command again in a fresh process that asks fontconfig for every face.
+int drawAgainWithEveryFace(int argc, char** argv) {
+    std::vector<char*> arguments{program_invocation_name};
+    arguments.insert(arguments.end(), argv, argv + argc);
+    arguments.push_back(nullptr);
+    setenv("PICTAVO_FONTS", "system", 1);
+    std::fflush(nullptr);
+    execv("/proc/self/exe", arguments.data());
+    std::fprintf(stderr, "pictavo-cli: %s\n", std::strerror(errno));
+    return 1;
+}
+
 } // namespace
 
 extern "C" int pictavo_render_main(int argc, char** argv) {
-    // Fonts and image formats, but never a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietQtMessages);
     // This module keeps its own list of temporaries, apart from the program's.
     pictavo::fileio::removeTemporariesOnSignals();
+    // A single picture, drawn where a catalog of the faces is still true, needs neither
+    // fontconfig nor a platform plug-in; everything else runs on the offscreen platform.
+    const bool onePicture = pictavo::cli::rendersOnePicture(argc, argv);
+    const QString cacheDirectory = pictavo::TemplateCache::defaultDirectory();
+    const QString catalogPath =
+        cacheDirectory.isEmpty() ? QString() : pictavo::faceCatalogPath(cacheDirectory);
+    std::optional<pictavo::FaceCatalog> catalog;
+    if (onePicture && !catalogPath.isEmpty() && qgetenv("PICTAVO_FONTS") != "system")
+        catalog = pictavo::loadTrueFaceCatalog(catalogPath);
+    if (catalog)
+        pictavo::setActiveFaceCatalog(&*catalog);
+    // Fonts and image formats, but never a display.
+    qputenv("QT_QPA_PLATFORM", catalog ? pictavo::cli::kCatalogPlatformName : "offscreen");
+    // The catalog's platform is linked in, but Qt would still read the metadata of every
+    // platform plug-in installed before taking it. Its plug-in folder is swapped for one in the
+    // cache that holds only the image formats.
+    if (catalog)
+        if (const QString folder = imageFormatsOnlyFolder(cacheDirectory); !folder.isEmpty())
+            QCoreApplication::setLibraryPaths(pluginFoldersWith(folder));
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
     // Messages in the user's language; the pictures are the same in every one.
     pictavo::Translations translations(
         pictavo::translationFolders(QCoreApplication::applicationDirPath()), false);
     translations.install(pictavo::systemLanguage());
-    pictavo::useTemplateCache(pictavo::TemplateCache::defaultDirectory());
+    pictavo::useTemplateCache(cacheDirectory);
     const int status =
         std::strcmp(argv[0], "screens") == 0   ? pictavo::cli::runScreensCommand(argc, argv)
         : std::strcmp(argv[0], "compose") == 0 ? pictavo::cli::runComposeCommand(argc, argv)
                                                : pictavo::cli::runRenderCommand(argc, argv);
+    if (status == pictavo::cli::kDrawAgainWithEveryFace)
+        return drawAgainWithEveryFace(argc, argv);
+    // The next single render may skip fontconfig: keep what it told this one.
+    if (onePicture && !catalog && status == 0 && !catalogPath.isEmpty() &&
+        !pictavo::loadTrueFaceCatalog(catalogPath))
+        pictavo::storeFaceCatalog(pictavo::FaceCatalog::capture(pictavo::drawingFamilies()),
+                                  catalogPath);
     exitWithoutTeardown(status);
     return status;
 }

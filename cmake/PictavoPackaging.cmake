@@ -20,8 +20,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The library scan adds Qt, zlib, FreeType and fontconfig; not seen by it: the faces the pictures
-# are drawn in.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-noto-color-emoji")
+# are drawn in, and the exact Qt release, since the render module's own platform uses Qt's
+# private font database.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-noto-cjk, fonts-noto-color-emoji, qt6-base-abi (= ${Qt6Gui_VERSION})")
 # Qt's own dialogs and buttons in Chinese; the Light weight (about 200 MB more, for the one thin
 # amount) that the red-packet detail amount is drawn in, else it takes the Regular family.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, fonts-noto-cjk-extra")

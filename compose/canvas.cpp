@@ -1,6 +1,7 @@
 #include "canvas.h"
 
 #include "emoji_runs.h"
+#include "face_catalog.h"
 #include "fonts.h"
 #include "glyph_outlines.h"
 #include "picture_memory.h"
@@ -204,6 +205,8 @@ QPainterPath Canvas::textOutline(const QString& text, const QFont& font, QPointF
 }
 
 void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF baseline) {
+    if (activeFaceCatalog() && !drawnByCatalogFaces(text, font))
+        noteTextBeyondCatalog();
     // Glyph outlines filled as a path: the raster engine's glyph cache draws text slightly
     // differently depending on what the process drew before, and equal fields must give equal
     // pixels in every process. Only glyphs that can reach the picture are outlined, so a very

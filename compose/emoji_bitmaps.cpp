@@ -1,12 +1,13 @@
 #include "emoji_bitmaps.h"
 
 #include "emoji_runs.h"
+#include "fonts.h"
 
 #include <QByteArray>
 #include <QPainter>
 #include <cmath>
 #include <cstring>
-#include <fontconfig/fontconfig.h>
+#include <QRawFont>
 #include <ft2build.h>
 #include <mutex>
 #include <optional>
@@ -16,35 +17,15 @@ namespace pictavo {
 
 namespace {
 
-struct FontFile {
-    QByteArray path;
-    int index = 0;
-};
-
-/// The file fontconfig gives for the emoji family: the one Qt shapes with, so glyph ids agree.
-std::optional<FontFile> emojiFontFile() {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kEmojiFamily));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match)
+/// The file Qt shapes the emoji family from, so that glyph ids agree; none when the family is
+/// missing and Qt would fall back to another face.
+std::optional<FaceFile> emojiFontFile() {
+    QFont font(QString::fromLatin1(kEmojiFamily));
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont face = QRawFont::fromFont(font);
+    if (face.familyName() != QLatin1String(kEmojiFamily))
         return std::nullopt;
-    std::optional<FontFile> found;
-    FcChar8* family = nullptr;
-    FcChar8* file = nullptr;
-    int index = 0;
-    // fontconfig falls back to any face for a missing family; only the emoji face itself will do.
-    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-        std::strcmp(reinterpret_cast<const char*>(family), kEmojiFamily) == 0 &&
-        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        found = FontFile{QByteArray(reinterpret_cast<const char*>(file)), index};
-    }
-    FcPatternDestroy(match);
-    return found;
+    return faceFileOf(face);
 }
 
 /// The largest bitmap strike, the sharpest source for every size drawn.
@@ -101,7 +82,7 @@ EmojiBitmapFace::~EmojiBitmapFace() = default;
 const EmojiBitmapFace* EmojiBitmapFace::instance() {
     static const std::unique_ptr<EmojiBitmapFace> loaded =
         []() -> std::unique_ptr<EmojiBitmapFace> {
-        const std::optional<FontFile> file = emojiFontFile();
+        const std::optional<FaceFile> file = emojiFontFile();
         if (!file)
             return nullptr;
         auto face = std::make_unique<Face>();

@@ -1,6 +1,7 @@
 #include "emoji_runs.h"
 
 #include "emoji_bitmaps.h"
+#include "face_catalog.h"
 #include "fonts.h"
 
 #include <QFontMetricsF>
@@ -192,8 +193,9 @@ bool isEmojiCluster(const QString& cluster, const QRawFont& face, const QRawFont
 QList<TextRun> splitEmojiRuns(const QString& text, const QFont& face) {
     const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
                                     size_t(text.size()));
-    if (text.isEmpty() || !shaper() || !EmojiBitmapFace::instance() ||
-        std::none_of(units.begin(), units.end(), mayBelongToEmoji))
+    // A text without any code unit that can belong to an emoji never loads the emoji face.
+    if (text.isEmpty() || std::none_of(units.begin(), units.end(), mayBelongToEmoji) ||
+        !shaper() || !EmojiBitmapFace::instance())
         return {TextRun{text, false}};
 
     const QRawFont faceFont = QRawFont::fromFont(face);
@@ -216,6 +218,7 @@ double emSize(const QFont& font, const QPaintDevice* device) {
 }
 
 double textAdvance(const QString& text, const QFont& font, const QPaintDevice* device) {
+    noteIfBeyondCatalog(text, font);
     const QFontMetricsF metrics(font, device);
     const QList<TextRun> runs = splitEmojiRuns(text, font);
     if (runs.size() == 1 && !runs.front().emoji)

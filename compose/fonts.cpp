@@ -2,8 +2,22 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <QtGui/private/qfontengine_p.h>
+#include <QtGui/private/qrawfont_p.h>
 
 namespace pictavo {
+
+std::optional<FaceFile> faceFileOf(const QRawFont& face) {
+    if (!face.isValid())
+        return std::nullopt;
+    const QFontEngine* engine = QRawFontPrivate::get(face)->fontEngine;
+    if (!engine)
+        return std::nullopt;
+    const QFontEngine::FaceId id = engine->faceId();
+    if (id.filename.isEmpty())
+        return std::nullopt;
+    return FaceFile{id.filename, id.index};
+}
 
 bool isFontInstalled(const QString& family) {
     // Read once: QFontDatabase::hasFamily would also resolve aliases through fontconfig on every

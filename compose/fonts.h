@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QRawFont>
 #include <QString>
+#include <optional>
 
 namespace pictavo {
 
@@ -22,6 +25,13 @@ inline constexpr double kLineHeightEm = 1.1723;
 /// The installed family for a face name that composers use: "方正正纤黑简体" draws in the
 /// Light weight where installed, everything else in kTextFamily.
 QString resolveFontFamily(const QString& faceName);
+
+/// The file and face index Qt reads a face from.
+struct FaceFile {
+    QByteArray path;
+    int index = 0;
+};
+std::optional<FaceFile> faceFileOf(const QRawFont& face);
 
 /// Whether the font family is installed (read once per process).
 bool isFontInstalled(const QString& family);

@@ -1,9 +1,10 @@
 #include "glyph_outlines.h"
 
+#include "fonts.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QTransform>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include <map>
 #include <memory>
@@ -93,38 +94,22 @@ private:
     std::mutex lock_;
 };
 
-/// Our own face for the one Qt resolved, found through fontconfig by family and style and
-/// checked by its header table; null when there is none.
+/// Our own face for the one Qt resolved, opened from the file Qt reads and checked by its header
+/// table; null when there is none.
 FontFileFace* ownFace(const QRawFont& raw) {
     static std::mutex lock;
-    static std::map<QByteArray, std::unique_ptr<FontFileFace>> faces; // by family and style
-    const QByteArray key = raw.familyName().toUtf8() + '\n' + raw.styleName().toUtf8();
+    static std::map<QByteArray, std::unique_ptr<FontFileFace>> faces; // by file and index
+    const std::optional<FaceFile> file = faceFileOf(raw);
+    if (!file)
+        return nullptr;
+    const QByteArray key = file->path + '\n' + QByteArray::number(file->index);
     const std::lock_guard guard(lock);
     if (const auto it = faces.find(key); it != faces.end())
         return it->second.get();
-
     std::unique_ptr<FontFileFace> found;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(raw.familyName().toUtf8().constData()));
-    FcPatternAddString(pattern, FC_STYLE,
-                       reinterpret_cast<const FcChar8*>(raw.styleName().toUtf8().constData()));
-    // The face is named exactly: no substitutions or defaults to weigh.
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        auto face =
-            std::make_unique<FontFileFace>(QByteArray(reinterpret_cast<const char*>(file)), index);
-        // fontconfig answers with some face whatever was asked: only the very face will do.
-        if (face->isValid() && face->headTable() == raw.fontTable("head"))
-            found = std::move(face);
-    }
-    if (match)
-        FcPatternDestroy(match);
+    auto face = std::make_unique<FontFileFace>(file->path, file->index);
+    if (face->isValid() && face->headTable() == raw.fontTable("head"))
+        found = std::move(face);
     return faces.emplace(key, std::move(found)).first->second.get();
 }
 

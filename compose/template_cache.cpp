@@ -1,5 +1,6 @@
 #include "template_cache.h"
 
+#include "face_catalog.h"
 #include "picture_memory.h"
 #include "regular_file.h"
 
@@ -13,7 +14,6 @@
 #include <QRawFont>
 #include <QtEndian>
 #include <cstring>
-#include <fontconfig/fontconfig.h>
 #include <zlib.h>
 
 namespace pictavo {
@@ -53,35 +53,6 @@ quint32 payloadChecksum(const QImage& picture, const QByteArray& table, const QB
     return static_cast<quint32>(crc);
 }
 
-/// Every file of an installed family, with its size and modification time, in a stable order.
-/// Listing them costs far less than loading a face whose glyphs a render may never draw.
-QByteArray familyFiles(const QString& family) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    QStringList files;
-    for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
-            files << QFile::decodeName(reinterpret_cast<const char*>(file));
-    }
-    if (fonts)
-        FcFontSetDestroy(fonts);
-    files.sort();
-    files.removeDuplicates();
-    QByteArray listed;
-    for (const QString& file : files) {
-        const QFileInfo info(file);
-        listed += QFile::encodeName(file) + ' ' + QByteArray::number(info.size()) + ' ' +
-                  QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '\n';
-    }
-    return listed;
-}
-
 /// What the face's drawing depends on: the header table of the regular face the family resolves
 /// to (checksum, revision, modification date) and the files of that family, so that an update of
 /// its bold or any other face counts too, even when the family name stays.
@@ -90,7 +61,7 @@ QByteArray fontIdentity(const QString& family) {
     if (!raw.isValid())
         return QByteArrayLiteral("-\n");
     return raw.familyName().toUtf8() + raw.styleName().toUtf8() + raw.fontTable("head") + '\n' +
-           familyFiles(raw.familyName());
+           familyFileListing(raw.familyName());
 }
 
 } // namespace

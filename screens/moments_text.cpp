@@ -1,6 +1,7 @@
 #include "moments_text.h"
 
 #include "emoji_runs.h"
+#include "face_catalog.h"
 #include "numbers.h"
 
 #include <QFontMetricsF>
@@ -44,6 +45,7 @@ QStringList wrapPostText(const QString& text, const Canvas& canvas) {
     // Measured as Canvas::TextWidth measures, with one metrics object for the whole text.
     const QFont font = canvas.currentFont();
     const QFontMetricsF metrics(font, &canvas.Image());
+    noteIfBeyondCatalog(text, font);
     const QHash<qsizetype, qsizetype> emoji = emojiSpans(text, font);
     const auto widthOf = [&](const QString& s) {
         const double pixels =
