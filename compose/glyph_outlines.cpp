@@ -1,19 +1,20 @@
 #include "glyph_outlines.h"
 
-#include "fonts.h"
-
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QThread>
 #include <QHash>
 #include <QTransform>
+#include <QtGui/private/qfontengine_ft_p.h>
+#include <QtGui/private/qrawfont_p.h>
 #include <ft2build.h>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
-#include FT_TRUETYPE_TABLES_H
-#include FT_TRUETYPE_TAGS_H
 
 namespace pictavo {
 
@@ -23,68 +24,113 @@ QPointF point(const FT_Vector* at) {
     return {double(at->x), double(at->y)};
 }
 
-/// One face file opened by FreeType, with its size of the em in font units.
-class FontFileFace {
+void appendOutline(const FT_Outline& outline, QPainterPath& path) {
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = [](const FT_Vector* to, void* user) {
+        static_cast<QPainterPath*>(user)->moveTo(point(to));
+        return 0;
+    };
+    funcs.line_to = [](const FT_Vector* to, void* user) {
+        static_cast<QPainterPath*>(user)->lineTo(point(to));
+        return 0;
+    };
+    funcs.conic_to = [](const FT_Vector* control, const FT_Vector* to, void* user) {
+        static_cast<QPainterPath*>(user)->quadTo(point(control), point(to));
+        return 0;
+    };
+    funcs.cubic_to = [](const FT_Vector* first, const FT_Vector* second, const FT_Vector* to,
+                        void* user) {
+        static_cast<QPainterPath*>(user)->cubicTo(point(first), point(second), point(to));
+        return 0;
+    };
+    FT_Outline_Decompose(const_cast<FT_Outline*>(&outline), &funcs, &path);
+}
+
+quint64 nextSerial() {
+    static std::atomic<quint64> serial{0};
+    return ++serial;
+}
+
+/// A face to read glyph outlines from in font units, y up.
+class OutlineFace {
 public:
-    FontFileFace(const QByteArray& path, int index) {
+    virtual ~OutlineFace() = default;
+    /// Tells faces apart for the outline cache even when one takes a freed one's address.
+    const quint64 serial = nextSerial();
+    virtual bool isValid() const = 0;
+    virtual int unitsPerEm() const = 0;
+    virtual QPainterPath unscaledOutline(quint32 glyph) = 0;
+};
+
+/// Outlines in font units depend on nothing Qt sets on a face (size, hinting, transform).
+constexpr FT_Int32 kUnscaledLoad =
+    FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM;
+
+QPainterPath loadOutline(FT_Face face, quint32 glyph) {
+    QPainterPath path;
+    if (FT_Load_Glyph(face, glyph, kUnscaledLoad) == 0 &&
+        face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+        appendOutline(face->glyph->outline, path);
+    return path;
+}
+
+/// The FreeType face Qt shapes with, borrowed: opening the face file again costs a single render
+/// more than drawing all of its text.
+class BorrowedFace final : public OutlineFace {
+public:
+    explicit BorrowedFace(QFontEngineFT* engine) : engine_(engine) {
+        // The face lives as long as one of its engines does.
+        engine_->ref.ref();
+        face_ = engine_->non_locked_face();
+    }
+    ~BorrowedFace() override {
+        if (!engine_->ref.deref())
+            delete engine_;
+    }
+    BorrowedFace(const BorrowedFace&) = delete;
+    BorrowedFace& operator=(const BorrowedFace&) = delete;
+
+    bool isValid() const override {
+        return face_ && FT_IS_SCALABLE(face_) && face_->units_per_EM > 0;
+    }
+    int unitsPerEm() const override { return face_->units_per_EM; }
+    QPainterPath unscaledOutline(quint32 glyph) override {
+        FT_Face face = engine_->lockFace();
+        QPainterPath path = loadOutline(face, glyph);
+        engine_->unlockFace();
+        return path;
+    }
+
+private:
+    QFontEngineFT* engine_;
+    FT_Face face_ = nullptr;
+};
+
+/// One face file opened by FreeType on its own, for threads other than the application's.
+class FileFace final : public OutlineFace {
+public:
+    FileFace(const QByteArray& path, int index) {
         if (FT_Init_FreeType(&library_) != 0)
             return;
         if (FT_New_Face(library_, path.constData(), index, &face_) != 0)
             face_ = nullptr;
     }
-    ~FontFileFace() {
+    ~FileFace() override {
         if (face_)
             FT_Done_Face(face_);
         if (library_)
             FT_Done_FreeType(library_);
     }
-    FontFileFace(const FontFileFace&) = delete;
-    FontFileFace& operator=(const FontFileFace&) = delete;
+    FileFace(const FileFace&) = delete;
+    FileFace& operator=(const FileFace&) = delete;
 
-    bool isValid() const { return face_ && FT_IS_SCALABLE(face_) && face_->units_per_EM > 0; }
-    int unitsPerEm() const { return face_->units_per_EM; }
-
-    /// The face's "head" table, to tell that it is the face Qt shapes with.
-    QByteArray headTable() {
-        const std::lock_guard guard(lock_);
-        FT_ULong length = 0;
-        if (FT_Load_Sfnt_Table(face_, TTAG_head, 0, nullptr, &length) != 0)
-            return {};
-        QByteArray table(qsizetype(length), Qt::Uninitialized);
-        if (FT_Load_Sfnt_Table(face_, TTAG_head, 0, reinterpret_cast<FT_Byte*>(table.data()),
-                               &length) != 0)
-            return {};
-        return table;
+    bool isValid() const override {
+        return face_ && FT_IS_SCALABLE(face_) && face_->units_per_EM > 0;
     }
-
-    /// The glyph's outline in font units, y up; empty for a glyph without one.
-    QPainterPath unscaledOutline(quint32 glyph) {
+    int unitsPerEm() const override { return face_->units_per_EM; }
+    QPainterPath unscaledOutline(quint32 glyph) override {
         const std::lock_guard guard(lock_);
-        QPainterPath path;
-        if (FT_Load_Glyph(face_, glyph,
-                          FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
-            face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-            return path;
-        FT_Outline_Funcs funcs{};
-        funcs.move_to = [](const FT_Vector* to, void* user) {
-            static_cast<QPainterPath*>(user)->moveTo(point(to));
-            return 0;
-        };
-        funcs.line_to = [](const FT_Vector* to, void* user) {
-            static_cast<QPainterPath*>(user)->lineTo(point(to));
-            return 0;
-        };
-        funcs.conic_to = [](const FT_Vector* control, const FT_Vector* to, void* user) {
-            static_cast<QPainterPath*>(user)->quadTo(point(control), point(to));
-            return 0;
-        };
-        funcs.cubic_to = [](const FT_Vector* first, const FT_Vector* second, const FT_Vector* to,
-                            void* user) {
-            static_cast<QPainterPath*>(user)->cubicTo(point(first), point(second), point(to));
-            return 0;
-        };
-        FT_Outline_Decompose(&face_->glyph->outline, &funcs, &path);
-        return path;
+        return loadOutline(face_, glyph);
     }
 
 private:
@@ -94,45 +140,72 @@ private:
     std::mutex lock_;
 };
 
-/// Our own face for the one Qt resolved, opened from the file Qt reads and checked by its header
-/// table; null when there is none.
-FontFileFace* ownFace(const QRawFont& raw) {
-    static std::mutex lock;
-    static std::map<QByteArray, std::unique_ptr<FontFileFace>> faces; // by file and index
-    const std::optional<FaceFile> file = faceFileOf(raw);
-    if (!file)
+using FaceMap = std::map<QByteArray, std::unique_ptr<OutlineFace>>;
+
+/// The application thread's borrowed faces. Qt's faces belong to the thread that loaded them
+/// and are freed with the application, so these are given back when it ends.
+FaceMap& borrowedFaces() {
+    static FaceMap faces;
+    static const bool cleared = [] {
+        qAddPostRoutine([] { borrowedFaces().clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
+    return faces;
+}
+
+/// The face to read `raw`'s outlines from: Qt's own on the application thread, else one opened
+/// from the same file and checked by its header table; null when there is none.
+OutlineFace* outlineFace(const QRawFont& raw) {
+    if (!raw.isValid())
         return nullptr;
-    const QByteArray key = file->path + '\n' + QByteArray::number(file->index);
+    QFontEngine* engine = QRawFontPrivate::get(raw)->fontEngine;
+    if (!engine || engine->type() != QFontEngine::Freetype)
+        return nullptr;
+    const QFontEngine::FaceId id = engine->faceId();
+    const QByteArray key = id.filename + '\n' + QByteArray::number(id.index);
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread()) {
+        FaceMap& faces = borrowedFaces();
+        if (const auto it = faces.find(key); it != faces.end())
+            return it->second.get();
+        std::unique_ptr<OutlineFace> face =
+            std::make_unique<BorrowedFace>(static_cast<QFontEngineFT*>(engine));
+        if (!face->isValid())
+            face.reset();
+        return faces.emplace(key, std::move(face)).first->second.get();
+    }
+    static std::mutex lock;
+    static FaceMap files;
     const std::lock_guard guard(lock);
-    if (const auto it = faces.find(key); it != faces.end())
+    if (const auto it = files.find(key); it != files.end())
         return it->second.get();
-    std::unique_ptr<FontFileFace> found;
-    auto face = std::make_unique<FontFileFace>(file->path, file->index);
-    if (face->isValid() && face->headTable() == raw.fontTable("head"))
-        found = std::move(face);
-    return faces.emplace(key, std::move(found)).first->second.get();
+    std::unique_ptr<OutlineFace> face = std::make_unique<FileFace>(id.filename, id.index);
+    if (!face->isValid())
+        face.reset();
+    return files.emplace(key, std::move(face)).first->second.get();
 }
 
 } // namespace
 
 QPainterPath glyphOutline(const QRawFont& face, quint32 glyph) {
-    FontFileFace* own = ownFace(face);
+    OutlineFace* own = outlineFace(face);
     if (!own)
         return face.pathForGlyph(glyph);
     struct Key {
-        FontFileFace* face;
+        quint64 face;
         quint32 glyph;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         size_t operator()(const Key& key) const {
-            return std::hash<const void*>()(key.face) ^ (size_t(key.glyph) * 0x9e3779b97f4a7c15ULL);
+            return std::hash<quint64>()(key.face) ^ (size_t(key.glyph) * 0x9e3779b97f4a7c15ULL);
         }
     };
     thread_local std::unordered_map<Key, QPainterPath, KeyHash> outlines;
-    auto it = outlines.find(Key{own, glyph});
+    auto it = outlines.find(Key{own->serial, glyph});
     if (it == outlines.end())
-        it = outlines.emplace(Key{own, glyph}, own->unscaledOutline(glyph)).first;
+        it = outlines.emplace(Key{own->serial, glyph}, own->unscaledOutline(glyph)).first;
     const double scale = face.pixelSize() / own->unitsPerEm();
     return QTransform::fromScale(scale, -scale).map(it->second);
 }

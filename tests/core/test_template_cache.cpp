@@ -246,7 +246,8 @@ TEST(TemplateCache, CommandLineFillsReusesAndRepairsItsCache) {
 
     const QString first = dir.filePath(QStringLiteral("first.png"));
     ASSERT_EQ(renderWallet(cacheDir, first), 0);
-    const QStringList entries = QDir(cacheDir).entryList(QDir::Files);
+    const QStringList entries =
+        QDir(cacheDir).entryList({QStringLiteral("*.template")}, QDir::Files);
     ASSERT_EQ(entries.size(), 1);
     const QString entry = QDir(cacheDir).filePath(entries.front());
     const ino_t written = inodeOf(entry);

@@ -1,0 +1,197 @@
+// A single render registers the faces kept in the cache's face catalog instead of asking
+// fontconfig. It must draw the very bytes a render that asks fontconfig draws, retire the
+// catalog when anything it watched changes, and hand texts that need other faces to a render
+// that has them all.
+
+#include "face_catalog.h"
+#include "process_run.h"
+#include "test_pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+using pictavo::FaceCatalog;
+using pictavo::test::solidPicture;
+
+ino_t inodeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+class FaceCatalogRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        cache_ = dir_.filePath(QStringLiteral("cache"));
+        data_ = dir_.filePath(QStringLiteral("data"));
+        avatar_ = pictavo::test::writePicture(dir_, QStringLiteral("avatar.png"),
+                                              solidPicture(Qt::darkCyan, 64, 64));
+    }
+
+    /// pictavo-cli render with `arguments`; `everyFace` makes it ask fontconfig.
+    pictavo::test::ProcessRun render(const QStringList& arguments, bool everyFace) const {
+        QProcess process;
+        process.setWorkingDirectory(dir_.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PICTAVO_CACHE_DIR"), cache_);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data_);
+        if (everyFace)
+            environment.insert(QStringLiteral("PICTAVO_FONTS"), QStringLiteral("system"));
+        else
+            environment.remove(QStringLiteral("PICTAVO_FONTS"));
+        process.setProcessEnvironment(environment);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(QStringLiteral(PICTAVO_CLI), QStringList{QStringLiteral("render")} + arguments);
+        return pictavo::test::finishRun(process);
+    }
+
+    QByteArray bytes(const QString& name) const {
+        QFile file(dir_.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString catalogPath() const { return pictavo::faceCatalogPath(cache_); }
+
+    std::optional<FaceCatalog> storedCatalog() const {
+        QFile file(catalogPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return FaceCatalog::parse(file.readAll());
+    }
+
+    /// Renders with every face, then from the catalog; both must succeed. Returns the two
+    /// outputs.
+    std::pair<QByteArray, QByteArray> renderBothWays(const QStringList& arguments,
+                                                     const QString& suffix = ".png") {
+        const auto everyFace = render(arguments + QStringList{"-o", "every" + suffix}, true);
+        EXPECT_EQ(everyFace.exitCode, 0) << everyFace.errors.toStdString();
+        const auto catalog = render(arguments + QStringList{"-o", "catalog" + suffix}, false);
+        EXPECT_EQ(catalog.exitCode, 0) << catalog.errors.toStdString();
+        return {bytes("every" + suffix), bytes("catalog" + suffix)};
+    }
+
+    QTemporaryDir dir_;
+    QString cache_;
+    QString data_;
+    QString avatar_;
+};
+
+// Every screen, with emoji, Latin and Chinese text, both weights, the Light family and a
+// scaled picture, in PNG and JPEG.
+TEST_F(FaceCatalogRender, EveryScreenDrawsTheSameBytesFromTheCatalog) {
+    ASSERT_EQ(render({"wallet", "-o", "first.png"}, false).exitCode, 0);
+    ASSERT_TRUE(storedCatalog()) << "a render that asked fontconfig keeps the catalog";
+    const QStringList cases[] = {
+        {"wallet", "--set", "amount=12345.67", "--scale", "2"},
+        {"moments-feed", "--set", "avatar=" + avatar_, "--set", "name=L 李雷 😀", "--set",
+         "text=第一行 with emoji 🎉\n第二行 English text, 👍🏽 and 1️⃣", "--set",
+         "attachment=" + avatar_, "--set", "attachment_width=3000", "--set",
+         "attachment_height=3000"},
+        {"moments-detail", "--set", "avatar=" + avatar_, "--set", "text=今天天气不错 ☀️",
+         "--set", "liker0=" + avatar_, "--set", "comment0_avatar=" + avatar_, "--set",
+         "comment0_text=好 👍"},
+        {"chat-transfer", "--set", "self_avatar=" + avatar_, "--set",
+         "partner_avatar=" + avatar_, "--set", "partner=老婆 Ann"},
+        {"redpacket-card", "--set", "avatar=" + avatar_, "--set", "nickname=Vernon 🧧"},
+        {"redpacket-detail", "--set", "nickname=老婆", "--set", "amount=88.88"},
+        {"pay-transfer", "--set", "avatar=" + avatar_, "--set", "partner=Perry"},
+    };
+    for (const QStringList& arguments : cases) {
+        for (const char* suffix : {".png", ".jpg"}) {
+            const auto [everyFace, catalog] = renderBothWays(arguments, suffix);
+            EXPECT_FALSE(everyFace.isEmpty()) << arguments.join(' ').toStdString();
+            EXPECT_TRUE(everyFace == catalog) << arguments.join(' ').toStdString() << suffix;
+        }
+    }
+}
+
+// A catalog that lies about a face (and is otherwise true) changes the picture: renders do use
+// it. A change in any place fontconfig reads retires it, and the next render keeps a new one.
+TEST_F(FaceCatalogRender, RendersUseATrueCatalogAndRetireOneWhoseFontsChanged) {
+    ASSERT_EQ(render({"wallet", "-o", "first.png"}, false).exitCode, 0);
+    const std::optional<FaceCatalog> kept = storedCatalog();
+    ASSERT_TRUE(kept);
+
+    // The Regular face of the text family is said to live in the Bold face's file.
+    FaceCatalog lying = *kept;
+    QString regular, bold;
+    for (const pictavo::CatalogFace& face : lying.faces)
+        if (face.family == QLatin1String("Noto Sans CJK SC"))
+            (face.weight >= QFont::Bold ? bold : regular) = face.file;
+    ASSERT_FALSE(regular.isEmpty());
+    ASSERT_FALSE(bold.isEmpty());
+    ASSERT_NE(regular, bold);
+    for (pictavo::CatalogFace& face : lying.faces)
+        if (face.family == QLatin1String("Noto Sans CJK SC") && face.file == regular)
+            face.file = bold;
+    ASSERT_TRUE(pictavo::storeFaceCatalog(lying, catalogPath()));
+
+    const QStringList wallet{"wallet", "--set", "amount=1000"};
+    {
+        const auto [everyFace, catalog] = renderBothWays(wallet);
+        EXPECT_FALSE(everyFace == catalog) << "the lying catalog was not used";
+    }
+    // A user's font folder appears.
+    ASSERT_TRUE(QDir().mkpath(data_ + QStringLiteral("/fonts")));
+    {
+        const auto [everyFace, catalog] = renderBothWays(wallet);
+        EXPECT_TRUE(everyFace == catalog);
+    }
+    const std::optional<FaceCatalog> renewed = storedCatalog();
+    ASSERT_TRUE(renewed);
+    EXPECT_EQ(renewed->faces, kept->faces);
+    // The renewed catalog is true: the next render takes it and leaves the file alone.
+    const ino_t renewedFile = inodeOf(catalogPath());
+    ASSERT_EQ(render(wallet + QStringList{"-o", "again.png"}, false).exitCode, 0);
+    EXPECT_EQ(inodeOf(catalogPath()), renewedFile);
+}
+
+// Georgian and Arabic are not in the catalog's faces: the render is handed to one that asks
+// fontconfig, which writes the picture, prints each message once and exits as it would.
+TEST_F(FaceCatalogRender, TextsBeyondTheCatalogAreDrawnWithEveryFace) {
+    ASSERT_EQ(render({"wallet", "-o", "first.png"}, false).exitCode, 0);
+    ASSERT_TRUE(storedCatalog());
+    const QStringList post{"moments-detail", "--set", "avatar=" + avatar_, "--set",
+                           "text=ქართული და مرحبا بالعالم"};
+    const auto [everyFace, catalog] = renderBothWays(post);
+    EXPECT_FALSE(everyFace.isEmpty());
+    EXPECT_TRUE(everyFace == catalog);
+
+    const auto failed = render(post + QStringList{"--set", "battery=200", "-o", "bad.png"}, false);
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.errors.split(u'\n', Qt::SkipEmptyParts).size(), 1)
+        << failed.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("bad.png"))));
+}
+
+// A damaged catalog file is never taken for one.
+TEST(FaceCatalogFile, RoundTripsAndRefusesDamagedBytes) {
+    FaceCatalog catalog;
+    catalog.faces.append({QStringLiteral("Family"), QStringLiteral("Bold"), QStringLiteral("F"),
+                          QFont::Bold, QFont::StyleNormal, QFont::Unstretched, true, true, false,
+                          0b1010, QStringLiteral("/fonts/f.ttc"), 2});
+    catalog.aliases.append({QStringLiteral("Alias"), QStringLiteral("Family")});
+    catalog.familyFiles.append({QStringLiteral("Family"), "/fonts/f.ttc 10 20\n"});
+    catalog.watched.append({"/fonts", true, 4096, 123456789});
+    catalog.environment = "HOME=/home/u\n";
+    const QByteArray bytes = catalog.serialize();
+    ASSERT_EQ(FaceCatalog::parse(bytes), catalog);
+
+    for (qsizetype cut : {qsizetype(0), qsizetype(4), qsizetype(9), bytes.size() / 2,
+                          bytes.size() - 1})
+        EXPECT_FALSE(FaceCatalog::parse(bytes.left(cut))) << cut;
+    QByteArray longer = bytes + "x";
+    EXPECT_FALSE(FaceCatalog::parse(longer));
+    QByteArray otherFormat = bytes;
+    otherFormat[7] = char(otherFormat[7] + 1);
+    EXPECT_FALSE(FaceCatalog::parse(otherFormat));
+    EXPECT_FALSE(FaceCatalog::parse(QByteArray(200, '\xff')));
+}
+
+} // namespace
