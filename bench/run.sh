@@ -33,17 +33,23 @@ hyperfine -N -w 5 -r 40 --export-json "$work/render.json" \
     "$cli render wallet --set amount=1000 -o $work/out.png" \
     "convert $work/template.png -font $font -density 96 -pointsize 35 -fill rgb(37,37,37) -gravity north -annotate +0+285 ￥1,000.00 $work/im.png" \
     "env PICTAVO_CACHE_DIR= $cli render wallet --set amount=1000 -o $work/uncached.png" \
-    "$build/bench/core/qt_gui_floor"
+    "$build/bench/core/qt_gui_floor" \
+    "env PICTAVO_FONTS=system $cli render wallet --set amount=1000 -o $work/system.png"
 python3 - "$work/render.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
-ours, im, uncached, floor = (r[i]["median"] for i in range(4))
+ours, im, uncached, floor, system = (r[i]["median"] for i in range(5))
 print(f"pictavo-cli render: {ours*1000:.1f} ms median, ImageMagick: {im*1000:.1f} ms median")
 print(f"with the template cache off (through env): {uncached*1000:.1f} ms median, "
       f"ratio {im/uncached:.2f}x")
 print(f"a program that only loads Qt Gui and exits: {floor*1000:.1f} ms median, "
       f"{floor/im*100:.0f}% of ImageMagick's render")
+print(f"asking fontconfig instead of the face catalog (through env): {system*1000:.1f} ms median, "
+      f"ratio {im/system:.2f}x")
 PY
+# The catalog's render and the one that asks fontconfig must agree byte for byte.
+cmp -s "$work/out.png" "$work/system.png" ||
+    echo "WARNING: the render from the face catalog differs from the one that asks fontconfig"
 report "one render vs ImageMagick convert" \
     "$(jq -r '.results[1].median / .results[0].median' "$work/render.json")" 2.0
 # The same pair in processor time (user + system), which other load on the machine disturbs less.

@@ -146,12 +146,22 @@ using FaceMap = std::map<QByteArray, std::unique_ptr<OutlineFace>>;
 /// and are freed with the application, so these are given back when it ends.
 FaceMap& borrowedFaces() {
     static FaceMap faces;
-    static const bool cleared = [] {
-        qAddPostRoutine([] { borrowedFaces().clear(); });
-        return true;
-    }();
-    Q_UNUSED(cleared);
     return faces;
+}
+
+/// Borrows on the application thread; the first face borrowed under an application arranges
+/// for all of them to be given back when it ends.
+OutlineFace* borrow(const QByteArray& key, QFontEngine* engine) {
+    FaceMap& faces = borrowedFaces();
+    if (const auto it = faces.find(key); it != faces.end())
+        return it->second.get();
+    if (faces.empty())
+        qAddPostRoutine([] { borrowedFaces().clear(); });
+    std::unique_ptr<OutlineFace> face =
+        std::make_unique<BorrowedFace>(static_cast<QFontEngineFT*>(engine));
+    if (!face->isValid())
+        face.reset();
+    return faces.emplace(key, std::move(face)).first->second.get();
 }
 
 /// The face to read `raw`'s outlines from: Qt's own on the application thread, else one opened
@@ -165,16 +175,8 @@ OutlineFace* outlineFace(const QRawFont& raw) {
     const QFontEngine::FaceId id = engine->faceId();
     const QByteArray key = id.filename + '\n' + QByteArray::number(id.index);
     const QCoreApplication* application = QCoreApplication::instance();
-    if (application && QThread::currentThread() == application->thread()) {
-        FaceMap& faces = borrowedFaces();
-        if (const auto it = faces.find(key); it != faces.end())
-            return it->second.get();
-        std::unique_ptr<OutlineFace> face =
-            std::make_unique<BorrowedFace>(static_cast<QFontEngineFT*>(engine));
-        if (!face->isValid())
-            face.reset();
-        return faces.emplace(key, std::move(face)).first->second.get();
-    }
+    if (application && QThread::currentThread() == application->thread())
+        return borrow(key, engine);
     static std::mutex lock;
     static FaceMap files;
     const std::lock_guard guard(lock);

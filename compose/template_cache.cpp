@@ -88,10 +88,12 @@ std::optional<CachedTemplate> TemplateCache::load(const QString& name,
     if (!enabled() || key.size() != kKeySize)
         return std::nullopt;
     // Whatever was put in the cache folder, a FIFO or device there must not hang the render.
+    // Read straight into the picture: a buffer would copy its megabytes once more.
     RegularFile entryFile(filePath(name, key));
     QFile file;
     if (!entryFile.isOpen() ||
-        !file.open(entryFile.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        !file.open(entryFile.fd(), QIODevice::ReadOnly | QIODevice::Unbuffered,
+                   QFileDevice::DontCloseHandle))
         return std::nullopt;
     const qint64 fileSize = entryFile.size();
     char header[kHeaderSize];
