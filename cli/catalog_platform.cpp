@@ -45,7 +45,19 @@ public:
 
 class CatalogIntegration : public QPlatformIntegration {
 public:
-    void initialize() override { QWindowSystemInterface::handleScreenAdded(new CatalogScreen); }
+    CatalogIntegration() = default;
+    ~CatalogIntegration() override {
+        // Removing the screen deletes it and Qt's screen with it.
+        if (screen_)
+            QWindowSystemInterface::handleScreenRemoved(screen_);
+    }
+    CatalogIntegration(const CatalogIntegration&) = delete;
+    CatalogIntegration& operator=(const CatalogIntegration&) = delete;
+
+    void initialize() override {
+        screen_ = new CatalogScreen;
+        QWindowSystemInterface::handleScreenAdded(screen_);
+    }
     QPlatformWindow* createPlatformWindow(QWindow*) const override { return nullptr; }
     QPlatformBackingStore* createPlatformBackingStore(QWindow*) const override { return nullptr; }
     QAbstractEventDispatcher* createEventDispatcher() const override {
@@ -54,6 +66,7 @@ public:
     QPlatformFontDatabase* fontDatabase() const override { return &fonts_; }
 
 private:
+    CatalogScreen* screen_ = nullptr;
     mutable CatalogFontDatabase fonts_;
 };
 

@@ -44,6 +44,12 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 #endif
 #endif
 
+#ifdef PICTAVO_REPORTS_LEAKS
+constexpr bool kReportsLeaks = true;
+#else
+constexpr bool kReportsLeaks = false;
+#endif
+
 /// Everything the command writes is written and closed by now. Tearing down Qt's platform,
 /// font database and plug-ins would only cost a single render a few more milliseconds, so the
 /// process ends here; sanitizer builds exit normally, so that leaks are still reported.
@@ -111,7 +117,9 @@ extern "C" int pictavo_render_main(int argc, char** argv) {
     // The catalog's platform is linked in, but Qt would still read the metadata of every
     // platform plug-in installed before taking it. Its plug-in folder is swapped for one in the
     // cache that holds only the image formats.
-    if (catalog)
+    // (Not in sanitizer builds: with the folders swapped, GCC 12's leak checker reads a bogus
+    // thread-local block at exit and crashes in its own code.)
+    if (catalog && !kReportsLeaks)
         if (const QString folder = imageFormatsOnlyFolder(cacheDirectory); !folder.isEmpty())
             QCoreApplication::setLibraryPaths(pluginFoldersWith(folder));
     int appArgc = 1;
