@@ -4,16 +4,13 @@
 #include "catalog_platform.h"
 #include "face_catalog.h"
 #include "language.h"
+#include "plugin_folders.h"
 #include "render_commands.h"
 #include "template_cache.h"
 
 #include "live_temporaries.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QLibraryInfo>
 #include <QtPlugin>
 #include <cerrno>
 #include <cstdio>
@@ -60,29 +57,6 @@ void exitWithoutTeardown([[maybe_unused]] int status) {
 #endif
 }
 
-/// A folder in the cache whose only plug-in folder is Qt's image formats; empty when it can't be
-/// made.
-QString imageFormatsOnlyFolder(const QString& cacheDirectory) {
-    const QString folder = cacheDirectory + QStringLiteral("/qt-plugins");
-    const QString link = folder + QStringLiteral("/imageformats");
-    const QString target =
-        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats");
-    if (QFileInfo(link).symLinkTarget() == target)
-        return folder;
-    QFile::remove(link);
-    return QDir().mkpath(folder) && QFile::link(target, link) ? folder : QString();
-}
-
-/// The plug-in folders Qt would search, with its own replaced by `folder`.
-QStringList pluginFoldersWith(const QString& folder) {
-    QStringList folders = QCoreApplication::libraryPaths();
-    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::PluginsPath);
-    for (QString& each : folders)
-        if (QFileInfo(each).canonicalFilePath() == QFileInfo(qtFolder).canonicalFilePath())
-            each = folder;
-    return folders;
-}
-
 /// Runs the same command again in a fresh process that asks fontconfig for every face.
 int drawAgainWithEveryFace(int argc, char** argv) {
     std::vector<char*> arguments{program_invocation_name};
@@ -120,8 +94,8 @@ extern "C" int pictavo_render_main(int argc, char** argv) {
     // (Not in sanitizer builds: with the folders swapped, GCC 12's leak checker reads a bogus
     // thread-local block at exit and crashes in its own code.)
     if (catalog && !kReportsLeaks)
-        if (const QString folder = imageFormatsOnlyFolder(cacheDirectory); !folder.isEmpty())
-            QCoreApplication::setLibraryPaths(pluginFoldersWith(folder));
+        if (const QString folder = pictavo::cli::imageFormatsOnlyFolder(cacheDirectory); !folder.isEmpty())
+            QCoreApplication::setLibraryPaths(pictavo::cli::pluginFoldersWith(folder));
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
     // Messages in the user's language; the pictures are the same in every one.

@@ -4,13 +4,17 @@
 // that has them all.
 
 #include "face_catalog.h"
+#include "plugin_folders.h"
 #include "process_run.h"
 #include "test_pictures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -195,3 +199,83 @@ TEST(FaceCatalogFile, RoundTripsAndRefusesDamagedBytes) {
 }
 
 } // namespace
+
+// Qt loads code from the plug-in folder a render points it at: only a folder this user alone
+// can write, holding nothing but the link to Qt's own image formats, is used; anything else is
+// left as it is and the render keeps Qt's folders.
+TEST(ImageFormatsOnlyFolder, IsUsedOnlyWhenNoOneElseCouldHavePutCodeThere) {
+    const QString qtFormats =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats");
+    struct Case {
+        const char* what;
+        std::function<void(const QString& cache)> prepare;
+        bool used;
+    };
+    const auto link = [](const QString& target, const QString& at) {
+        ASSERT_TRUE(QFile::link(target, at));
+    };
+    const Case cases[] = {
+        {"a fresh cache", [](const QString&) {}, true},
+        {"the folder made earlier",
+         [&](const QString& cache) {
+             ASSERT_TRUE(QDir().mkpath(cache + "/qt-plugins"));
+             link(qtFormats, cache + "/qt-plugins/imageformats");
+         },
+         true},
+        {"a cache others may write to",
+         [](const QString& cache) {
+             ASSERT_TRUE(QFile::setPermissions(cache, QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ExeOwner | QFile::WriteGroup |
+                                                          QFile::ReadGroup | QFile::ExeGroup));
+         },
+         false},
+        {"a plug-in folder others may write to",
+         [](const QString& cache) {
+             ASSERT_TRUE(QDir().mkpath(cache + "/qt-plugins"));
+             ASSERT_TRUE(QFile::setPermissions(cache + "/qt-plugins",
+                                               QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ExeOwner | QFile::WriteOther));
+         },
+         false},
+        {"a planted platform folder",
+         [](const QString& cache) {
+             ASSERT_TRUE(QDir().mkpath(cache + "/qt-plugins/platforms"));
+         },
+         false},
+        {"a link to another folder",
+         [&](const QString& cache) {
+             ASSERT_TRUE(QDir().mkpath(cache + "/qt-plugins"));
+             ASSERT_TRUE(QDir().mkpath(cache + "/elsewhere"));
+             link(cache + "/elsewhere", cache + "/qt-plugins/imageformats");
+         },
+         false},
+        {"a plug-in folder that is a link",
+         [&](const QString& cache) {
+             ASSERT_TRUE(QDir().mkpath(cache + "/real"));
+             link(cache + "/real", cache + "/qt-plugins");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString cache = dir.filePath(QStringLiteral("cache"));
+        ASSERT_TRUE(QDir().mkpath(cache));
+        ASSERT_TRUE(QFile::setPermissions(cache, QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ExeOwner | QFile::ReadGroup |
+                                                     QFile::ExeGroup));
+        c.prepare(cache);
+        const QStringList before =
+            QDir(cache + "/qt-plugins").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const QString folder = pictavo::cli::imageFormatsOnlyFolder(cache);
+        EXPECT_EQ(!folder.isEmpty(), c.used) << c.what;
+        if (c.used) {
+            EXPECT_EQ(QFileInfo(folder + "/imageformats").symLinkTarget(), qtFormats) << c.what;
+            EXPECT_TRUE(pictavo::cli::pluginFoldersWith(folder).contains(folder)) << c.what;
+        } else if (!before.isEmpty()) {
+            EXPECT_EQ(QDir(cache + "/qt-plugins").entryList(QDir::AllEntries |
+                                                              QDir::NoDotAndDotDot),
+                      before)
+                << c.what;
+        }
+    }
+}
