@@ -94,7 +94,8 @@ extern "C" int pictavo_render_main(int argc, char** argv) {
     // (Not in sanitizer builds: with the folders swapped, GCC 12's leak checker reads a bogus
     // thread-local block at exit and crashes in its own code.)
     if (catalog && !kReportsLeaks)
-        if (const QString folder = pictavo::cli::imageFormatsOnlyFolder(cacheDirectory); !folder.isEmpty())
+        if (const QString folder = pictavo::cli::imageFormatsOnlyFolder(cacheDirectory);
+            !folder.isEmpty())
             QCoreApplication::setLibraryPaths(pictavo::cli::pluginFoldersWith(folder));
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);

@@ -5,9 +5,9 @@
 
 #include <QByteArray>
 #include <QPainter>
+#include <QRawFont>
 #include <cmath>
 #include <cstring>
-#include <QRawFont>
 #include <ft2build.h>
 #include <mutex>
 #include <optional>

@@ -194,8 +194,8 @@ QList<TextRun> splitEmojiRuns(const QString& text, const QFont& face) {
     const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
                                     size_t(text.size()));
     // A text without any code unit that can belong to an emoji never loads the emoji face.
-    if (text.isEmpty() || std::none_of(units.begin(), units.end(), mayBelongToEmoji) ||
-        !shaper() || !EmojiBitmapFace::instance())
+    if (text.isEmpty() || std::none_of(units.begin(), units.end(), mayBelongToEmoji) || !shaper() ||
+        !EmojiBitmapFace::instance())
         return {TextRun{text, false}};
 
     const QRawFont faceFont = QRawFont::fromFont(face);

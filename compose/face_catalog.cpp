@@ -27,10 +27,17 @@ constexpr quint32 kFormat = 1;
 
 /// The environment fontconfig and Qt's font matching read, and the programs' own versions.
 QByteArray currentEnvironment() {
-    static constexpr const char* kNames[] = {
-        "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",     "XDG_CONFIG_HOME",
-        "XDG_DATA_HOME",   "XDG_DATA_DIRS",   "LANG",               "LANGUAGE", "LC_ALL",
-        "LC_CTYPE"};
+    static constexpr const char* kNames[] = {"FONTCONFIG_FILE",
+                                             "FONTCONFIG_PATH",
+                                             "FONTCONFIG_SYSROOT",
+                                             "HOME",
+                                             "XDG_CONFIG_HOME",
+                                             "XDG_DATA_HOME",
+                                             "XDG_DATA_DIRS",
+                                             "LANG",
+                                             "LANGUAGE",
+                                             "LC_ALL",
+                                             "LC_CTYPE"};
     QByteArray environment = QByteArray(qVersion()) + ' ' + VersionText().toUtf8() + '\n';
     for (const char* name : kNames)
         environment += QByteArray(name) + '=' + qgetenv(name) + '\n';
@@ -72,7 +79,8 @@ QList<QByteArray> fontconfigPaths() {
         data = home + "/.local/share";
     paths << config + "/fontconfig" << config + "/fontconfig/fonts.conf"
           << config + "/fontconfig/conf.d" << data + "/fonts" << home + "/.fonts"
-          << home + "/.fonts.conf" << "/etc/fonts/local.conf";
+          << home + "/.fonts.conf"
+          << "/etc/fonts/local.conf";
     return paths;
 }
 
@@ -169,8 +177,8 @@ FaceCatalog FaceCatalog::capture(const QStringList& families) {
                     catalog.faces.append({family->name, style->styleName, foundry->name,
                                           int(style->key.weight), int(style->key.style),
                                           int(style->key.stretch), style->antialiased,
-                                          style->smoothScalable, family->fixedPitch,
-                                          writingSystems, file->fileName, file->indexValue});
+                                          style->smoothScalable, family->fixedPitch, writingSystems,
+                                          file->fileName, file->indexValue});
                     paths << QFile::encodeName(file->fileName);
                 }
             }
@@ -244,8 +252,7 @@ bool storeFaceCatalog(const FaceCatalog& catalog, const QString& path) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(catalog.serialize()) >= 0 &&
-           file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(catalog.serialize()) >= 0 && file.commit();
 }
 
 const FaceCatalog* activeFaceCatalog() {
@@ -282,8 +289,8 @@ bool drawnByCatalogFaces(const QString& text, const QFont& font) {
             return false;
         }
         // Line ends never ask for a fallback face.
-        const bool lineEnd = c == '\n' || c == '\r' || c == QChar::LineSeparator ||
-                             c == QChar::ParagraphSeparator;
+        const bool lineEnd =
+            c == '\n' || c == '\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
         if (!lineEnd && !face.supportsCharacter(c))
             return false;
     }

@@ -44,8 +44,9 @@ struct WatchedPath {
 /// that fontconfig reads is the same.
 struct FaceCatalog {
     QList<CatalogFace> faces;
-    QList<QPair<QString, QString>> aliases;    // alias, family
-    QList<QPair<QString, QByteArray>> familyFiles; // family, its files as the template key lists them
+    QList<QPair<QString, QString>> aliases; // alias, family
+    QList<QPair<QString, QByteArray>>
+        familyFiles; // family, its files as the template key lists them
     QList<WatchedPath> watched;
     QByteArray environment;
 

@@ -2,13 +2,13 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QThread>
 #include <QHash>
+#include <QThread>
 #include <QTransform>
 #include <QtGui/private/qfontengine_ft_p.h>
 #include <QtGui/private/qrawfont_p.h>
-#include <ft2build.h>
 #include <atomic>
+#include <ft2build.h>
 #include <map>
 #include <memory>
 #include <mutex>

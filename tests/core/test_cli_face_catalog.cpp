@@ -51,7 +51,8 @@ protected:
             environment.remove(QStringLiteral("PICTAVO_FONTS"));
         process.setProcessEnvironment(environment);
         process.setStandardInputFile(QProcess::nullDevice());
-        process.start(QStringLiteral(PICTAVO_CLI), QStringList{QStringLiteral("render")} + arguments);
+        process.start(QStringLiteral(PICTAVO_CLI),
+                      QStringList{QStringLiteral("render")} + arguments);
         return pictavo::test::finishRun(process);
     }
 
@@ -100,8 +101,8 @@ TEST_F(FaceCatalogRender, EveryScreenDrawsTheSameBytesFromTheCatalog) {
         {"moments-detail", "--set", "avatar=" + avatar_, "--set", "text=今天天气不错 ☀️",
          "--set", "liker0=" + avatar_, "--set", "comment0_avatar=" + avatar_, "--set",
          "comment0_text=好 👍"},
-        {"chat-transfer", "--set", "self_avatar=" + avatar_, "--set",
-         "partner_avatar=" + avatar_, "--set", "partner=老婆 Ann"},
+        {"chat-transfer", "--set", "self_avatar=" + avatar_, "--set", "partner_avatar=" + avatar_,
+         "--set", "partner=老婆 Ann"},
         {"redpacket-card", "--set", "avatar=" + avatar_, "--set", "nickname=Vernon 🧧"},
         {"redpacket-detail", "--set", "nickname=老婆", "--set", "amount=88.88"},
         {"pay-transfer", "--set", "avatar=" + avatar_, "--set", "partner=Perry"},
@@ -187,8 +188,8 @@ TEST(FaceCatalogFile, RoundTripsAndRefusesDamagedBytes) {
     const QByteArray bytes = catalog.serialize();
     ASSERT_EQ(FaceCatalog::parse(bytes), catalog);
 
-    for (qsizetype cut : {qsizetype(0), qsizetype(4), qsizetype(9), bytes.size() / 2,
-                          bytes.size() - 1})
+    for (qsizetype cut :
+         {qsizetype(0), qsizetype(4), qsizetype(9), bytes.size() / 2, bytes.size() - 1})
         EXPECT_FALSE(FaceCatalog::parse(bytes.left(cut))) << cut;
     QByteArray longer = bytes + "x";
     EXPECT_FALSE(FaceCatalog::parse(longer));
@@ -238,9 +239,7 @@ TEST(ImageFormatsOnlyFolder, IsUsedOnlyWhenNoOneElseCouldHavePutCodeThere) {
          },
          false},
         {"a planted platform folder",
-         [](const QString& cache) {
-             ASSERT_TRUE(QDir().mkpath(cache + "/qt-plugins/platforms"));
-         },
+         [](const QString& cache) { ASSERT_TRUE(QDir().mkpath(cache + "/qt-plugins/platforms")); },
          false},
         {"a link to another folder",
          [&](const QString& cache) {
@@ -272,9 +271,9 @@ TEST(ImageFormatsOnlyFolder, IsUsedOnlyWhenNoOneElseCouldHavePutCodeThere) {
             EXPECT_EQ(QFileInfo(folder + "/imageformats").symLinkTarget(), qtFormats) << c.what;
             EXPECT_TRUE(pictavo::cli::pluginFoldersWith(folder).contains(folder)) << c.what;
         } else if (!before.isEmpty()) {
-            EXPECT_EQ(QDir(cache + "/qt-plugins").entryList(QDir::AllEntries |
-                                                              QDir::NoDotAndDotDot),
-                      before)
+            EXPECT_EQ(
+                QDir(cache + "/qt-plugins").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                before)
                 << c.what;
         }
     }
