@@ -70,11 +70,20 @@ protected:
         return FaceCatalog::parse(file.readAll());
     }
 
-    /// Renders with every face, then from the catalog; both must succeed. Returns the two
-    /// outputs.
+    /// Removes the drawn templates, so that the next render draws its own.
+    void forgetTemplates() const {
+        QDir cache(cache_);
+        for (const QString& entry : cache.entryList({QStringLiteral("*.template")}, QDir::Files))
+            ASSERT_TRUE(cache.remove(entry));
+    }
+
+    /// Renders with every face, then from the catalog, each drawing its own template; both must
+    /// succeed. Returns the two outputs.
     std::pair<QByteArray, QByteArray> renderBothWays(const QStringList& arguments,
                                                      const QString& suffix = ".png") {
+        forgetTemplates();
         const auto everyFace = render(arguments + QStringList{"-o", "every" + suffix}, true);
+        forgetTemplates();
         EXPECT_EQ(everyFace.exitCode, 0) << everyFace.errors.toStdString();
         const auto catalog = render(arguments + QStringList{"-o", "catalog" + suffix}, false);
         EXPECT_EQ(catalog.exitCode, 0) << catalog.errors.toStdString();
@@ -88,7 +97,7 @@ protected:
 };
 
 // Every screen, with emoji, Latin and Chinese text, both weights, the Light family and a
-// scaled picture, in PNG and JPEG.
+// scaled picture, in PNG and JPEG; each render draws its template too.
 TEST_F(FaceCatalogRender, EveryScreenDrawsTheSameBytesFromTheCatalog) {
     ASSERT_EQ(render({"wallet", "-o", "first.png"}, false).exitCode, 0);
     ASSERT_TRUE(storedCatalog()) << "a render that asked fontconfig keeps the catalog";
