@@ -57,9 +57,12 @@ public:
     virtual ~OutlineFace() = default;
     /// Tells faces apart for the outline cache even when one takes a freed one's address.
     const quint64 serial = nextSerial();
-    virtual bool isValid() const = 0;
-    virtual int unitsPerEm() const = 0;
+    bool isValid() const { return face_ && FT_IS_SCALABLE(face_) && face_->units_per_EM > 0; }
+    int unitsPerEm() const { return face_->units_per_EM; }
     virtual QPainterPath unscaledOutline(quint32 glyph) = 0;
+
+protected:
+    FT_Face face_ = nullptr;
 };
 
 /// Outlines in font units depend on nothing Qt sets on a face (size, hinting, transform).
@@ -90,10 +93,6 @@ public:
     BorrowedFace(const BorrowedFace&) = delete;
     BorrowedFace& operator=(const BorrowedFace&) = delete;
 
-    bool isValid() const override {
-        return face_ && FT_IS_SCALABLE(face_) && face_->units_per_EM > 0;
-    }
-    int unitsPerEm() const override { return face_->units_per_EM; }
     QPainterPath unscaledOutline(quint32 glyph) override {
         FT_Face face = engine_->lockFace();
         QPainterPath path = loadOutline(face, glyph);
@@ -103,7 +102,6 @@ public:
 
 private:
     QFontEngineFT* engine_;
-    FT_Face face_ = nullptr;
 };
 
 /// One face file opened by FreeType on its own, for threads other than the application's.
@@ -124,10 +122,6 @@ public:
     FileFace(const FileFace&) = delete;
     FileFace& operator=(const FileFace&) = delete;
 
-    bool isValid() const override {
-        return face_ && FT_IS_SCALABLE(face_) && face_->units_per_EM > 0;
-    }
-    int unitsPerEm() const override { return face_->units_per_EM; }
     QPainterPath unscaledOutline(quint32 glyph) override {
         const std::lock_guard guard(lock_);
         return loadOutline(face_, glyph);
@@ -135,7 +129,6 @@ public:
 
 private:
     FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
     // A FreeType face serves one thread at a time; each outline is read once per thread.
     std::mutex lock_;
 };
