@@ -157,24 +157,19 @@ const PageCase kPageCases[] = {
       {"time_y", "1600"}}},
 };
 
-/// The same picture, up to the antialiasing of text: the first time a process draws large
-/// glyphs they come out a few levels lighter or darker than later (up to 7 levels seen), so
-/// pixels may differ by a little. A field that reaches the wrong place moves or changes whole
-/// glyphs and differs by far more.
+/// The same picture, pixel for pixel: equal fields give equal pictures in every process.
 ::testing::AssertionResult samePicture(const QImage& actual, const QImage& expected) {
     if (actual.size() != expected.size())
         return ::testing::AssertionFailure() << "sizes differ";
     const QImage a = actual.convertToFormat(QImage::Format_RGB32);
     const QImage b = expected.convertToFormat(QImage::Format_RGB32);
-    constexpr int kTolerance = 16;
     for (int y = 0; y < a.height(); ++y) {
         const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x)
-            if (std::abs(qRed(ra[x]) - qRed(rb[x])) > kTolerance ||
-                std::abs(qGreen(ra[x]) - qGreen(rb[x])) > kTolerance ||
-                std::abs(qBlue(ra[x]) - qBlue(rb[x])) > kTolerance)
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") differs";
+            if (ra[x] != rb[x])
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is "
+                                                     << std::hex << ra[x] << ", expected " << rb[x];
     }
     return ::testing::AssertionSuccess();
 }

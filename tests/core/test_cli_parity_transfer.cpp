@@ -27,7 +27,6 @@ CliRun runCli(const QStringList& arguments) {
 struct ParityCase {
     const char* screen;
     QList<QPair<QString, QString>> fields; // pictures named "@red" or "@blue" are written first
-    int outlineTolerance;                  // see expectLayout: 50 pt digits only
 };
 
 void PrintTo(const ParityCase& c, std::ostream* out) {
@@ -70,10 +69,7 @@ TEST_P(TransferCliParity, SamePixelsAsInProcess) {
     const QImage inProcess = canvas.Image().convertToFormat(QImage::Format_RGB32);
     const QImage fromCli = written.convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(fromCli.size(), inProcess.size());
-    if (c.outlineTolerance == 0)
-        EXPECT_EQ(fromCli, inProcess);
-    else
-        EXPECT_LE(test::maxDifference(fromCli, inProcess), c.outlineTolerance);
+    EXPECT_EQ(fromCli, inProcess);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,23 +78,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{QStringLiteral("self_avatar"), QStringLiteral("@red")},
                                   {QStringLiteral("partner_avatar"), QStringLiteral("@blue")},
                                   {QStringLiteral("partner"), QStringLiteral("小明 Li")},
-                                  {QStringLiteral("amount"), QStringLiteral("1234.5")}},
-                                 0},
+                                  {QStringLiteral("amount"), QStringLiteral("1234.5")}}},
                       ParityCase{"pay-transfer",
                                  {{QStringLiteral("avatar"), QStringLiteral("@blue")},
                                   {QStringLiteral("amount"), QStringLiteral("0.5")},
                                   {QStringLiteral("time_x"), QStringLiteral("2000.5")},
-                                  {QStringLiteral("time_y"), QStringLiteral("abc")}},
-                                 0},
+                                  {QStringLiteral("time_y"), QStringLiteral("abc")}}},
                       ParityCase{"redpacket-card",
                                  {{QStringLiteral("avatar"), QStringLiteral("@red")},
                                   {QStringLiteral("greeting"), QStringLiteral("新年快乐 🧧")},
-                                  {QStringLiteral("greeting_y"), QStringLiteral("2400")}},
-                                 0},
+                                  {QStringLiteral("greeting_y"), QStringLiteral("2400")}}},
                       ParityCase{"redpacket-detail",
                                  {{QStringLiteral("amount"), QStringLiteral("88.8")},
-                                  {QStringLiteral("amount_x"), QStringLiteral("1200")}},
-                                 16}));
+                                  {QStringLiteral("amount_x"), QStringLiteral("1200")}}}));
 
 TEST(TransferCliParity, FailedCheckPrintsPromptExitsOneAndWritesNothing) {
     QTemporaryDir dir;

@@ -63,10 +63,6 @@ TEST(RedPacketDetailAmountText, TwoDecimalsOnlyAboveOne) {
 
 const QString kGreeting = QStringLiteral("恭喜发财，大吉大利！");
 
-// The 50 pt digits are drawn as outlines, which the font engine may place a few hundredths of a
-// pixel apart depending on the glyphs it loaded before; that much antialiasing is allowed.
-constexpr int kOutlineTolerance = 16;
-
 /// The page's texts: nickname line, greeting and the amount at the given twips, "元" after it.
 QList<TextSpot> texts(QPointF name, QPointF greeting, QPointF amount,
                       const QString& amountText = QStringLiteral("10,000.00"),
@@ -89,13 +85,12 @@ TEST(RedPacketDetailDrawing, DefaultsLandWhereThePageShowsThem) {
     Canvas canvas(bare);
     const ComposeResult result = renderScreen(screen(), fields(), canvas);
     ASSERT_TRUE(result.ok()) << result.prompt.toStdString();
-    test::expectLayout(bare, canvas.Image(), texts({2450, 4040}, {2240, 4450}, {900, 5200}), {},
-                       kOutlineTolerance);
+    test::expectLayout(bare, canvas.Image(), texts({2450, 4040}, {2240, 4450}, {900, 5200}));
 
     // Bold is switched back off for "元": a second run draws the same picture.
     const QImage first = canvas.Image();
     ASSERT_TRUE(renderScreen(screen(), fields(), canvas).ok());
-    EXPECT_LE(test::maxDifference(canvas.Image(), first), kOutlineTolerance);
+    EXPECT_EQ(canvas.Image(), first);
 }
 
 TEST(RedPacketDetailDrawing, FieldsAndCoordinatesMoveTheirTexts) {
@@ -132,7 +127,7 @@ TEST(RedPacketDetailDrawing, FieldsAndCoordinatesMoveTheirTexts) {
         Canvas canvas(bare);
         ASSERT_TRUE(renderScreen(screen(), fields(c.given), canvas).ok());
         SCOPED_TRACE(c.expected[0].text.toStdString());
-        test::expectLayout(bare, canvas.Image(), c.expected, {}, kOutlineTolerance);
+        test::expectLayout(bare, canvas.Image(), c.expected);
     }
 }
 

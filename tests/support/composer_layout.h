@@ -78,27 +78,11 @@ inline QRect changedBoxWithin(const QImage& before, const QImage& after, QRect w
     return box;
 }
 
-/// Largest difference of one colour channel between two pictures of the same size.
-inline int maxDifference(const QImage& before, const QImage& after) {
-    const QImage a = before.convertToFormat(QImage::Format_RGB32);
-    const QImage b = after.convertToFormat(QImage::Format_RGB32);
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q))});
-        }
-    return most;
-}
-
 /// Each text in `after` looks, pixel for pixel, as it does drawn alone on `bare` at its spot in
 /// its font and colour (so position, size, weight and colour are right), and nothing changed
-/// outside the texts and the given picture boxes. For text over 64 px, which the font engine
-/// draws as outlines that can shift by a few hundredths of a pixel with what it drew before,
-/// `outlineTolerance` allows that much difference per colour channel.
+/// outside the texts and the given picture boxes.
 inline void expectLayout(const QImage& bare, const QImage& after, const QList<TextSpot>& texts,
-                         const QList<QRect>& pictures = {}, int outlineTolerance = 0) {
+                         const QList<QRect>& pictures = {}) {
     const QImage base = bare.convertToFormat(QImage::Format_RGB32);
     const QImage drawn = after.convertToFormat(QImage::Format_RGB32);
     QList<QImage> alone;
@@ -113,7 +97,6 @@ inline void expectLayout(const QImage& bare, const QImage& after, const QList<Te
             ADD_FAILURE() << "\"" << name << "\" does not show on this template";
             continue;
         }
-        const int tolerance = texts[i].points * 96.0 / 72.0 > 64 ? outlineTolerance : 0;
         int wrong = 0;
         const QRect around = inks[i].adjusted(-2, -2, 2, 2) & base.rect();
         for (int y = around.top(); y <= around.bottom(); ++y)
@@ -123,10 +106,7 @@ inline void expectLayout(const QImage& bare, const QImage& after, const QList<Te
                     other = other || (j != i && inks[j].contains(x, y));
                 if (other)
                     continue;
-                const QRgb p = drawn.pixel(x, y), q = alone[i].pixel(x, y);
-                if (std::abs(qRed(p) - qRed(q)) > tolerance ||
-                    std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                    std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                if (drawn.pixel(x, y) != alone[i].pixel(x, y))
                     ++wrong;
             }
         EXPECT_EQ(wrong, 0) << "\"" << name << "\" at (" << texts[i].x << ", " << texts[i].y
