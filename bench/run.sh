@@ -10,6 +10,9 @@ app="$build/app/pictavo"
 work=$(mktemp -d "$(bench_tmp)/pictavo-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 font=$(fc-match -f '%{file}' 'Noto Sans CJK SC')
+# ImageMagick's own program: a wrapper script in front of it on PATH would add a shell's
+# start to its time.
+convert=$(command -v convert-im6.q16 || command -v magick || command -v convert)
 
 echo "== In process (Google Benchmark)"
 QT_QPA_PLATFORM=offscreen "$build/bench/core/core_bench" --benchmark_repetitions=5 \
@@ -31,7 +34,7 @@ export PICTAVO_CACHE_DIR="$work/cache"
 "$cli" render wallet --set amount=0.01 -o "$work/template.png"
 hyperfine -N -w 5 -r 40 --export-json "$work/render.json" \
     "$cli render wallet --set amount=1000 -o $work/out.png" \
-    "convert $work/template.png -font $font -density 96 -pointsize 35 -fill rgb(37,37,37) -gravity north -annotate +0+285 ￥1,000.00 $work/im.png" \
+    "$convert $work/template.png -font $font -density 96 -pointsize 35 -fill rgb(37,37,37) -gravity north -annotate +0+285 ￥1,000.00 $work/im.png" \
     "env PICTAVO_CACHE_DIR= $cli render wallet --set amount=1000 -o $work/uncached.png" \
     "$build/bench/core/qt_gui_floor" \
     "env PICTAVO_FONTS=system $cli render wallet --set amount=1000 -o $work/system.png"
