@@ -37,12 +37,20 @@ hyperfine -N -w 5 -r 40 --export-json "$work/render.json" \
     "$convert $work/template.png -font $font -density 96 -pointsize 35 -fill rgb(37,37,37) -gravity north -annotate +0+285 ￥1,000.00 $work/im.png" \
     "env PICTAVO_CACHE_DIR= $cli render wallet --set amount=1000 -o $work/uncached.png" \
     "$build/bench/core/qt_gui_floor" \
-    "env PICTAVO_FONTS=system $cli render wallet --set amount=1000 -o $work/system.png"
-python3 - "$work/render.json" <<'PY'
+    "env PICTAVO_FONTS=system $cli render wallet --set amount=1000 -o $work/system.png" \
+    "env MAGICK_THREAD_LIMIT=1 $convert $work/template.png -font $font -density 96 -pointsize 35 -fill rgb(37,37,37) -gravity north -annotate +0+285 ￥1,000.00 $work/im1.png"
+# ImageMagick starts a thread per core for its pixel loops; on a machine with many cores that
+# costs it more than it saves on one small picture. The peer is whichever of its two runs was
+# faster.
+peer=$(jq -r 'if .results[5].median < .results[1].median then 5 else 1 end' "$work/render.json")
+python3 - "$work/render.json" "$peer" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
-ours, im, uncached, floor, system = (r[i]["median"] for i in range(5))
-print(f"pictavo-cli render: {ours*1000:.1f} ms median, ImageMagick: {im*1000:.1f} ms median")
+ours, im, uncached, floor, system, im1 = (r[i]["median"] for i in range(6))
+im_threads = im
+im = r[int(sys.argv[2])]["median"]
+print(f"pictavo-cli render: {ours*1000:.1f} ms median, ImageMagick: {im*1000:.1f} ms median "
+      f"(with a thread per core {im_threads*1000:.1f} ms, with one thread {im1*1000:.1f} ms)")
 print(f"with the template cache off (through env): {uncached*1000:.1f} ms median, "
       f"ratio {im/uncached:.2f}x")
 print(f"a program that only loads Qt Gui and exits: {floor*1000:.1f} ms median, "
@@ -54,13 +62,13 @@ PY
 cmp -s "$work/out.png" "$work/system.png" ||
     echo "WARNING: the render from the face catalog differs from the one that asks fontconfig"
 report "one render vs ImageMagick convert" \
-    "$(jq -r '.results[1].median / .results[0].median' "$work/render.json")" 2.0
+    "$(jq -r --argjson p "$peer" '.results[$p].median / .results[0].median' "$work/render.json")" 2.0
 # The same pair in processor time (user + system), which other load on the machine disturbs less.
 report "one render vs convert, processor time" \
-    "$(jq -r '.results | (.[1].user + .[1].system) / (.[0].user + .[0].system)' "$work/render.json")" -
+    "$(jq -r --argjson p "$peer" '.results | (.[$p].user + .[$p].system) / (.[0].user + .[0].system)' "$work/render.json")" -
 # The same for a process that only loads Qt Gui: no render through Qt can beat this ratio.
 report "Qt Gui's load alone vs convert" \
-    "$(jq -r '.results[1].median / .results[3].median' "$work/render.json")" -
+    "$(jq -r --argjson p "$peer" '.results[$p].median / .results[3].median' "$work/render.json")" -
 # A first render, which draws the template and stores it.
 hyperfine -N -w 2 -r 15 --prepare "rm -rf $work/cold" --export-json "$work/first.json" \
     "env PICTAVO_CACHE_DIR=$work/cold $cli render wallet --set amount=1000 -o $work/first.png"
@@ -71,19 +79,34 @@ print(f"first render with an empty cache (through env): {r['median']*1000:.1f} m
 PY
 
 echo
-echo "== Batch rendering: 600 wallet pictures as PNG in one process, one thread and all cores"
-for i in $(seq 1 600); do
+echo "== Batch rendering: wallet pictures as PNG in one process, with 1 job, 2 jobs and every core"
+# Enough lines that every core renders for a while after the process has started.
+cores=$(nproc)
+lines=$((cores > 2 ? 300 * cores : 600))
+for i in $(seq 1 "$lines"); do
     printf '{"screen":"wallet","output":"%s/b%d.png","amount":"%d.5"}\n' "$work" "$i" "$i"
 done > "$work/batch.jsonl"
-cores=$(nproc)
-hyperfine -N -w 1 -r 5 --export-json "$work/batch.json" \
-    "$cli render --batch $work/batch.jsonl --jobs 1" \
-    "$cli render --batch $work/batch.jsonl --jobs $cores"
-one=$(jq -r '600 / .results[0].median' "$work/batch.json")
-many=$(jq -r '600 / .results[1].median' "$work/batch.json")
-printf 'batch: %.0f pictures per second with 1 job, %.0f with %d jobs (medians)\n' "$one" "$many" "$cores"
-# The goal is set for this project's 2-core machine.
-report "batch $cores jobs vs 1 job" "$(awk -v a="$many" -v b="$one" 'BEGIN { print a / b }')" 1.6
+job_counts=(1 2)
+if ((cores > 2)); then job_counts+=("$cores"); fi
+batch_commands=()
+for jobs in "${job_counts[@]}"; do
+    batch_commands+=("$cli render --batch $work/batch.jsonl --jobs $jobs")
+done
+hyperfine -N -w 1 -r 3 --export-json "$work/batch.json" "${batch_commands[@]}"
+rate() { jq -r --argjson i "$1" --argjson n "$lines" '$n / .results[$i].median' "$work/batch.json"; }
+one=$(rate 0)
+two=$(rate 1)
+printf 'batch of %d: %.0f pictures per second with 1 job, %.0f with 2 jobs' "$lines" "$one" "$two"
+if ((cores > 2)); then
+    every=$(rate 2)
+    printf ', %.0f with %d jobs' "$every" "$cores"
+fi
+printf ' (medians)\n'
+# The goal is set for two cores: the second one must nearly double the rate.
+report "batch 2 jobs vs 1 job" "$(awk -v a="$two" -v b="$one" 'BEGIN { print a / b }')" 1.6
+if ((cores > 2)); then
+    report "batch $cores jobs vs 1 job" "$(awk -v a="$every" -v b="$one" 'BEGIN { print a / b }')" -
+fi
 
 echo
 echo "== Window start: process start to the first paint of the main window"
