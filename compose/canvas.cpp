@@ -1,5 +1,6 @@
 #include "canvas.h"
 
+#include "drawn_pictures.h"
 #include "emoji_runs.h"
 #include "face_catalog.h"
 #include "fonts.h"
@@ -87,6 +88,7 @@ void Canvas::Cls() {
     CurrentY = 0;
     layout_.clear();
     keptText_.beginRun();
+    keptPictures_.beginRun();
     endItem();
 }
 
@@ -287,8 +289,9 @@ void Canvas::PaintPicture(const QImage& picture, double x, double y, double widt
 
     // A negative size mirrors the picture about its starting edge.
     QImage source = picture;
-    if (width < 0 || height < 0) {
-        source = picture.mirrored(width < 0, height < 0);
+    const bool mirroredX = width < 0, mirroredY = height < 0;
+    if (mirroredX || mirroredY) {
+        source = picture.mirrored(mirroredX, mirroredY);
         if (width < 0) {
             x += width;
             width = -width;
@@ -311,9 +314,20 @@ void Canvas::PaintPicture(const QImage& picture, double x, double y, double widt
     const QRectF sourceRect((visible.x() - target.x()) * sx, (visible.y() - target.y()) * sy,
                             visible.width() * sx, visible.height() * sy);
 
-    QPainter painter(&image_);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(visible, source, sourceRect);
+    // A smooth, unantialiased stretch sets only the pixels whose centres lie in `visible`; the
+    // box leaves a pixel more on each side.
+    const QRect box = visible.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(image_.rect());
+    const QByteArray key =
+        DrawnPictureStore::keyOf(picture, mirroredX, mirroredY, visible, sourceRect, image_.size());
+    if (keptPictures_.redraw(key, box, image_))
+        return;
+    QImage before = DrawnPictureStore::fits(box) ? image_.copy(box) : QImage();
+    {
+        QPainter painter(&image_);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(visible, source, sourceRect);
+    }
+    keptPictures_.keep(key, picture, box, std::move(before), image_);
 }
 
 } // namespace pictavo

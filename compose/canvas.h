@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "drawn_pictures.h"
 #include "text_coverage.h"
 
 namespace pictavo {
@@ -135,6 +136,8 @@ private:
     QList<LayoutItem> layout_;
     /// What the texts of the last run and this one covered, for drawing them again.
     TextCoverageStore keptText_;
+    /// What the pictures of the last run and this one did, for drawing them again.
+    DrawnPictureStore keptPictures_;
     /// Index into layout_ of the item that draws go to; -1: none.
     qsizetype openItem_ = -1;
     /// The open item's name and fields, kept until it draws something.
