@@ -18,7 +18,9 @@ bool available() {
 
 namespace {
 
-// Eight blocks are kept in flight so that the instructions' latency overlaps.
+// Eight blocks are kept in flight so that the instructions' latency overlaps. The lane loops
+// are unrolled so that the blocks stay in registers: kept in an array on the stack, each round
+// would store and load them again.
 constexpr std::size_t kLanes = 8;
 
 PICTAVO_AESNI_TARGET inline void loadKeys(const std::uint32_t* roundKeys, int rounds,
@@ -38,12 +40,15 @@ PICTAVO_AESNI_TARGET void encryptBlocks(const std::uint32_t* roundKeys, int roun
     for (; i + kLanes <= blocks; i += kLanes) {
         const auto* src = reinterpret_cast<const __m128i*>(in + 16 * i);
         __m128i s[kLanes];
+#pragma GCC unroll 8
         for (std::size_t k = 0; k < kLanes; ++k)
             s[k] = _mm_xor_si128(_mm_loadu_si128(src + k), keys[0]);
         for (int r = 1; r < rounds; ++r)
+#pragma GCC unroll 8
             for (std::size_t k = 0; k < kLanes; ++k)
                 s[k] = _mm_aesenc_si128(s[k], keys[r]);
         auto* dst = reinterpret_cast<__m128i*>(out + 16 * i);
+#pragma GCC unroll 8
         for (std::size_t k = 0; k < kLanes; ++k)
             _mm_storeu_si128(dst + k, _mm_aesenclast_si128(s[k], keys[rounds]));
     }
@@ -66,12 +71,15 @@ PICTAVO_AESNI_TARGET void decryptBlocks(const std::uint32_t* roundKeys, int roun
     for (; i + kLanes <= blocks; i += kLanes) {
         const auto* src = reinterpret_cast<const __m128i*>(in + 16 * i);
         __m128i s[kLanes];
+#pragma GCC unroll 8
         for (std::size_t k = 0; k < kLanes; ++k)
             s[k] = _mm_xor_si128(_mm_loadu_si128(src + k), keys[0]);
         for (int r = 1; r < rounds; ++r)
+#pragma GCC unroll 8
             for (std::size_t k = 0; k < kLanes; ++k)
                 s[k] = _mm_aesdec_si128(s[k], keys[r]);
         auto* dst = reinterpret_cast<__m128i*>(out + 16 * i);
+#pragma GCC unroll 8
         for (std::size_t k = 0; k < kLanes; ++k)
             _mm_storeu_si128(dst + k, _mm_aesdeclast_si128(s[k], keys[rounds]));
     }

@@ -55,7 +55,8 @@ bool available512() {
 namespace {
 
 // Eight registers are kept in flight so that the instructions' latency overlaps: 16 blocks in
-// 256-bit registers, 32 in 512-bit ones.
+// 256-bit registers, 32 in 512-bit ones. The lane loops are unrolled so that the blocks stay in
+// registers rather than in an array on the stack.
 constexpr std::size_t kLanes = 8;
 
 // One round of every block in a register; `Encrypt` picks the cipher or its inverse.
@@ -86,12 +87,15 @@ PICTAVO_VAES256_TARGET void runBlocks256(const std::uint32_t* roundKeys, int rou
     for (; i + kLanes * perRegister <= blocks; i += kLanes * perRegister) {
         const auto* src = reinterpret_cast<const __m256i*>(in + 16 * i);
         __m256i s[kLanes];
+#pragma GCC unroll 8
         for (std::size_t k = 0; k < kLanes; ++k)
             s[k] = _mm256_xor_si256(_mm256_loadu_si256(src + k), keys[0]);
         for (int r = 1; r < rounds; ++r)
+#pragma GCC unroll 8
             for (std::size_t k = 0; k < kLanes; ++k)
                 s[k] = round<Encrypt>(s[k], keys[r]);
         auto* dst = reinterpret_cast<__m256i*>(out + 16 * i);
+#pragma GCC unroll 8
         for (std::size_t k = 0; k < kLanes; ++k)
             _mm256_storeu_si256(dst + k, lastRound<Encrypt>(s[k], keys[rounds]));
     }
@@ -130,12 +134,15 @@ PICTAVO_VAES512_TARGET void runBlocks512(const std::uint32_t* roundKeys, int rou
     for (; i + kLanes * perRegister <= blocks; i += kLanes * perRegister) {
         const std::uint8_t* src = in + 16 * i;
         __m512i s[kLanes];
+#pragma GCC unroll 8
         for (std::size_t k = 0; k < kLanes; ++k)
             s[k] = _mm512_xor_si512(_mm512_loadu_si512(src + 64 * k), keys[0]);
         for (int r = 1; r < rounds; ++r)
+#pragma GCC unroll 8
             for (std::size_t k = 0; k < kLanes; ++k)
                 s[k] = round<Encrypt>(s[k], keys[r]);
         std::uint8_t* dst = out + 16 * i;
+#pragma GCC unroll 8
         for (std::size_t k = 0; k < kLanes; ++k)
             _mm512_storeu_si512(dst + 64 * k, lastRound<Encrypt>(s[k], keys[rounds]));
     }
