@@ -76,7 +76,11 @@ echo
 echo "== results (256 MiB in $(dirname "$work"), $runs runs each; 1 GiB for memory) =="
 report "aes encrypt vs openssl enc" "$(mean_ratio "$work/enc.json" 0 1)" 1.0
 report "aes decrypt vs openssl enc -d" "$(mean_ratio "$work/dec.json" 0 1)" 1.0
-report "aes encrypt, vector AES vs one-block" "$(mean_ratio "$work/enc.json" 2 1)" -
+if grep -qw vaes /proc/cpuinfo 2>/dev/null; then
+    report "aes encrypt, vector AES vs one-block" "$(mean_ratio "$work/enc.json" 2 1)" -
+else
+    note "aes encrypt, vector AES vs one-block     - (this processor has no vector AES)"
+fi
 report "aes encrypt vs openssl, no AES-NI" "$(mean_ratio "$work/sw.json" 0 1)" 0.5
 for pair in "encrypt:$enc_kib" "decrypt:$dec_kib"; do
     name=${pair%%:*} kib=${pair#*:}
