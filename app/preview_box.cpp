@@ -26,7 +26,9 @@ QPoint wholeTwips(QPointF picturePixels) {
 
 PreviewBox::PreviewBox(QWidget* parent)
     : QWidget(parent), emptyText_(QT_TRANSLATE_NOOP("Window", "生成图片后在此预览")) {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // Every paint covers the whole box, so what lies behind it need not be painted first: a
+    // redraw of the preview repaints neither the group box around it nor its style's frame.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
 void PreviewBox::setEmptyText(const char* source) {
@@ -203,6 +205,10 @@ const QImage& PreviewBox::shownPicture() {
         target = picture_.size() * 2;
         break;
     }
+    // A fitted picture is shrunk again only where the picture changed.
+    if (zoom_ == Zoom::Fit && target != picture_.size())
+        if (const QImage& fitted = fitted_.fitted(picture_, target, ratio); !fitted.isNull())
+            return fitted;
     if (shown_.size() != target || !qFuzzyCompare(shown_.devicePixelRatio(), ratio)) {
         // Fitted pictures are smoothed; zoomed ones keep every pixel sharp.
         if (target == picture_.size())
@@ -229,9 +235,12 @@ void PreviewBox::paintEvent(QPaintEvent*) {
         }
         return;
     }
-    if (zoom_ != Zoom::Fit)
+    const QImage& shown = shownPicture();
+    const QPointF origin = fromPicture({0, 0});
+    // A fitted picture covers the box but for a rounded-off device pixel at some scales.
+    if (zoom_ != Zoom::Fit || !QRectF(origin, shown.deviceIndependentSize()).contains(area))
         painter.fillRect(area, palette().color(QPalette::Dark));
-    painter.drawImage(fromPicture({0, 0}), shownPicture());
+    painter.drawImage(origin, shown);
 
     if (outOfDate_) {
         painter.fillRect(area, QColor(255, 255, 255, 150));

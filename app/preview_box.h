@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "fitted_picture.h"
 
 #include <QImage>
 #include <QList>
@@ -96,7 +97,8 @@ private:
 
     const char* emptyText_; ///< a window text's source; none for nullptr
     QImage picture_;
-    QImage shown_; ///< the picture as painted, made once per picture, size and zoom
+    QImage shown_;         ///< the picture as painted, made once per picture, size and zoom
+    FittedPicture fitted_; ///< the picture shrunk to fit, where that class handles it
     QList<LayoutItem> layout_;
     bool outOfDate_ = false;
     QObject* source_ = nullptr;
