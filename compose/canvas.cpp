@@ -288,18 +288,14 @@ void Canvas::PaintPicture(const QImage& picture, double x, double y, double widt
         return;
 
     // A negative size mirrors the picture about its starting edge.
-    QImage source = picture;
     const bool mirroredX = width < 0, mirroredY = height < 0;
-    if (mirroredX || mirroredY) {
-        source = picture.mirrored(mirroredX, mirroredY);
-        if (width < 0) {
-            x += width;
-            width = -width;
-        }
-        if (height < 0) {
-            y += height;
-            height = -height;
-        }
+    if (mirroredX) {
+        x += width;
+        width = -width;
+    }
+    if (mirroredY) {
+        y += height;
+        height = -height;
     }
 
     record(LayoutItem::Kind::Picture, QRectF(x, y, width, height));
@@ -309,8 +305,8 @@ void Canvas::PaintPicture(const QImage& picture, double x, double y, double widt
         return;
 
     // Draw only the part of the source that lands on the picture, so huge boxes stay cheap.
-    const double sx = source.width() / target.width();
-    const double sy = source.height() / target.height();
+    const double sx = picture.width() / target.width();
+    const double sy = picture.height() / target.height();
     const QRectF sourceRect((visible.x() - target.x()) * sx, (visible.y() - target.y()) * sy,
                             visible.width() * sx, visible.height() * sy);
 
@@ -325,7 +321,9 @@ void Canvas::PaintPicture(const QImage& picture, double x, double y, double widt
     {
         QPainter painter(&image_);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.drawImage(visible, source, sourceRect);
+        painter.drawImage(visible,
+                          mirroredX || mirroredY ? picture.mirrored(mirroredX, mirroredY) : picture,
+                          sourceRect);
     }
     keptPictures_.keep(key, picture, box, std::move(before), image_);
 }

@@ -49,31 +49,24 @@ QByteArray DrawnPictureStore::keyOf(const QImage& source, bool mirroredX, bool m
 }
 
 bool DrawnPictureStore::redraw(const QByteArray& key, const QRect& box, QImage& canvas) {
-    auto it = thisRun_.constFind(key);
-    if (it == thisRun_.constEnd()) {
-        const auto last = lastRun_.constFind(key);
-        if (last == lastRun_.constEnd())
-            return false;
-        it = thisRun_.insert(key, *last);
-    }
-    if (it->box != box || !isThirtyTwoBit(canvas) || !holds(canvas, box, it->before))
+    const DrawnPicture* kept = runs_.find(key);
+    if (!kept || kept->box != box || !isThirtyTwoBit(canvas) || !holds(canvas, box, kept->before))
         return false;
-    copyInto(canvas, box, it->after);
+    copyInto(canvas, box, kept->after);
     return true;
 }
 
 void DrawnPictureStore::keep(const QByteArray& key, const QImage& source, const QRect& box,
                              QImage before, const QImage& canvas) {
     if (box.isEmpty() || before.isNull() || !fits(box) || !isThirtyTwoBit(canvas)) {
-        thisRun_.remove(key);
+        runs_.forget(key);
         return;
     }
-    thisRun_.insert(key, DrawnPicture{source, box, std::move(before), canvas.copy(box)});
+    runs_.keep(key, DrawnPicture{source, box, std::move(before), canvas.copy(box)});
 }
 
 void DrawnPictureStore::beginRun() {
-    lastRun_ = std::move(thisRun_);
-    thisRun_.clear();
+    runs_.beginRun();
 }
 
 } // namespace pictavo

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QRectF>
+
+#include "two_run_store.h"
 
 namespace pictavo {
 
@@ -49,8 +50,7 @@ public:
     void beginRun();
 
 private:
-    QHash<QByteArray, DrawnPicture> lastRun_;
-    QHash<QByteArray, DrawnPicture> thisRun_;
+    TwoRunStore<DrawnPicture> runs_;
 };
 
 } // namespace pictavo

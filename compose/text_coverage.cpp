@@ -95,23 +95,16 @@ void blendCoverage(QImage& picture, const TextCoverage& coverage, QColor color) 
 }
 
 TextCoverage TextCoverageStore::find(const QByteArray& key) {
-    if (const auto it = thisRun_.constFind(key); it != thisRun_.constEnd())
-        return *it;
-    const auto it = lastRun_.constFind(key);
-    if (it == lastRun_.constEnd())
-        return {};
-    TextCoverage coverage = *it;
-    thisRun_.insert(key, coverage);
-    return coverage;
+    const TextCoverage* coverage = runs_.find(key);
+    return coverage ? *coverage : TextCoverage{};
 }
 
 void TextCoverageStore::keep(const QByteArray& key, const TextCoverage& coverage) {
-    thisRun_.insert(key, coverage);
+    runs_.keep(key, coverage);
 }
 
 void TextCoverageStore::beginRun() {
-    lastRun_ = std::move(thisRun_);
-    thisRun_.clear();
+    runs_.beginRun();
 }
 
 } // namespace pictavo

@@ -2,10 +2,11 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QHash>
 #include <QImage>
 #include <QPainterPath>
 #include <QRect>
+
+#include "two_run_store.h"
 
 namespace pictavo {
 
@@ -40,8 +41,7 @@ public:
     void beginRun();
 
 private:
-    QHash<QByteArray, TextCoverage> lastRun_;
-    QHash<QByteArray, TextCoverage> thisRun_;
+    TwoRunStore<TextCoverage> runs_;
 };
 
 } // namespace pictavo
