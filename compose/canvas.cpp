@@ -131,13 +131,13 @@ void Canvas::resetDrawingState() {
     FontName = QStringLiteral("微软雅黑");
 }
 
-QFont Canvas::currentFont() const {
-    QFont font(resolveFontFamily(FontName));
+QFont Canvas::fontOf(const QString& name, double pointSize, bool bold) {
+    QFont font(resolveFontFamily(name));
     // Sizes are points on the 96 dpi canvas; a non-positive or absurd size draws nothing useful,
     // so it is kept inside what the font engine handles.
-    double size = isFinite(FontSize) ? FontSize : 9.0;
+    double size = isFinite(pointSize) ? pointSize : 9.0;
     font.setPointSizeF(std::clamp(size, 1.0, 1000.0));
-    font.setBold(FontBold);
+    font.setBold(bold);
     // The same pixels whatever platform plug-in or desktop settings the process runs under.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(
@@ -146,8 +146,32 @@ QFont Canvas::currentFont() const {
     return font;
 }
 
+QFont Canvas::currentFont() const {
+    return fontOf(FontName, FontSize, FontBold);
+}
+
 double Canvas::TextWidth(const QString& text) const {
     return textAdvance(text, currentFont(), &image_) * kTwipsPerPixel;
+}
+
+double Canvas::textWidth(const QString& text, const TextStyle& style) const {
+    const QFont font = fontOf(style.font, style.pointSize.value_or(FontSize), style.bold);
+    return textAdvance(text, font, &image_) * kTwipsPerPixel;
+}
+
+void Canvas::setTextStyle(const TextStyle& style) {
+    ForeColor = style.color;
+    if (style.pointSize)
+        FontSize = *style.pointSize;
+    FontBold = style.bold;
+    FontName = style.font;
+}
+
+void Canvas::print(const QString& text, QPointF at, const TextStyle& style, LineEnd end) {
+    CurrentX = at.x();
+    CurrentY = at.y();
+    setTextStyle(style);
+    Print(text, end == LineEnd::StayOnLine);
 }
 
 double Canvas::TextHeight() const {

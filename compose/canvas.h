@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "drawn_pictures.h"
 #include "text_coverage.h"
@@ -58,6 +59,28 @@ struct LayoutItem {
     bool movable() const { return !xField.isEmpty() || !yField.isEmpty(); }
 };
 
+/// How a text looks: face, size, weight and colour. The defaults are a new canvas's.
+struct TextStyle {
+    /// Face name as the composers know it; mapped to an installed face when drawing.
+    QString font = QStringLiteral("微软雅黑");
+    /// Points on the 96 dpi canvas. Without one the text keeps the size the canvas has, the
+    /// size of the text before it: what a size field that does not read as a number gives.
+    std::optional<double> pointSize = 9;
+    bool bold = false;
+    QColor color = Qt::black;
+
+    /// This style in another size (none: the canvas's size, as above).
+    TextStyle withPointSize(std::optional<double> points) const {
+        TextStyle sized = *this;
+        sized.pointSize = points;
+        return sized;
+    }
+};
+
+/// Where print() leaves the drawing position: at the start of the next line, or right after
+/// the text, for a text that runs on in another style.
+enum class LineEnd { NextLine, StayOnLine };
+
 /// A drawing surface holding one screen's template, addressed in twips.
 ///
 /// At scale s its picture has s pixels for every canvas pixel: positions and sizes scale
@@ -99,6 +122,19 @@ public:
     /// position moves to the start of the next line, or, with `stayOnLine`, to the text's end.
     void Print(const QString& text, bool stayOnLine = false);
 
+    /// Takes `style` as the canvas's font and colour, then draws `text` with its line's top-left
+    /// corner at `at` (twips), leaving the position as `end` says. The style stays the canvas's
+    /// afterwards, as if each property had been set.
+    void print(const QString& text, QPointF at, const TextStyle& style,
+               LineEnd end = LineEnd::NextLine);
+    /// Takes `style` as the canvas's font and colour, for measuring and printing after it.
+    void setTextStyle(const TextStyle& style);
+    /// Width in twips of `text` in `style`, as print() would lay it out; the canvas's font
+    /// stays.
+    double textWidth(const QString& text, const TextStyle& style) const;
+    /// The drawing position that the last print left, in twips.
+    QPointF position() const { return {CurrentX, CurrentY}; }
+
     /// Draws `picture` stretched to the given box (twips). The drawing position stays.
     void PaintPicture(const QImage& picture, double x, double y, double width, double height);
 
@@ -121,6 +157,8 @@ public:
     QFont currentFont() const;
 
 private:
+    /// The 1x font of a face, size and weight, at 96 dpi.
+    static QFont fontOf(const QString& name, double pointSize, bool bold);
     double lineHeightPx(const QFont& font) const;
     void drawTextLine(const QString& text, const QFont& font, QPointF baseline);
     void drawTextOutline(const QString& text, const QFont& font, QPointF baseline);

@@ -18,18 +18,15 @@ const QString kAmount = QStringLiteral("amount");
 const QString kTime = QStringLiteral("time");
 
 const QColor kWhite(255, 255, 255);
-const QColor kClockColor(239, 239, 239);
-const QString kFace = QStringLiteral("微软雅黑");
 constexpr double kAvatarSide = 750;
 
-/// Sets the drawing state for one text: position, colour, size and face, in that order.
-void placeText(Canvas& canvas, double x, double y, const QColor& color, double points) {
-    canvas.CurrentX = x;
-    canvas.CurrentY = y;
-    canvas.ForeColor = color;
-    canvas.FontSize = points;
-    canvas.FontName = kFace;
-}
+const TextStyle kTitleStyle{.pointSize = 15, .color = kWhite};
+const TextStyle kTransferToStyle{.pointSize = 11, .color = kWhite};
+const TextStyle kPartnerStyle{.pointSize = 12, .color = kWhite};
+const TextStyle kAmountStyle{.pointSize = 13, .color = kWhite};
+const TextStyle kTimeStyle{.pointSize = 11, .color = kWhite};
+const TextStyle kClockStyle{.pointSize = 10, .color = QColor(239, 239, 239)};
+const TextStyle kReceivedStyle{.pointSize = 12, .color = kWhite};
 
 } // namespace
 
@@ -63,40 +60,32 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     const QString time = input.text(kTime);
 
     canvas.Cls();
-    // The user's avatar, right of the upper card. Bold is never set on this canvas.
+    // The user's avatar, right of the upper card.
     canvas.beginItem(kSelfAvatar, {kSelfAvatar});
     canvas.PaintPicture(loadPictureField(input, kSelfAvatar, result), 5850, 2040, kAvatarSide,
                         kAvatarSide);
 
-    placeText(canvas, 1160, 600, kWhite, 15); // title bar
     canvas.beginItem(QStringLiteral("title"), {kPartner});
-    canvas.Print(partner);
+    canvas.print(partner, {1160, 600}, kTitleStyle);
 
     // "转账给" and the name run on in one line, the name a size larger.
-    placeText(canvas, 2750, 2300, kWhite, 11);
     canvas.beginItem(kPartner, {kPartner});
-    canvas.Print(QStringLiteral("转账给"), true);
-    canvas.FontSize = 12;
-    canvas.Print(partner);
+    canvas.print(QStringLiteral("转账给"), {2750, 2300}, kTransferToStyle, LineEnd::StayOnLine);
+    canvas.print(partner, canvas.position(), kPartnerStyle);
 
-    placeText(canvas, 2720, 2760, kWhite, 13);
     canvas.beginItem(kAmount, {kAmount});
-    canvas.Print(amount);
+    canvas.print(amount, {2720, 2760}, kAmountStyle);
 
-    placeText(canvas, 2930, 1500, kWhite, 11); // time pill
-    canvas.beginItem(kTime, {kTime});
-    canvas.Print(time);
-    placeText(canvas, 100, 20, kClockColor, 10); // status-bar clock
-    canvas.beginItem(QStringLiteral("clock"), {kTime});
-    canvas.Print(time);
+    canvas.beginItem(kTime, {kTime}); // time pill
+    canvas.print(time, {2930, 1500}, kTimeStyle);
+    canvas.beginItem(QStringLiteral("clock"), {kTime}); // status-bar clock
+    canvas.print(time, {100, 20}, kClockStyle);
 
     // The partner's card below: accepted, with the same amount.
-    placeText(canvas, 2300, 4450, kWhite, 12);
     canvas.beginItem(QStringLiteral("received_caption"));
-    canvas.Print(QStringLiteral("已收钱"));
-    placeText(canvas, 2280, 4900, kWhite, 13);
+    canvas.print(QStringLiteral("已收钱"), {2300, 4450}, kReceivedStyle);
     canvas.beginItem(QStringLiteral("received_amount"), {kAmount});
-    canvas.Print(amount);
+    canvas.print(amount, {2280, 4900}, kAmountStyle);
 
     canvas.beginItem(kPartnerAvatar, {kPartnerAvatar});
     canvas.PaintPicture(loadPictureField(input, kPartnerAvatar, result), 150, 4170, kAvatarSide,

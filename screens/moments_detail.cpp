@@ -11,10 +11,8 @@ namespace moments_detail {
 
 namespace {
 
-using moments::moveTo;
 using moments::numberText;
-
-const QString kFont = QStringLiteral("微软雅黑");
+using moments::placeAt;
 
 constexpr double kAvatarX = 260, kAvatarY = 1560, kAvatarSize = 740;
 constexpr double kTimeX = 1150, kTimeY = 5220;
@@ -36,43 +34,29 @@ constexpr double kRuleX = 810, kRuleWidth = 5760, kRuleHeight = 15;
 constexpr double kRuleY[] = {7965, 8940, 9930};
 const QColor kRuleColor(0xE0, 0xE2, 0xE6);
 
-const QColor kNameColor(99, 110, 133);
-const QColor kTextColor(65, 65, 65);
-const QColor kTimeColor(180, 180, 180);
-const QColor kDeleteColor(141, 145, 179);
-const QColor kCommentNameColor(119, 128, 135);
-const QColor kCommentTimeColor(177, 177, 177);
-const QColor kCommentTextColor(90, 90, 90);
+// The name takes its size from the name_size field.
+const TextStyle kNameStyle{.pointSize = std::nullopt, .color = QColor(99, 110, 133)};
+const TextStyle kTextStyle{.pointSize = 11, .color = QColor(65, 65, 65)};
+const TextStyle kTimeStyle{.pointSize = 10.8, .color = QColor(180, 180, 180)};
+const TextStyle kDeleteStyle{.pointSize = 9, .color = QColor(141, 145, 179)};
+const TextStyle kCommentNameStyle{.pointSize = 10.5, .bold = true, .color = QColor(119, 128, 135)};
+const TextStyle kCommentTimeStyle{.pointSize = 11, .color = QColor(177, 177, 177)};
+const TextStyle kCommentTextStyle{.pointSize = 11, .color = QColor(90, 90, 90)};
 
 QString field(const char* name) {
     return QString::fromLatin1(name);
-}
-
-/// Sets the drawing state before a text: position, colour, size, face, weight. A size that does
-/// not read as a number keeps the last one.
-void prepareText(Canvas& canvas, std::optional<double> x, std::optional<double> y,
-                 const QColor& color, std::optional<double> pointSize, bool bold = false) {
-    moveTo(canvas, x, y);
-    canvas.ForeColor = color;
-    if (pointSize)
-        canvas.FontSize = *pointSize;
-    canvas.FontName = kFont;
-    canvas.FontBold = bold;
 }
 
 void drawComment(Canvas& canvas, const ScreenInput& input, int index, const QImage& avatar,
                  double avatarY, double nameY, double textY) {
     canvas.beginItem(commentAvatarField(index), {commentAvatarField(index)});
     canvas.PaintPicture(avatar, kCommentAvatarX, avatarY, kCommentAvatarSize, kCommentAvatarSize);
-    prepareText(canvas, kCommentNameX, nameY, kCommentNameColor, 10.5, true);
     canvas.beginItem(commentNameField(index), {commentNameField(index)});
-    canvas.Print(input.text(commentNameField(index)));
-    prepareText(canvas, kCommentTimeX, nameY, kCommentTimeColor, 11);
+    canvas.print(input.text(commentNameField(index)), {kCommentNameX, nameY}, kCommentNameStyle);
     canvas.beginItem(commentTimeField(index), {commentTimeField(index)});
-    canvas.Print(input.text(commentTimeField(index)));
-    prepareText(canvas, kCommentTextX, textY, kCommentTextColor, 11);
+    canvas.print(input.text(commentTimeField(index)), {kCommentTimeX, nameY}, kCommentTimeStyle);
     canvas.beginItem(commentTextField(index), {commentTextField(index)});
-    canvas.Print(input.text(commentTextField(index)));
+    canvas.print(input.text(commentTextField(index)), {kCommentTextX, textY}, kCommentTextStyle);
 }
 
 } // namespace
@@ -123,16 +107,16 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     canvas.PaintPicture(loadPictureField(input, field("avatar"), result), kAvatarX, kAvatarY,
                         kAvatarSize, kAvatarSize);
 
-    prepareText(canvas, numberText(input, field("name_x")), numberText(input, field("name_y")),
-                kNameColor, numberText(input, field("name_size")));
     canvas.beginItem(field("name"), {field("name"), field("name_size")}, field("name_x"),
                      field("name_y"));
-    canvas.Print(input.text(field("name")));
+    canvas.print(
+        input.text(field("name")),
+        placeAt(canvas, numberText(input, field("name_x")), numberText(input, field("name_y"))),
+        kNameStyle.withPointSize(numberText(input, field("name_size"))));
 
-    const std::optional<double> textX = numberText(input, field("text_x"));
-    prepareText(canvas, textX, numberText(input, field("text_y")), kTextColor, 11);
     canvas.beginItem(field("text"), {field("text")}, field("text_x"), field("text_y"));
-    moments::printPostText(canvas, input.text(field("text")), textX);
+    moments::printPostText(canvas, input.text(field("text")), numberText(input, field("text_x")),
+                           numberText(input, field("text_y")), kTextStyle);
 
     // Drawn after the text, so it covers the lines that run into its box; without an attachment
     // nothing is drawn here.
@@ -146,12 +130,10 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
                                    numberText(input, field("attachment_width")),
                                    numberText(input, field("attachment_height")));
 
-    prepareText(canvas, kTimeX, kTimeY, kTimeColor, 10.8);
     canvas.beginItem(field("time"), {field("time")});
-    canvas.Print(input.text(field("time")));
-    prepareText(canvas, kDeleteX, kDeleteY, kDeleteColor, 9);
+    canvas.print(input.text(field("time")), {kTimeX, kTimeY}, kTimeStyle);
     canvas.beginItem(field("delete"));
-    canvas.Print(QStringLiteral("删除"));
+    canvas.print(QStringLiteral("删除"), {kDeleteX, kDeleteY}, kDeleteStyle);
 
     // The first place is always the first box's, drawn or blank; the others close up after it.
     canvas.beginItem(likerField(0), {likerField(0)});

@@ -11,10 +11,8 @@ namespace moments_feed {
 
 namespace {
 
-using moments::moveTo;
 using moments::numberText;
-
-const QString kFont = QStringLiteral("微软雅黑");
+using moments::placeAt;
 
 // Cover under the title bar, 452 x 181 px from x 5 twips.
 constexpr double kCoverX = 5, kCoverY = 1280, kCoverWidth = 6780, kCoverHeight = 2715;
@@ -26,30 +24,15 @@ constexpr double kSmallAvatarX = 220, kSmallAvatarY = 4880, kSmallAvatarSize = 8
 constexpr double kPostNameX = 1150, kPostNameY = 4810;
 constexpr double kTimeX = 1150, kTimeY = 10300;
 
-const QColor kCoverNameColor(255, 255, 255);
-const QColor kPostNameColor(99, 110, 133);
-const QColor kTextColor(65, 65, 65);
-const QColor kTimeColor(186, 186, 186);
-const QColor kLikersColor(99, 110, 133);
-
-constexpr double kTextPointSize = 11;
-constexpr double kTimePointSize = 10;
-constexpr double kLikersPointSize = 10;
+// The names take their size from the name_size field.
+const TextStyle kCoverNameStyle{.pointSize = std::nullopt, .color = QColor(255, 255, 255)};
+const TextStyle kPostNameStyle{.pointSize = std::nullopt, .color = QColor(99, 110, 133)};
+const TextStyle kTextStyle{.pointSize = 11, .color = QColor(65, 65, 65)};
+const TextStyle kTimeStyle{.pointSize = 10, .color = QColor(186, 186, 186)};
+const TextStyle kLikersStyle{.pointSize = 10, .color = QColor(99, 110, 133)};
 
 QString field(const char* name) {
     return QString::fromLatin1(name);
-}
-
-/// Sets the drawing state before a text, in the order the page always sets it: position,
-/// colour, size, face. A size that does not read as a number keeps the last one.
-void prepareText(Canvas& canvas, std::optional<double> x, std::optional<double> y,
-                 const QColor& color, std::optional<double> pointSize) {
-    moveTo(canvas, x, y);
-    canvas.ForeColor = color;
-    if (pointSize)
-        canvas.FontSize = *pointSize;
-    canvas.FontName = kFont;
-    canvas.FontBold = false;
 }
 
 // Built-in artwork is drawn at the canvas's resolution, not stretched up from 1x.
@@ -113,22 +96,22 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas, Cover cover) {
     canvas.PaintPicture(avatar, kSmallAvatarX, kSmallAvatarY, kSmallAvatarSize, kSmallAvatarSize);
 
     const QString name = input.text(field("name"));
+    // A size that does not read as a number keeps the canvas's size.
     const std::optional<double> nameSize = numberText(input, field("name_size"));
 
-    prepareText(canvas, numberText(input, field("name_x")), numberText(input, field("name_y")),
-                kCoverNameColor, nameSize);
     canvas.beginItem(field("name"), {field("name"), field("name_size")}, field("name_x"),
                      field("name_y"));
-    canvas.Print(name);
+    canvas.print(
+        name,
+        placeAt(canvas, numberText(input, field("name_x")), numberText(input, field("name_y"))),
+        kCoverNameStyle.withPointSize(nameSize));
 
-    prepareText(canvas, kPostNameX, kPostNameY, kPostNameColor, nameSize);
     canvas.beginItem(field("post_name"), {field("name"), field("name_size")});
-    canvas.Print(name);
+    canvas.print(name, {kPostNameX, kPostNameY}, kPostNameStyle.withPointSize(nameSize));
 
-    const std::optional<double> textX = numberText(input, field("text_x"));
-    prepareText(canvas, textX, numberText(input, field("text_y")), kTextColor, kTextPointSize);
     canvas.beginItem(field("text"), {field("text")}, field("text_x"), field("text_y"));
-    moments::printPostText(canvas, input.text(field("text")), textX);
+    moments::printPostText(canvas, input.text(field("text")), numberText(input, field("text_x")),
+                           numberText(input, field("text_y")), kTextStyle);
 
     // Drawn after the text, so it covers the lines that run into its box.
     const QImage attachment = loadPictureField(input, field("attachment"), result);
@@ -140,15 +123,15 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas, Cover cover) {
                                numberText(input, field("attachment_width")),
                                numberText(input, field("attachment_height")));
 
-    prepareText(canvas, kTimeX, kTimeY, kTimeColor, kTimePointSize);
     canvas.beginItem(field("time"), {field("time")});
-    canvas.Print(input.text(field("time")));
+    canvas.print(input.text(field("time")), {kTimeX, kTimeY}, kTimeStyle);
 
     // The likers as typed, on one line.
-    prepareText(canvas, numberText(input, field("likers_x")), numberText(input, field("likers_y")),
-                kLikersColor, kLikersPointSize);
     canvas.beginItem(field("likers"), {field("likers")}, field("likers_x"), field("likers_y"));
-    canvas.Print(input.text(field("likers")));
+    canvas.print(
+        input.text(field("likers")),
+        placeAt(canvas, numberText(input, field("likers_x")), numberText(input, field("likers_y"))),
+        kLikersStyle);
 
     return result;
 }

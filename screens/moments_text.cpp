@@ -111,10 +111,13 @@ QStringList wrapPostText(const QString& text, const Canvas& canvas) {
     return lines;
 }
 
-void printPostText(Canvas& canvas, const QString& text, std::optional<double> x) {
+void printPostText(Canvas& canvas, const QString& text, std::optional<double> x,
+                   std::optional<double> y, const TextStyle& style) {
+    QPointF at = placeAt(canvas, x, y);
+    canvas.setTextStyle(style); // the lines break where they reach the width in this style
     for (const QString& line : wrapPostText(text, canvas)) {
-        moveTo(canvas, x, std::nullopt);
-        canvas.Print(line);
+        canvas.print(line, at, style);
+        at = placeAt(canvas, x, std::nullopt);
     }
 }
 
@@ -122,11 +125,8 @@ std::optional<double> numberText(const ScreenInput& input, const QString& field)
     return parseLocaleNumber(input.text(field));
 }
 
-void moveTo(Canvas& canvas, std::optional<double> x, std::optional<double> y) {
-    if (x)
-        canvas.CurrentX = *x;
-    if (y)
-        canvas.CurrentY = *y;
+QPointF placeAt(const Canvas& canvas, std::optional<double> x, std::optional<double> y) {
+    return {x.value_or(canvas.CurrentX), y.value_or(canvas.CurrentY)};
 }
 
 bool pictureGiven(const ScreenInput& input, const QString& field) {

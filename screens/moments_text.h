@@ -29,19 +29,21 @@ inline constexpr double kPostLineWidthTwips = kCanvasOuterWidthTwips - 2000;
 /// text however long its lines are.
 QStringList wrapPostText(const QString& text, const Canvas& canvas);
 
-/// Draws the lines of wrapPostText() in the canvas's current font and colour, the first with its
-/// top at the current y, each one line below the one before. Every line starts at `x`; without
-/// one, each line starts where the line before left x (the left edge).
-void printPostText(Canvas& canvas, const QString& text, std::optional<double> x);
+/// Draws the lines of wrapPostText() in `style`, the first with its top at `y` (without one, at
+/// the current y), each one line below the one before. Every line starts at `x`; without one,
+/// the first starts at the current x and each later one where the line before left x (the left
+/// edge).
+void printPostText(Canvas& canvas, const QString& text, std::optional<double> x,
+                   std::optional<double> y, const TextStyle& style);
 
 /// A field's text as a number the way the window converts it (blanks around it, digit-group
 /// commas, a fraction, a sign, an exponent); nothing when it does not read as one, e.g. "",
 /// "abc", "nan" or "1e309".
 std::optional<double> numberText(const ScreenInput& input, const QString& field);
 
-/// Moves the drawing position to the coordinates that were given; a missing one stays where the
-/// previous step left it.
-void moveTo(Canvas& canvas, std::optional<double> x, std::optional<double> y);
+/// The position of the coordinates that were given; a missing one stays where the previous step
+/// left it.
+QPointF placeAt(const Canvas& canvas, std::optional<double> x, std::optional<double> y);
 
 /// Whether a picture field names a file or carries a picture from the window.
 bool pictureGiven(const ScreenInput& input, const QString& field);

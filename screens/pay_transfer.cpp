@@ -20,8 +20,13 @@ const QString kTimeX = QStringLiteral("time_x");
 const QString kTimeY = QStringLiteral("time_y");
 
 const QColor kWhite(255, 255, 255);
-const QColor kClockColor(239, 239, 239);
-const QString kFace = QStringLiteral("微软雅黑");
+
+const TextStyle kPartnerStyle{.pointSize = 20, .color = kWhite};
+const TextStyle kCaptionStyle{.pointSize = 14, .color = kWhite};
+const TextStyle kAmountStyle{.pointSize = 16.3, .color = kWhite};
+const TextStyle kUnitStyle{.pointSize = 15, .color = kWhite};
+const TextStyle kTransferTimeStyle{.pointSize = 12, .color = kWhite};
+const TextStyle kClockStyle{.pointSize = 10, .color = QColor(239, 239, 239)};
 
 } // namespace
 
@@ -55,53 +60,27 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     canvas.beginItem(kAvatar, {kAvatar});
     canvas.PaintPicture(loadPictureField(input, kAvatar, result), 5850, 2140, 750, 750);
 
-    // Each text sets position, colour, bold (where it is switched off), size and face.
-    canvas.CurrentX = 1180; // title bar
-    canvas.CurrentY = 550;
-    canvas.ForeColor = kWhite;
-    canvas.FontSize = 20;
-    canvas.FontName = kFace;
-    canvas.beginItem(kPartner, {kPartner});
-    canvas.Print(input.text(kPartner));
+    canvas.beginItem(kPartner, {kPartner}); // title bar
+    canvas.print(input.text(kPartner), {1180, 550}, kPartnerStyle);
 
-    canvas.CurrentX = 2600;
-    canvas.CurrentY = 2300;
-    canvas.ForeColor = kWhite;
-    canvas.FontSize = 14;
-    canvas.FontName = kFace;
     canvas.beginItem(QStringLiteral("caption"));
-    canvas.Print(QStringLiteral("向对方转账"));
+    canvas.print(QStringLiteral("向对方转账"), {2600, 2300}, kCaptionStyle);
 
     // The amount, with its unit following it on the same line, slightly lower and smaller.
-    canvas.CurrentX = 2600;
-    canvas.CurrentY = 2760;
-    canvas.ForeColor = kWhite;
-    canvas.FontBold = false;
-    canvas.FontSize = 16.3;
-    canvas.FontName = kFace;
     canvas.beginItem(kAmount, {kAmount});
-    canvas.Print(amountText(input.text(kAmount)), true);
-    canvas.CurrentY = 2770;
-    canvas.FontSize = 15;
+    canvas.print(amountText(input.text(kAmount)), {2600, 2760}, kAmountStyle, LineEnd::StayOnLine);
     canvas.beginItem(QStringLiteral("unit"));
-    canvas.Print(QStringLiteral("元"));
+    canvas.print(QStringLiteral("元"), {canvas.CurrentX, 2770}, kUnitStyle);
 
-    // The date and time in the pill, where the coordinate fields put it.
-    canvas.CurrentX = coordinateOr(input, kTimeX, canvas.CurrentX);
-    canvas.CurrentY = coordinateOr(input, kTimeY, canvas.CurrentY);
-    canvas.ForeColor = kWhite;
-    canvas.FontSize = 12;
-    canvas.FontName = kFace;
+    // The date and time in the pill, where the coordinate fields put it; a coordinate that does
+    // not read as a number keeps the position the unit left.
+    const double timeX = coordinateOr(input, kTimeX, canvas.CurrentX);
+    const double timeY = coordinateOr(input, kTimeY, canvas.CurrentY);
     canvas.beginItem(kTransferTime, {kTransferTime}, kTimeX, kTimeY);
-    canvas.Print(input.text(kTransferTime));
+    canvas.print(input.text(kTransferTime), {timeX, timeY}, kTransferTimeStyle);
 
-    canvas.CurrentX = 100; // status-bar clock
-    canvas.CurrentY = 20;
-    canvas.ForeColor = kClockColor;
-    canvas.FontSize = 10;
-    canvas.FontName = kFace;
-    canvas.beginItem(kClock, {kClock});
-    canvas.Print(input.text(kClock));
+    canvas.beginItem(kClock, {kClock}); // status-bar clock
+    canvas.print(input.text(kClock), {100, 20}, kClockStyle);
     return result;
 }
 

@@ -21,15 +21,21 @@ const QString kGreetingX = QStringLiteral("greeting_x");
 const QString kGreetingY = QStringLiteral("greeting_y");
 
 const QColor kWhite(255, 255, 255);
-const QColor kClockColor(239, 239, 239);
 /// The "查看红包" line sits this far below the greeting.
 constexpr double kViewLineOffset = 450;
 
-/// Sets the drawing state for one text: colour, size and face. Bold is never set here.
-void setFont(Canvas& canvas, const QColor& color, double points) {
-    canvas.ForeColor = color;
-    canvas.FontSize = points;
-    canvas.FontName = QStringLiteral("微软雅黑");
+const TextStyle kNicknameStyle{.pointSize = 15, .color = kWhite};
+const TextStyle kGreetingStyle{.pointSize = 12, .color = kWhite};
+const TextStyle kViewCaptionStyle{.pointSize = 11, .color = kWhite};
+const TextStyle kTimeStyle{.pointSize = 11, .color = kWhite};
+const TextStyle kClockStyle{.pointSize = 10, .color = QColor(239, 239, 239)};
+
+/// The coordinate fields' position; a text that does not read as a number keeps that
+/// coordinate where the last text left it.
+QPointF placeOf(const Canvas& canvas, const ScreenInput& input, const QString& xField,
+                const QString& yField) {
+    return {coordinateOr(input, xField, canvas.CurrentX),
+            coordinateOr(input, yField, canvas.CurrentY)};
 }
 
 } // namespace
@@ -55,38 +61,25 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     canvas.beginItem(kAvatar, {kAvatar});
     canvas.PaintPicture(loadPictureField(input, kAvatar, result), 5850, 2040, 750, 750);
 
-    // A coordinate that does not read as a number keeps the position the last text left.
-    canvas.CurrentX = coordinateOr(input, kNameX, canvas.CurrentX);
-    canvas.CurrentY = coordinateOr(input, kNameY, canvas.CurrentY);
-    setFont(canvas, kWhite, 15);
     canvas.beginItem(kNickname, {kNickname}, kNameX, kNameY);
-    canvas.Print(input.text(kNickname));
+    canvas.print(input.text(kNickname), placeOf(canvas, input, kNameX, kNameY), kNicknameStyle);
 
-    canvas.CurrentX = coordinateOr(input, kGreetingX, canvas.CurrentX);
-    canvas.CurrentY = coordinateOr(input, kGreetingY, canvas.CurrentY);
-    setFont(canvas, kWhite, 12);
     canvas.beginItem(kGreeting, {kGreeting}, kGreetingX, kGreetingY);
-    canvas.Print(input.text(kGreeting));
+    canvas.print(input.text(kGreeting), placeOf(canvas, input, kGreetingX, kGreetingY),
+                 kGreetingStyle);
 
-    canvas.CurrentX = coordinateOr(input, kGreetingX, canvas.CurrentX);
-    if (const auto greetingY = coordinateValue(input, kGreetingY))
-        canvas.CurrentY = *greetingY + kViewLineOffset;
-    setFont(canvas, kWhite, 11);
     // Placed by the greeting's fields, so it moves with the greeting.
+    QPointF viewAt(coordinateOr(input, kGreetingX, canvas.CurrentX), canvas.CurrentY);
+    if (const auto greetingY = coordinateValue(input, kGreetingY))
+        viewAt.setY(*greetingY + kViewLineOffset);
     canvas.beginItem(QStringLiteral("view_caption"), {}, kGreetingX, kGreetingY);
-    canvas.Print(QStringLiteral("查看红包"));
+    canvas.print(QStringLiteral("查看红包"), viewAt, kViewCaptionStyle);
 
-    canvas.CurrentX = 2930; // time pill
-    canvas.CurrentY = 1500;
-    setFont(canvas, kWhite, 11);
-    canvas.beginItem(kTime, {kTime});
-    canvas.Print(input.text(kTime));
+    canvas.beginItem(kTime, {kTime}); // time pill
+    canvas.print(input.text(kTime), {2930, 1500}, kTimeStyle);
 
-    canvas.CurrentX = 100; // status-bar clock
-    canvas.CurrentY = 20;
-    setFont(canvas, kClockColor, 10);
-    canvas.beginItem(QStringLiteral("clock"), {kTime});
-    canvas.Print(input.text(kTime));
+    canvas.beginItem(QStringLiteral("clock"), {kTime}); // status-bar clock
+    canvas.print(input.text(kTime), {100, 20}, kClockStyle);
     return result;
 }
 

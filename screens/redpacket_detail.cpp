@@ -21,16 +21,22 @@ const QString kGreetingY = QStringLiteral("greeting_y");
 const QString kAmountX = QStringLiteral("amount_x");
 const QString kAmountY = QStringLiteral("amount_y");
 
-const QString kFace = QStringLiteral("微软雅黑");
-const QString kAmountFace = QStringLiteral("方正正纤黑简体");
+const TextStyle kNicknameStyle{.pointSize = 13, .color = QColor(48, 48, 48)};
+const TextStyle kGreetingStyle{.pointSize = 11, .color = QColor(182, 182, 182)};
+// Large bold digits, and a small "元" in the amount's colour.
 const QColor kAmountColor(37, 37, 37);
+const TextStyle kAmountStyle{
+    .font = QStringLiteral("方正正纤黑简体"), .pointSize = 50, .bold = true, .color = kAmountColor};
+const TextStyle kUnitStyle{.pointSize = 13, .color = kAmountColor};
+/// The unit's top, lowered towards the digits' foot.
+constexpr double kUnitY = 5850;
 
-/// Moves to the coordinate fields' position; a text that does not read as a number keeps
-/// that coordinate where the last text left it.
-void moveTo(Canvas& canvas, const ScreenInput& input, const QString& xField,
-            const QString& yField) {
-    canvas.CurrentX = coordinateOr(input, xField, canvas.CurrentX);
-    canvas.CurrentY = coordinateOr(input, yField, canvas.CurrentY);
+/// The coordinate fields' position; a text that does not read as a number keeps that
+/// coordinate where the last text left it.
+QPointF placeOf(const Canvas& canvas, const ScreenInput& input, const QString& xField,
+                const QString& yField) {
+    return {coordinateOr(input, xField, canvas.CurrentX),
+            coordinateOr(input, yField, canvas.CurrentY)};
 }
 
 } // namespace
@@ -53,36 +59,20 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
 
     canvas.Cls();
     // The sender's avatar is part of the template.
-    moveTo(canvas, input, kNameX, kNameY);
-    canvas.ForeColor = QColor(48, 48, 48);
-    canvas.FontBold = false;
-    canvas.FontSize = 13;
-    canvas.FontName = kFace;
     canvas.beginItem(kNickname, {kNickname}, kNameX, kNameY);
-    canvas.Print(input.text(kNickname) + QStringLiteral("的红包"));
+    canvas.print(input.text(kNickname) + QStringLiteral("的红包"),
+                 placeOf(canvas, input, kNameX, kNameY), kNicknameStyle);
 
-    moveTo(canvas, input, kGreetingX, kGreetingY);
-    canvas.ForeColor = QColor(182, 182, 182);
-    canvas.FontBold = false;
-    canvas.FontSize = 11;
-    canvas.FontName = kFace;
     canvas.beginItem(kGreeting, {kGreeting}, kGreetingX, kGreetingY);
-    canvas.Print(input.text(kGreeting));
+    canvas.print(input.text(kGreeting), placeOf(canvas, input, kGreetingX, kGreetingY),
+                 kGreetingStyle);
 
-    // Large bold digits, then a small "元" right after them, lowered towards their foot.
-    moveTo(canvas, input, kAmountX, kAmountY);
-    canvas.ForeColor = kAmountColor;
-    canvas.FontBold = true;
-    canvas.FontSize = 50;
-    canvas.FontName = kAmountFace;
+    // The digits, then "元" right after them.
     canvas.beginItem(kAmount, {kAmount}, kAmountX, kAmountY);
-    canvas.Print(amountText(input.text(kAmount)), true);
-    canvas.CurrentY = 5850;
-    canvas.FontBold = false;
-    canvas.FontSize = 13;
-    canvas.FontName = kFace;
+    canvas.print(amountText(input.text(kAmount)), placeOf(canvas, input, kAmountX, kAmountY),
+                 kAmountStyle, LineEnd::StayOnLine);
     canvas.beginItem(QStringLiteral("unit"));
-    canvas.Print(QStringLiteral("元"));
+    canvas.print(QStringLiteral("元"), {canvas.CurrentX, kUnitY}, kUnitStyle);
     return {};
 }
 

@@ -11,8 +11,7 @@ namespace wallet {
 
 namespace {
 constexpr double kAmountY = 4280;
-const QColor kAmountColor(37, 37, 37);
-constexpr double kAmountPointSize = 35;
+const TextStyle kAmountStyle{.pointSize = 35, .color = QColor(37, 37, 37)};
 } // namespace
 
 bool acceptsAmountText(const QString& text) {
@@ -42,15 +41,10 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
         return ComposeResult::rejected(prompt);
 
     canvas.Cls();
-    canvas.ForeColor = kAmountColor;
-    canvas.FontSize = kAmountPointSize;
-    canvas.FontName = QStringLiteral("微软雅黑");
     const QString text = amountText(fieldText);
-    const double width = canvas.TextWidth(text);
-    canvas.CurrentX = (kCanvasOuterWidthTwips - width) / 2;
-    canvas.CurrentY = kAmountY;
+    const double x = (kCanvasOuterWidthTwips - canvas.textWidth(text, kAmountStyle)) / 2;
     canvas.beginItem(QStringLiteral("amount"), {QStringLiteral("amount")});
-    canvas.Print(text);
+    canvas.print(text, {x, kAmountY}, kAmountStyle);
     return {};
 }
 
