@@ -72,8 +72,9 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     if (const auto greetingY = coordinateValue(input, kGreetingY))
         canvas.CurrentY = *greetingY + kViewLineOffset;
     setFont(canvas, kWhite, 11);
-    // Placed by the greeting's fields, so it moves with the greeting.
-    canvas.beginItem(QStringLiteral("view_caption"), {}, kGreetingX, kGreetingY);
+    // Placed by the greeting's fields, so it moves with the greeting; dragging it moves both.
+    canvas.beginItem(QStringLiteral("view_caption"), {}, kGreetingX, kGreetingY,
+                     QPointF(0, kViewLineOffset));
     canvas.Print(QStringLiteral("查看红包"));
 
     canvas.CurrentX = 2930; // time pill
