@@ -170,7 +170,7 @@ void MomentsDetailPage::saveState(PageState& state) const {
         saveBox(state, moments_detail::likerField(k), *likers_[static_cast<size_t>(k)]);
     for (int k = 0; k < kCommentRows; ++k)
         saveBox(state, moments_detail::commentAvatarField(k), *commenters_[static_cast<size_t>(k)]);
-    size_->saveTo(state.options);
+    size_->saveTo(state.fields);
 }
 
 void MomentsDetailPage::restoreState(const PageState& state) {
@@ -182,7 +182,7 @@ void MomentsDetailPage::restoreState(const PageState& state) {
     for (int k = 0; k < kCommentRows; ++k)
         restoreBox(state, moments_detail::commentAvatarField(k),
                    *commenters_[static_cast<size_t>(k)]);
-    size_->restoreFrom(state.options);
+    size_->restoreFrom(state.fields);
 }
 
 void MomentsDetailPage::resetFields() {

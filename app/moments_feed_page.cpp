@@ -13,14 +13,6 @@
 
 namespace pictavo {
 
-namespace {
-
-QString useDefaultCoverOption() {
-    return QString::fromLatin1(kUseDefaultPrefix) + QStringLiteral("cover");
-}
-
-} // namespace
-
 MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     : ScreenPage(QStringLiteral("moments-feed"), context, parent) {
     constexpr int kInfoHeight = 331;
@@ -108,11 +100,6 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
                        form::kButtonHeight));
     placeStatusBar(this, QRect(312, coordinateY + 6 + 2 * form::kButtonHeight + 8 + 14,
                                form::kButtonWidth, 0));
-    // The generate button first asks for a cover when the default one is switched off.
-    auto* generateButton = findChild<QPushButton*>(QStringLiteral("Command1"));
-    generateButton->disconnect(this);
-    connect(generateButton, &QPushButton::clicked, this, &MomentsFeedPage::generateFeed);
-
     makePreview(QStringLiteral("Image3"));
     resetFields();
 }
@@ -123,25 +110,10 @@ ScreenInput MomentsFeedPage::readPageFields() const {
     const PictureTable& pictures = context_.pictures;
     pictures.giveTo(input, QStringLiteral("avatar"), slot::FeedAvatar);
     pictures.giveTo(input, QStringLiteral("attachment"), slot::FeedAttachment);
-    // An empty cover is the built-in one.
-    if (useDefaultCover_->isChecked())
-        input.set(QStringLiteral("cover"), QString());
-    else
-        pictures.giveTo(input, QStringLiteral("cover"), slot::FeedCover);
+    pictures.giveTo(input, QStringLiteral("cover"), slot::FeedCover);
+    // The composer decides what the box means, here and on the command line alike.
+    input.set(moments_feed::kUseDefaultCoverField, boolText(useDefaultCover_->isChecked()));
     return input;
-}
-
-void MomentsFeedPage::generateFeed() {
-    // With the default cover switched off, an empty cover slot is a missing field, not the
-    // built-in cover; the checks then run in the page's order with that in mind.
-    if (!useDefaultCover_->isChecked()) {
-        const QString prompt = moments_feed::checkFields(readInput(), moments_feed::Cover::Picked);
-        if (!prompt.isEmpty()) {
-            context_.setStatus(prompt);
-            return;
-        }
-    }
-    generate();
 }
 
 void MomentsFeedPage::saveState(PageState& state) const {
@@ -149,8 +121,9 @@ void MomentsFeedPage::saveState(PageState& state) const {
     saveSlot(state, QStringLiteral("avatar"), slot::FeedAvatar);
     saveSlot(state, QStringLiteral("attachment"), slot::FeedAttachment);
     saveSlot(state, QStringLiteral("cover"), slot::FeedCover);
-    state.options.insert(useDefaultCoverOption(), optionText(useDefaultCover_->isChecked()));
-    size_->saveTo(state.options);
+    state.fields.insert(moments_feed::kUseDefaultCoverField,
+                        boolText(useDefaultCover_->isChecked()));
+    size_->saveTo(state.fields);
 }
 
 void MomentsFeedPage::restoreState(const PageState& state) {
@@ -159,11 +132,11 @@ void MomentsFeedPage::restoreState(const PageState& state) {
     restoreSlot(state, QStringLiteral("attachment"), slot::FeedAttachment);
     restoreSlot(state, QStringLiteral("cover"), slot::FeedCover);
     // Without the setting, a cover given is a cover drawn, as on the command line.
-    const auto useDefault = state.options.constFind(useDefaultCoverOption());
-    useDefaultCover_->setChecked(useDefault != state.options.constEnd()
-                                     ? optionIsTrue(*useDefault)
+    const QString useDefault = state.fields.value(moments_feed::kUseDefaultCoverField);
+    useDefaultCover_->setChecked(!useDefault.isEmpty()
+                                     ? isTrueText(useDefault)
                                      : !state.pictures.contains(QStringLiteral("cover")));
-    size_->restoreFrom(state.options);
+    size_->restoreFrom(state.fields);
 }
 
 void MomentsFeedPage::resetFields() {

@@ -27,8 +27,6 @@ protected:
     void restoreState(const PageState& state) override;
 
 private:
-    /// Generate, asking for a cover when the default one is switched off and none was picked.
-    void generateFeed();
 
     FieldBinding fields_;
     AvatarBox* avatar_;

@@ -212,18 +212,18 @@ void SizeFields::reset() {
     lock_->setChecked(true);
 }
 
-void SizeFields::saveTo(QMap<QString, QString>& options) const {
-    options.insert(QString::fromLatin1(kAttachmentLock), optionText(lock_->isChecked()));
-    options.insert(QString::fromLatin1(kAttachmentReferenceWidth), referenceWidth_);
-    options.insert(QString::fromLatin1(kAttachmentReferenceHeight), referenceHeight_);
+void SizeFields::saveTo(QMap<QString, QString>& fields) const {
+    fields.insert(QString::fromLatin1(kAttachmentLock), boolText(lock_->isChecked()));
+    fields.insert(QString::fromLatin1(kAttachmentReferenceWidth), referenceWidth_);
+    fields.insert(QString::fromLatin1(kAttachmentReferenceHeight), referenceHeight_);
 }
 
-void SizeFields::restoreFrom(const QMap<QString, QString>& options) {
+void SizeFields::restoreFrom(const QMap<QString, QString>& fields) {
     const QString lock = QString::fromLatin1(kAttachmentLock);
-    if (options.contains(lock))
-        lock_->setChecked(optionIsTrue(options.value(lock)));
-    referenceWidth_ = options.value(QString::fromLatin1(kAttachmentReferenceWidth));
-    referenceHeight_ = options.value(QString::fromLatin1(kAttachmentReferenceHeight));
+    if (fields.contains(lock))
+        lock_->setChecked(isTrueText(fields.value(lock)));
+    referenceWidth_ = fields.value(QString::fromLatin1(kAttachmentReferenceWidth));
+    referenceHeight_ = fields.value(QString::fromLatin1(kAttachmentReferenceHeight));
 }
 
 bool SizeFields::eventFilter(QObject* watched, QEvent* event) {

@@ -143,9 +143,9 @@ public:
     /// Empty fields, no reference, lock ticked.
     void reset();
 
-    /// The lock box and the reference as tab settings (the fields themselves are fields).
-    void saveTo(QMap<QString, QString>& options) const;
-    void restoreFrom(const QMap<QString, QString>& options);
+    /// The lock box and the reference as fields of the tab, and back.
+    void saveTo(QMap<QString, QString>& fields) const;
+    void restoreFrom(const QMap<QString, QString>& fields);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -332,7 +332,9 @@ int runScreensCommand(int, char**) {
             const QString kind =
                 field.kind == FieldKind::Picture ? QCoreApplication::translate("Cli", "图片文件")
                 : field.kind == FieldKind::Number ? QCoreApplication::translate("Cli", "数字")
-                                                  : QCoreApplication::translate("Cli", "文字");
+                : field.kind == FieldKind::Bool
+                    ? QCoreApplication::translate("Cli", "true 或 false")
+                    : QCoreApplication::translate("Cli", "文字");
             out << "    " << field.name << "  [" << kind << "]  "
                 << QCoreApplication::translate("Cli", "默认值：“%1”").arg(field.defaultValue);
             if (!field.description.isEmpty())

@@ -25,6 +25,13 @@ QString damaged(const QString& what) {
     return QCoreApplication::translate("Files", "工程文件已损坏：%1").arg(what);
 }
 
+/// The fields that version 1 kept as settings of the tab.
+bool isSetting(const QString& name) {
+    return name == u"use_default_cover" || name == QLatin1String(kAttachmentLock) ||
+           name == QLatin1String(kAttachmentReferenceWidth) ||
+           name == QLatin1String(kAttachmentReferenceHeight);
+}
+
 const FieldDef* fieldOf(const ScreenDef& screen, const QString& name) {
     for (const FieldDef& field : screen.fields)
         if (field.name == name)
@@ -122,23 +129,26 @@ CompositionRead parseComposition(const QByteArray& bytes) {
 
     PageState& state = read.state;
     state.screenId = screen->id;
-    const auto textField = [screen](const QString& name) {
+    // Version 1 kept the tab's yes/no settings and the lock's reference sizes apart from the
+    // fields, as "options"; they are fields now.
+    const bool settingsApart = number < 2;
+    const auto textField = [screen, settingsApart](const QString& name) {
         const FieldDef* field = fieldOf(*screen, name);
-        if (!field || field->kind == FieldKind::Picture)
+        if (!field || field->kind == FieldKind::Picture || (settingsApart && isSetting(name)))
             return QCoreApplication::translate("Files", "画面“%1”没有文字字段“%2”")
                 .arg(screen->id, name);
         return QString();
     };
-    const QStringList optionNames = pageOptionNames(screen->id);
-    const auto option = [screen, &optionNames](const QString& name) {
-        return optionNames.contains(name)
+    const auto option = [screen](const QString& name) {
+        return fieldOf(*screen, name) && isSetting(name)
                    ? QString()
                    : QCoreApplication::translate("Files", "画面“%1”没有设置“%2”")
                          .arg(screen->id, name);
     };
     if ((read.error = readTexts(root.value(kFieldsKey), kFieldsKey, textField, state.fields))
-            .isEmpty())
-        read.error = readTexts(root.value(kOptionsKey), kOptionsKey, option, state.options);
+            .isEmpty() &&
+        settingsApart)
+        read.error = readTexts(root.value(kOptionsKey), kOptionsKey, option, state.fields);
 
     const QJsonValue pictures = root.value(kPicturesKey);
     if (read.error.isEmpty() && !pictures.isUndefined() && !pictures.isObject())
@@ -181,11 +191,6 @@ QByteArray compositionBytes(const PageState& state) {
     for (auto it = state.fields.begin(); it != state.fields.end(); ++it)
         fields.insert(it.key(), it.value());
     root.insert(kFieldsKey, fields);
-    QJsonObject options;
-    for (auto it = state.options.begin(); it != state.options.end(); ++it)
-        options.insert(it.key(), it.value());
-    if (!options.isEmpty())
-        root.insert(kOptionsKey, options);
     QJsonObject pictures;
     for (auto it = state.pictures.begin(); it != state.pictures.end(); ++it) {
         QJsonObject picture;

@@ -14,7 +14,8 @@ namespace pictavo {
 // described in docs/composition-format.md.
 
 inline constexpr char kCompositionFormat[] = "pictavo-composition";
-inline constexpr int kCompositionVersion = 1;
+/// Version 2 keeps the tab's settings among its fields; version 1 kept them apart, as "options".
+inline constexpr int kCompositionVersion = 2;
 inline constexpr char kCompositionSuffix[] = "pictavo";
 /// Larger files are neither written nor read: a tab's pictures are photos and avatars, and a
 /// file that size is no composition but a mistake or an attack on memory.

@@ -219,6 +219,9 @@ ScreenDef momentsDetailScreen() {
             str(QT_TRANSLATE_NOOP("Screens", "附件的宽度，1/15 像素"))),
         def(str("attachment_height"), "", FieldKind::Number,
             str(QT_TRANSLATE_NOOP("Screens", "附件的高度，1/15 像素"))),
+        moments::attachmentLockField(),
+        moments::attachmentReferenceWidthField(),
+        moments::attachmentReferenceHeightField(),
         def(str("time"), "9月3日 15:59", FieldKind::Text,
             str(QT_TRANSLATE_NOOP("Screens", "发表时间"))),
     };

@@ -64,10 +64,14 @@ QImage avatarFrame(int scale) {
 } // namespace
 
 Cover coverFor(const ScreenInput& input) {
+    const QString useDefault = input.text(kUseDefaultCoverField);
+    if (!useDefault.isEmpty())
+        return isTrueText(useDefault) ? Cover::BuiltIn : Cover::Picked;
     return moments::pictureGiven(input, field("cover")) ? Cover::Picked : Cover::BuiltIn;
 }
 
-QString checkFields(const ScreenInput& input, Cover cover) {
+QString checkFields(const ScreenInput& input) {
+    const Cover cover = coverFor(input);
     // Only an entirely empty text fails; blanks pass.
     if (!moments::pictureGiven(input, field("avatar")))
         return QCoreApplication::translate("Composer", "请选择您的头像");
@@ -90,9 +94,10 @@ QString checkFields(const ScreenInput& input, Cover cover) {
     return {};
 }
 
-ComposeResult compose(const ScreenInput& input, Canvas& canvas, Cover cover) {
-    if (QString prompt = checkFields(input, cover); !prompt.isEmpty())
+ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
+    if (QString prompt = checkFields(input); !prompt.isEmpty())
         return ComposeResult::rejected(prompt);
+    const Cover cover = coverFor(input);
 
     ComposeResult result;
     canvas.Cls();
@@ -153,10 +158,6 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas, Cover cover) {
     return result;
 }
 
-ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
-    return compose(input, canvas, coverFor(input));
-}
-
 } // namespace moments_feed
 
 ScreenDef momentsFeedScreen() {
@@ -175,6 +176,9 @@ ScreenDef momentsFeedScreen() {
             text("avatar", "", Picture, QT_TRANSLATE_NOOP("Screens", "您的头像")),
             text("cover", "", Picture,
                  QT_TRANSLATE_NOOP("Screens", "朋友圈背景图，为空时用内置背景")),
+            text("use_default_cover", "", FieldKind::Bool,
+                 QT_TRANSLATE_NOOP("Screens", "使用默认背景图：true 画内置背景，false 画 "
+                                              "cover（必须给出）；不填时有 cover 就画 cover")),
             text("name", "", Text, QT_TRANSLATE_NOOP("Screens", "您的畅聊名")),
             text("name_size", "14", Number, QT_TRANSLATE_NOOP("Screens", "畅聊名的字号，磅")),
             text("attachment", "", Picture, QT_TRANSLATE_NOOP("Screens", "图片附件")),
@@ -182,6 +186,9 @@ ScreenDef momentsFeedScreen() {
                  QT_TRANSLATE_NOOP("Screens", "附件的宽度，1/15 像素")),
             text("attachment_height", "", Number,
                  QT_TRANSLATE_NOOP("Screens", "附件的高度，1/15 像素")),
+            moments::attachmentLockField(),
+            moments::attachmentReferenceWidthField(),
+            moments::attachmentReferenceHeightField(),
             text("text", "", Text, QT_TRANSLATE_NOOP("Screens", "朋友圈内容，可多行")),
             text("time", "1分钟前", Text, QT_TRANSLATE_NOOP("Screens", "发表时间")),
             text("likers", "李雷, 韩梅梅, 张伟, 王芳, 刘洋, 陈静", Text,
@@ -201,9 +208,7 @@ ScreenDef momentsFeedScreen() {
             text("likers_y", "10980", Number,
                  QT_TRANSLATE_NOOP("Screens", "点赞人的纵坐标，1/15 像素")),
         },
-        [](const ScreenInput& input, Canvas& canvas) {
-            return moments_feed::compose(input, canvas);
-        }};
+        moments_feed::compose};
 }
 
 } // namespace pictavo

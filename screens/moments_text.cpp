@@ -1,5 +1,7 @@
 #include "moments_text.h"
 
+#include "page_state.h"
+
 #include "emoji_runs.h"
 #include "face_catalog.h"
 #include "numbers.h"
@@ -127,6 +129,25 @@ void moveTo(Canvas& canvas, std::optional<double> x, std::optional<double> y) {
         canvas.CurrentX = *x;
     if (y)
         canvas.CurrentY = *y;
+}
+
+FieldDef attachmentLockField() {
+    return {QString::fromLatin1(kAttachmentLock), QStringLiteral("true"), FieldKind::Bool,
+            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "窗口里附件宽高的“锁定比例”"))};
+}
+
+FieldDef attachmentReferenceWidthField() {
+    return {QString::fromLatin1(kAttachmentReferenceWidth),
+            {},
+            FieldKind::Number,
+            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "锁定比例所依据的附件宽度"))};
+}
+
+FieldDef attachmentReferenceHeightField() {
+    return {QString::fromLatin1(kAttachmentReferenceHeight),
+            {},
+            FieldKind::Number,
+            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "锁定比例所依据的附件高度"))};
 }
 
 bool pictureGiven(const ScreenInput& input, const QString& field) {

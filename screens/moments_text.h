@@ -46,6 +46,12 @@ void moveTo(Canvas& canvas, std::optional<double> x, std::optional<double> y);
 /// Whether a picture field names a file or carries a picture from the window.
 bool pictureGiven(const ScreenInput& input, const QString& field);
 
+/// The attachment's lock-ratio box "锁定比例" and the size pair that a lock keeps the ratio of.
+/// The window alone uses them; they are kept with the tab so that the lock goes on as it was.
+FieldDef attachmentLockField();
+FieldDef attachmentReferenceWidthField();
+FieldDef attachmentReferenceHeightField();
+
 /// Draws `picture` stretched to the box when every part of the box reads as a number; a picture
 /// whose box does not read is left out.
 void paintPictureInBox(Canvas& canvas, const QImage& picture, std::optional<double> x,

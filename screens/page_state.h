@@ -20,39 +20,27 @@ struct PictureSource {
     bool operator==(const PictureSource&) const = default;
 };
 
-/// Everything a screen's tab holds, for saving, restoring and undoing: the text of every field,
-/// the pictures given to picture fields, and the tab's own settings that are no field.
+/// Everything a screen's tab holds, for saving, restoring and undoing: the text of every field
+/// (yes/no fields as "true"/"false") and the pictures given to picture fields.
 struct PageState {
     QString screenId;
-    /// Texts of the text and number fields, by field name.
+    /// Texts of the text, number and yes/no fields, by field name.
     QMap<QString, QString> fields;
     /// Picture fields that hold a picture, by field name.
     QMap<QString, PictureSource> pictures;
-    /// The tab's own settings by name (see pageOptionNames): "true"/"false" for a check box,
-    /// else a text.
-    QMap<QString, QString> options;
 
     bool operator==(const PageState&) const = default;
 };
 
-// The tab settings that a state may carry.
-/// Ticked: the picture field named after the prefix is not drawn ("use_default_cover").
-inline constexpr char kUseDefaultPrefix[] = "use_default_";
-/// The attachment's lock-ratio box, and the size pair that a lock keeps the ratio of.
+/// The attachment's lock-ratio box, and the size pair that a lock keeps the ratio of: fields of
+/// both Moments screens that only the window uses.
 inline constexpr char kAttachmentLock[] = "attachment_lock";
 inline constexpr char kAttachmentReferenceWidth[] = "attachment_reference_width";
 inline constexpr char kAttachmentReferenceHeight[] = "attachment_reference_height";
 
-/// The settings that the tab of `screenId` keeps beside its fields.
-QStringList pageOptionNames(const QString& screenId);
-
-QString optionText(bool value);
-bool optionIsTrue(const QString& text);
-
 /// The input that a composer gets for `state`, as the window gives it: texts as they are,
 /// pictures decoded from their bytes as the loader decodes a file, a picture without bytes by its
-/// path (read when drawing). A picture that a ticked "use_default_…" setting turns off is left
-/// out.
+/// path (read when drawing).
 struct StateInput {
     ScreenInput input;
     /// Why the state can't be drawn; empty when `input` is ready.

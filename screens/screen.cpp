@@ -25,6 +25,14 @@ QImage loadPictureField(const ScreenInput& input, const QString& field, ComposeR
     return loaded.image;
 }
 
+QString boolText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool isTrueText(const QString& text) {
+    return text == u"true";
+}
+
 double numberField(const ScreenInput& input, const QString& field) {
     return leadingNumber(input.text(field));
 }

@@ -12,8 +12,13 @@
 
 namespace pictavo {
 
-/// What a field holds; pictures are file paths.
-enum class FieldKind { Text, Picture, Number };
+/// What a field holds; pictures are file paths. A yes/no choice is the text "true" or "false"
+/// (a check box of the window); what an empty one means is its composer's to say.
+enum class FieldKind { Text, Picture, Number, Bool };
+
+/// The texts of a yes/no field.
+QString boolText(bool value);
+bool isTrueText(const QString& text);
 
 struct FieldDef {
     QString name;         ///< name on the command line and in JSON, e.g. "amount"

@@ -542,6 +542,10 @@ its kind, the fields it comes from and its box in pixels.
         <source>布局保存失败：%1：%2</source>
         <translation>cannot save the layout %1: %2</translation>
     </message>
+    <message>
+        <source>true 或 false</source>
+        <translation>true or false</translation>
+    </message>
 </context>
 <context>
     <name>Composer</name>
@@ -784,10 +788,6 @@ its kind, the fields it comes from and its box in pixels.
         <source>字段 %1 的图片已损坏</source>
         <translation>the picture of field %1 is damaged</translation>
     </message>
-    <message>
-        <source>没有选择 %1 的图片，也没有使用默认图片</source>
-        <translation>no picture is chosen for %1, and the default picture is not used</translation>
-    </message>
 </context>
 <context>
     <name>Screens</name>
@@ -1022,6 +1022,22 @@ its kind, the fields it comes from and its box in pixels.
     <message>
         <source>信号请输入 0 到 4 之间的整数</source>
         <translation>Enter a signal level, a whole number from 0 to 4.</translation>
+    </message>
+    <message>
+        <source>使用默认背景图：true 画内置背景，false 画 cover（必须给出）；不填时有 cover 就画 cover</source>
+        <translation>Use the default cover: true draws the built-in cover, false draws cover (which must be given); left empty, cover is drawn when given</translation>
+    </message>
+    <message>
+        <source>窗口里附件宽高的“锁定比例”</source>
+        <translation>The window&apos;s &quot;lock ratio&quot; box for the attachment size</translation>
+    </message>
+    <message>
+        <source>锁定比例所依据的附件宽度</source>
+        <translation>Attachment width that the ratio lock keeps to</translation>
+    </message>
+    <message>
+        <source>锁定比例所依据的附件高度</source>
+        <translation>Attachment height that the ratio lock keeps to</translation>
     </message>
 </context>
 <context>

@@ -100,4 +100,35 @@ grep -q 'JSON' err3
     EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("batch.png"))), direct);
 }
 
+// The "使用默认背景图" choice is decided by the page alone, so a direct render, a composition
+// and a batch line give one verdict: unticked without a cover is refused with the page's own
+// prompt, ticked draws the built-in cover whatever cover is kept.
+TEST(ComposeCommand, CoverChoiceGivesOneVerdictOnEveryRoute) {
+    QTemporaryDir dir;
+    pictavo::test::writePicture(dir, QStringLiteral("a.png"), solidPicture(Qt::red, 64, 40));
+    pictavo::test::writePicture(dir, QStringLiteral("c.png"), solidPicture(Qt::blue, 64, 40));
+    const auto run = runScript(dir.path(), QStringLiteral(R"(set -e
+feed="moments-feed --set avatar=a.png --set name=Lin --set text=湖边 --set attachment=a.png
+      --set attachment_width=3000 --set attachment_height=2000"
+refused() { status=0; "$@" 2>err || status=$?; [ $status = 1 ] && grep -q '请选择朋友圈背景图' err; }
+refused "$CLI" render $feed --set use_default_cover=false -o no1.png
+"$CLI" compose $feed --set use_default_cover=false -o unticked.pictavo
+refused "$CLI" render unticked.pictavo -o no2.png
+printf '{"composition": "unticked.pictavo", "output": "no3.png"}\n' > jobs.jsonl
+refused "$CLI" render --batch jobs.jsonl
+[ ! -e no1.png ] && [ ! -e no2.png ] && [ ! -e no3.png ]
+"$CLI" render $feed -o built-in.png
+"$CLI" render $feed --set cover=c.png --set use_default_cover=true -o ticked.png
+"$CLI" render unticked.pictavo --set cover=c.png -o picked.png
+"$CLI" render $feed --set cover=c.png -o given.png
+)"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QByteArray builtIn = fileBytes(dir.filePath(QStringLiteral("built-in.png")));
+    ASSERT_FALSE(builtIn.isEmpty());
+    EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("ticked.png"))), builtIn);
+    const QByteArray picked = fileBytes(dir.filePath(QStringLiteral("picked.png")));
+    EXPECT_NE(picked, builtIn);
+    EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("given.png"))), picked);
+}
+
 } // namespace

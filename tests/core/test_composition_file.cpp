@@ -33,8 +33,8 @@ PageState detailState() {
     state.pictures.insert(QStringLiteral("liker2"), PictureSource{{}, {}, true});
     state.pictures.insert(QStringLiteral("attachment"),
                           PictureSource{QStringLiteral("/gone/photo.jpg"), {}, false});
-    state.options.insert(QString::fromLatin1(kAttachmentLock), QStringLiteral("false"));
-    state.options.insert(QString::fromLatin1(kAttachmentReferenceWidth), QStringLiteral("11906"));
+    state.fields.insert(QString::fromLatin1(kAttachmentLock), QStringLiteral("false"));
+    state.fields.insert(QString::fromLatin1(kAttachmentReferenceWidth), QStringLiteral("11906"));
     return state;
 }
 
@@ -78,7 +78,7 @@ TEST(CompositionFile, BadFilesAreRefusedWithTheirReason) {
     const QString feed = QStringLiteral("moments-feed");
     const QString wallet = QStringLiteral("wallet");
     QByteArray newer = document(wallet);
-    newer.replace("\"version\": 1", "\"version\": 2");
+    newer.replace("\"version\": 1", "\"version\": 3");
     QByteArray textVersion = document(wallet);
     textVersion.replace("\"version\": 1", "\"version\": \"1\"");
     const QByteArray png = pngBytes();
@@ -104,6 +104,12 @@ TEST(CompositionFile, BadFilesAreRefusedWithTheirReason) {
         {"setting of another screen",
          document(wallet, {{QStringLiteral("options"), QJsonObject{{"attachment_lock", "true"}}}}),
          "没有设置“attachment_lock”"},
+        {"field given as a setting in version 1",
+         document(wallet, {{QStringLiteral("options"), QJsonObject{{"amount", "12"}}}}),
+         "没有设置“amount”"},
+        {"setting given as a field in version 1",
+         document(feed, {{QStringLiteral("fields"), QJsonObject{{"use_default_cover", "true"}}}}),
+         "没有文字字段“use_default_cover”"},
         {"picture data not Base64",
          document(feed, {{QStringLiteral("pictures"),
                           QJsonObject{{"avatar", QJsonObject{{"data", "%%%"}}}}}}),
@@ -153,17 +159,32 @@ TEST(CompositionFile, ComposerInputDrawsTheKeptPictures) {
     // Without bytes the picture is read from its path when drawing, as a picked file is.
     EXPECT_EQ(detail.input.directPicture(QStringLiteral("attachment")), nullptr);
     EXPECT_EQ(detail.input.text(QStringLiteral("attachment")), QStringLiteral("/gone/photo.jpg"));
+}
 
-    PageState feed;
-    feed.screenId = QStringLiteral("moments-feed");
-    feed.pictures.insert(QStringLiteral("cover"),
-                         PictureSource{QStringLiteral("c.png"), pngBytes(), false});
-    EXPECT_NE(composerInput(feed).input.directPicture(QStringLiteral("cover")), nullptr);
-    feed.options.insert(QStringLiteral("use_default_cover"), QStringLiteral("true"));
-    EXPECT_EQ(composerInput(feed).input.directPicture(QStringLiteral("cover")), nullptr);
-    feed.options.insert(QStringLiteral("use_default_cover"), QStringLiteral("false"));
-    feed.pictures.clear();
-    EXPECT_FALSE(composerInput(feed).problem.isEmpty());
+// Version 1 kept the tab's settings apart as "options"; they open as the fields they are now,
+// and the file written again is version 2 with them among its fields.
+TEST(CompositionFile, VersionOneSettingsOpenAsFields) {
+    const QByteArray v1 = document(
+        QStringLiteral("moments-feed"),
+        {{QStringLiteral("fields"), QJsonObject{{"name", "Lin"}}},
+         {QStringLiteral("options"), QJsonObject{{"use_default_cover", "false"},
+                                                 {"attachment_lock", "false"},
+                                                 {"attachment_reference_width", "11906"}}}});
+    const CompositionRead read = parseComposition(v1);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    const QMap<QString, QString> expected = {
+        {QStringLiteral("name"), QStringLiteral("Lin")},
+        {QStringLiteral("use_default_cover"), QStringLiteral("false")},
+        {QStringLiteral("attachment_lock"), QStringLiteral("false")},
+        {QStringLiteral("attachment_reference_width"), QStringLiteral("11906")}};
+    EXPECT_EQ(read.state.fields, expected);
+
+    const QJsonObject again = QJsonDocument::fromJson(compositionBytes(read.state)).object();
+    EXPECT_EQ(again.value(QStringLiteral("version")).toInt(), 2);
+    EXPECT_FALSE(again.contains(QStringLiteral("options")));
+    EXPECT_EQ(again.value(QStringLiteral("fields")).toObject().value("use_default_cover"),
+              QStringLiteral("false"));
+    EXPECT_EQ(parseComposition(compositionBytes(read.state)).state, read.state);
 }
 
 } // namespace

@@ -8,6 +8,11 @@ using moments_feed::Cover;
 
 namespace {
 
+/// The "使用默认背景图" field for a cover choice.
+void chooseCover(ScreenInput& input, Cover cover) {
+    input.set(moments_feed::kUseDefaultCoverField, boolText(cover == Cover::BuiltIn));
+}
+
 constexpr char kFeed[] = "moments-feed";
 
 struct CheckCase {
@@ -30,7 +35,8 @@ TEST_P(MomentsFeedChecks, PromptsInOrder) {
     input.set(QStringLiteral("cover"), files.cover);
     for (const QString& name : QString::fromLatin1(c.emptied).split(u' ', Qt::SkipEmptyParts))
         input.set(name, QString());
-    EXPECT_EQ(moments_feed::checkFields(input, c.cover), QString::fromUtf8(c.prompt));
+    chooseCover(input, c.cover);
+    EXPECT_EQ(moments_feed::checkFields(input), QString::fromUtf8(c.prompt));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +71,8 @@ TEST(MomentsFeedPrompts, BlanksPassAndAPromptLeavesTheCanvas) {
     for (const char* name :
          {"name", "attachment_width", "attachment_height", "text", "time", "likers"})
         input.set(QString::fromLatin1(name), QStringLiteral(" "));
-    EXPECT_EQ(moments_feed::checkFields(input, Cover::BuiltIn), QString());
+    chooseCover(input, Cover::BuiltIn);
+    EXPECT_EQ(moments_feed::checkFields(input), QString());
 
     const ScreenDef& def = screen(kFeed);
     Canvas canvas(templatePicture(def.templateName));
@@ -74,10 +81,11 @@ TEST(MomentsFeedPrompts, BlanksPassAndAPromptLeavesTheCanvas) {
     input.set(QStringLiteral("likers"), QString());
     EXPECT_EQ(renderScreen(def, input, canvas).prompt, QStringLiteral("请输入点赞人"));
     EXPECT_EQ(canvas.Image(), drawn);
-    // With the box unticked and no cover picked, the tab asks for one.
-    Canvas other(templatePicture(def.templateName));
-    EXPECT_EQ(moments_feed::compose(validFeedInput(files), other, Cover::Picked).prompt,
-              QStringLiteral("请选择朋友圈背景图"));
+    // With the box unticked and no cover picked, the page asks for one and draws nothing.
+    ScreenInput unticked = validFeedInput(files);
+    chooseCover(unticked, Cover::Picked);
+    EXPECT_EQ(renderScreen(def, unticked, canvas).prompt, QStringLiteral("请选择朋友圈背景图"));
+    EXPECT_EQ(canvas.Image(), drawn);
 }
 
 TEST(MomentsFeedCompose, PicturesLandInTheirBoxes) {
@@ -123,11 +131,11 @@ TEST(MomentsFeedCompose, CoverFollowsTheChoice) {
     input.set(QStringLiteral("cover"), files.cover);
     EXPECT_FALSE(colorBox(render(kFeed, input), kCoverColor, 8).isEmpty());
 
-    // The tab's ticked box wins over a cover picked earlier.
-    const ScreenDef& def = screen(kFeed);
-    Canvas canvas(templatePicture(def.templateName));
-    ASSERT_TRUE(moments_feed::compose(input, canvas, Cover::BuiltIn).ok());
-    EXPECT_TRUE(colorBox(canvas.Image(), kCoverColor, 8).isEmpty());
+    // The ticked box wins over a cover picked earlier; unticked, the picked one is drawn.
+    chooseCover(input, Cover::BuiltIn);
+    EXPECT_TRUE(colorBox(render(kFeed, input), kCoverColor, 8).isEmpty());
+    chooseCover(input, Cover::Picked);
+    EXPECT_FALSE(colorBox(render(kFeed, input), kCoverColor, 8).isEmpty());
 }
 
 struct TextCase {
