@@ -2,6 +2,7 @@
 
 #include "language.h"
 #include "picking.h"
+#include "render_session.h"
 #include "services.h"
 #include "window_text.h"
 
@@ -30,6 +31,8 @@ struct AppContext {
     QString lastSaveName;
     /// The picked pictures' paths and the open dialogs' memories, for the whole run.
     PictureTable pictures;
+    /// The canvases every tab draws on, kept from run to run.
+    RenderSession renders;
 
     QString messageTitle() const { return ui::text(kMessageTitle); }
 };

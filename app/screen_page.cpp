@@ -133,9 +133,7 @@ ScreenPage::ScreenPage(const QString& screenId, AppContext& context, QWidget* pa
 ScreenPage::~ScreenPage() = default;
 
 Canvas& ScreenPage::canvas() {
-    if (!canvas_)
-        canvas_ = std::make_unique<Canvas>(templatePicture(screen_->templateName));
-    return *canvas_;
+    return context_.renders.canvas(*screen_);
 }
 
 PreviewBox* ScreenPage::makePreview(const QString& objectName) {
@@ -300,7 +298,8 @@ void ScreenPage::settle() {
 
 void ScreenPage::refreshPreview(Draw why) {
     ScreenInput input = readInput();
-    const ComposeResult result = renderScreen(*screen_, input, canvas());
+    const Rendering rendering = context_.renders.render(*screen_, input);
+    const ComposeResult& result = rendering.result;
     if (!result.ok()) {
         stale_ = true;
         if (ownsPreview())
@@ -321,7 +320,7 @@ void ScreenPage::refreshPreview(Draw why) {
     drawnLayout_ = result.layout;
     if (takesPreview()) {
         preview_->setSource(this);
-        preview_->setPicture(canvas().Image(), result.layout);
+        preview_->setPicture(*rendering.picture, result.layout);
     }
     withdrawPrompt();
 }
@@ -408,7 +407,8 @@ ScreenPage::Buttons ScreenPage::placeButtons(const QString& generateName, QRect 
 
 void ScreenPage::generate() {
     ScreenInput input = readInput();
-    const ComposeResult result = renderScreen(*screen_, input, canvas());
+    const Rendering rendering = context_.renders.render(*screen_, input);
+    const ComposeResult& result = rendering.result;
     if (!result.ok()) {
         stale_ = drawn_;
         context_.setStatus(result.prompt);
@@ -422,7 +422,7 @@ void ScreenPage::generate() {
     drawnLayout_ = result.layout;
     if (preview_) {
         preview_->setSource(this);
-        preview_->setPicture(canvas().Image(), result.layout);
+        preview_->setPicture(*rendering.picture, result.layout);
     }
     if (result.unreadableFiles.isEmpty()) {
         context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片已成功生成..")));
@@ -437,12 +437,15 @@ void ScreenPage::generate() {
 }
 
 QImage ScreenPage::pictureAt(int scale) const {
-    if (scale == 1 || !canvas_)
-        return canvas_ ? canvas_->Image() : QImage();
-    // Drawn again from the fields the shown picture was drawn from, at the larger size.
-    Canvas larger(templatePicture(screen_->templateName, scale), scale);
-    renderScreen(*screen_, generatedInput_, larger);
-    return larger.Image();
+    const Canvas* shown = context_.renders.existingCanvas(*screen_);
+    if (scale == 1 || !shown)
+        return shown ? shown->Image() : QImage();
+    // Drawn again from the fields the shown picture was drawn from, at the larger size; the
+    // larger canvas is not kept, a save at that size is rare.
+    const Rendering rendering = context_.renders.render(*screen_, generatedInput_, scale);
+    QImage picture = rendering.ok() ? *rendering.picture : QImage();
+    context_.renders.release(*screen_, scale);
+    return picture;
 }
 
 void ScreenPage::save() {
@@ -631,8 +634,8 @@ void ScreenPage::reset() {
     drawn_ = false;
     stale_ = false;
     drawnLayout_.clear();
-    if (canvas_)
-        canvas_->Cls();
+    if (context_.renders.existingCanvas(*screen_))
+        canvas().Cls();
     if (preview_)
         preview_->clear();
 }

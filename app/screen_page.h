@@ -159,7 +159,6 @@ private:
     bool takesPreview() const;
 
     const ScreenDef* screen_;
-    std::unique_ptr<Canvas> canvas_;
     PreviewBox* preview_ = nullptr;
     QPushButton* generateButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;

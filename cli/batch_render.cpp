@@ -3,6 +3,7 @@
 #include "heap_prefault.h"
 #include "line_reader.h"
 #include "render_job.h"
+#include "render_session.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -36,7 +37,7 @@ struct LineOutcome {
     QString sourceProblem;
 };
 
-LineOutcome processLine(int lineNumber, const QByteArray& line) {
+LineOutcome processLine(RenderSession& session, int lineNumber, const QByteArray& line) {
     LineOutcome outcome;
     outcome.lineNumber = lineNumber;
     RenderRequest request;
@@ -45,7 +46,7 @@ LineOutcome processLine(int lineNumber, const QByteArray& line) {
         return outcome;
     }
     outcome.output = request.output;
-    outcome.picture = renderPicture(request, /*manyPictures=*/true);
+    outcome.picture = renderPicture(session, request, /*manyPictures=*/true);
     return outcome;
 }
 
@@ -112,8 +113,9 @@ int runOnThisThread(BatchSource& source, OutcomeWriter& writer) {
     int lineNumber = 0;
     QByteArray line;
     LineOutcome stop;
+    RenderSession session;
     while (source.next(lineNumber, line, stop))
-        writer.write(processLine(lineNumber, line));
+        writer.write(processLine(session, lineNumber, line));
     if (!stop.sourceProblem.isEmpty())
         writer.write(stop);
     return writer.status();
@@ -140,6 +142,7 @@ public:
 private:
     void work() {
         prefaultHeap(kRenderHeapBytes);
+        RenderSession session;
         for (;;) {
             {
                 std::unique_lock lock(mutex_);
@@ -173,7 +176,7 @@ private:
                 return;
             }
             lock.unlock();
-            LineOutcome outcome = processLine(lineNumber, line);
+            LineOutcome outcome = processLine(session, lineNumber, line);
             lock.lock();
             done_.emplace(sequence, std::move(outcome));
             writeDue(lock);

@@ -6,6 +6,7 @@
 #include "line_reader.h"
 #include "regular_file.h"
 #include "render_job.h"
+#include "render_session.h"
 #include "screen.h"
 
 #include <QCoreApplication>
@@ -123,7 +124,8 @@ QString readFieldsFile(const QString& path, const ScreenDef& screen, ScreenInput
 
 /// Renders and writes one picture; prints what went wrong. 0 on success, 1 otherwise.
 int renderOne(const RenderRequest& request) {
-    const RenderedPicture picture = renderPicture(request, /*manyPictures=*/false);
+    RenderSession session;
+    const RenderedPicture picture = renderPicture(session, request, /*manyPictures=*/false);
     if (textWentBeyondCatalog())
         return kDrawAgainWithEveryFace;
     for (const QString& error : picture.errors)

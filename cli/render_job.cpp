@@ -5,6 +5,7 @@
 #include "layout_json.h"
 #include "picture_loader.h"
 #include "png_encoder.h"
+#include "render_session.h"
 #include "saving.h"
 
 #include <QCoreApplication>
@@ -12,23 +13,10 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <algorithm>
-#include <map>
-#include <memory>
 
 namespace pictavo::cli {
 
 namespace {
-
-/// One canvas per screen and thread, kept for the thread's life as the window keeps its own.
-Canvas& canvasFor(const ScreenDef& screen, int scale) {
-    thread_local std::map<std::pair<QString, int>, std::unique_ptr<Canvas>> canvases;
-    auto& slot = canvases[{screen.id, scale}];
-    if (!slot)
-        slot = std::make_unique<Canvas>(templatePicture(screen.templateName, scale), scale);
-    // Every picture starts as the first one would, whichever pictures this thread drew before.
-    slot->resetDrawingState();
-    return *slot;
-}
 
 QString describe(const UnreadablePicture& picture) {
     return QCoreApplication::translate("Cli", "%1: %2：%3")
@@ -192,10 +180,12 @@ QString parseBatchLine(const QByteArray& line, RenderRequest& request) {
                           QStringLiteral("scale"), QStringLiteral("layout")});
 }
 
-RenderedPicture renderPicture(const RenderRequest& request, bool manyPictures) {
+RenderedPicture renderPicture(RenderSession& session, const RenderRequest& request,
+                              bool manyPictures) {
     const ScreenDef& screen = *request.screen;
-    Canvas& canvas = canvasFor(screen, request.scale);
-    const ComposeResult result = renderScreen(screen, screen.withDefaults(request.input), canvas);
+    const Rendering rendering =
+        session.render(screen, screen.withDefaults(request.input), request.scale);
+    const ComposeResult& result = rendering.result;
     RenderedPicture rendered;
     for (const UnreadablePicture& picture : result.unreadablePictures)
         rendered.errors << describe(picture);
@@ -203,13 +193,13 @@ RenderedPicture renderPicture(const RenderRequest& request, bool manyPictures) {
         rendered.errors << result.prompt;
     if (!rendered.ok())
         return rendered;
-    const QImage& templatePicture = canvas.templatePicture();
+    const QImage& templatePicture = session.canvas(screen, request.scale).templatePicture();
     const bool reuseRows = manyPictures || hasPngTemplateRows(templatePicture);
-    rendered.bytes = encodePicture(canvas.Image(), pictureFormatForName(request.output),
+    rendered.bytes = encodePicture(*rendering.picture, pictureFormatForName(request.output),
                                    reuseRows ? &templatePicture : nullptr);
     if (!request.layoutOutput.isEmpty()) {
         rendered.layoutOutput = request.layoutOutput;
-        rendered.layoutBytes = layoutJsonText(screen.id, canvas.Image().size(), result.layout);
+        rendered.layoutBytes = layoutJsonText(screen.id, rendering.picture->size(), result.layout);
     }
     return rendered;
 }

@@ -11,6 +11,10 @@
 #include <QStringList>
 #include <functional>
 
+namespace pictavo {
+class RenderSession;
+}
+
 namespace pictavo::cli {
 
 /// One picture to render: a screen, the fields given for it, the file to write and the scale.
@@ -37,11 +41,12 @@ struct RenderedPicture {
     bool ok() const { return errors.isEmpty(); }
 };
 
-/// Renders and encodes on the calling thread's own canvas for the screen. A failed check or a
+/// Renders and encodes in `session` (the calling thread's own). A failed check or a
 /// picture field that can't be read fails the whole picture: nothing is to be written then.
 /// `manyPictures`: the template's compressed rows are worth making for later pictures (they
 /// change the speed, never the bytes).
-RenderedPicture renderPicture(const RenderRequest& request, bool manyPictures);
+RenderedPicture renderPicture(RenderSession& session, const RenderRequest& request,
+                              bool manyPictures);
 
 /// Writes what renderPicture made, the picture and then its layout; returns why that failed, or
 /// an empty text.

@@ -115,6 +115,8 @@ const ScreenDef* findScreen(const QString& id) {
 }
 
 ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Canvas& canvas) {
+    // Whatever the canvas drew before (a size that does not read keeps the canvas's one).
+    canvas.resetDrawingState();
     if (!screen.compose) {
         canvas.Cls();
         return {};

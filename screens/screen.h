@@ -129,8 +129,9 @@ const ScreenDef* findScreen(const QString& id);
 /// Clears `canvas` to its template and runs the screen's composer on it (only the clearing when
 /// the screen has no composer yet), then draws the status bar fields that differ from what the
 /// template shows. A battery field that is not a number from 0 to 100, or a signal field that is
-/// not a whole number from 0 to 4, is refused first. The
-/// window and the command line both render through this.
+/// not a whole number from 0 to 4, is refused first. The window and the command line both render
+/// through this (see RenderSession); every run starts from a new canvas's drawing state,
+/// whatever the canvas drew before.
 ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Canvas& canvas);
 
 } // namespace pictavo

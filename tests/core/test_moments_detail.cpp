@@ -345,14 +345,15 @@ TEST(MomentsDetailCompose, FieldsThatDoNotReadAsNumbers) {
             .left(),
         2);
 
-    // A nickname size that does not read keeps the last size the canvas drew with: after one
-    // run that is the comment text's 11 pt.
+    // A nickname size that does not read draws at a new canvas's 9 pt, also after a run that
+    // ended on the comment text's 11 pt.
     Canvas canvas(templatePicture(def.templateName));
     ASSERT_TRUE(renderScreen(def, validDetailInput(files), canvas).ok());
     input = validDetailInput(files);
     input.set(QStringLiteral("name_size"), QStringLiteral("大"));
     ASSERT_TRUE(renderScreen(def, input, canvas).ok());
-    input.set(QStringLiteral("name_size"), QStringLiteral("11"));
+    EXPECT_EQ(canvas.Image(), render(kDetail, input));
+    input.set(QStringLiteral("name_size"), QStringLiteral("9"));
     EXPECT_EQ(canvas.Image(), render(kDetail, input));
 }
 

@@ -282,14 +282,15 @@ TEST(MomentsFeedCompose, FieldsThatDoNotReadAsNumbers) {
     EXPECT_TRUE(colorBox(render(kFeed, input, &result), kAttachmentColor, 8).isEmpty());
     EXPECT_TRUE(result.ok());
 
-    // A name size that does not read keeps the size the canvas drew with last: after one run
-    // that is the likers' 10 pt.
+    // A name size that does not read draws at a new canvas's 9 pt, also after a run that ended
+    // on the likers' 10 pt.
     Canvas canvas(templatePicture(def.templateName));
     ASSERT_TRUE(renderScreen(def, validFeedInput(files), canvas).ok());
     input = validFeedInput(files);
     input.set(QStringLiteral("name_size"), QStringLiteral("big"));
     ASSERT_TRUE(renderScreen(def, input, canvas).ok());
-    input.set(QStringLiteral("name_size"), QStringLiteral("10"));
+    EXPECT_EQ(canvas.Image(), render(kFeed, input));
+    input.set(QStringLiteral("name_size"), QStringLiteral("9"));
     EXPECT_EQ(canvas.Image(), render(kFeed, input));
 }
 

@@ -1,0 +1,34 @@
+#include "render_session.h"
+
+#include "artwork.h"
+
+namespace pictavo {
+
+RenderSession::RenderSession() = default;
+RenderSession::~RenderSession() = default;
+
+Canvas& RenderSession::canvas(const ScreenDef& screen, int scale) {
+    std::unique_ptr<Canvas>& slot = canvases_[{screen.id, scale}];
+    if (!slot)
+        slot = std::make_unique<Canvas>(templatePicture(screen.templateName, scale), scale);
+    return *slot;
+}
+
+const Canvas* RenderSession::existingCanvas(const ScreenDef& screen, int scale) const {
+    const auto it = canvases_.find({screen.id, scale});
+    return it == canvases_.end() ? nullptr : it->second.get();
+}
+
+void RenderSession::release(const ScreenDef& screen, int scale) {
+    canvases_.erase({screen.id, scale});
+}
+
+Rendering RenderSession::render(const ScreenDef& screen, const ScreenInput& input, int scale) {
+    Canvas& target = canvas(screen, scale);
+    Rendering rendering{renderScreen(screen, input, target), nullptr};
+    if (rendering.ok())
+        rendering.picture = &target.Image();
+    return rendering;
+}
+
+} // namespace pictavo
