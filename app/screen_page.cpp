@@ -513,7 +513,11 @@ void ScreenPage::placeStatusBar(QWidget* parent, QRect rect, StatusBarRows rows)
                    {kBatteryField,
                     statusSideBySide_ ? QT_TRANSLATE_NOOP("Window", "电量，0 到 100")
                                       : QT_TRANSLATE_NOOP("Window", "电量："),
-                    "StatusBattery"}};
+                    "StatusBattery"},
+                   {kSignalField,
+                    statusSideBySide_ ? QT_TRANSLATE_NOOP("Window", "信号，0 到 4")
+                                      : QT_TRANSLATE_NOOP("Window", "信号："),
+                    "StatusSignal"}};
     statusGroup_ = form::frame(parent, QStringLiteral("StatusBarFrame"),
                                QT_TRANSLATE_NOOP("Window", "状态栏"), rect);
     for (const auto& entry : entries) {

@@ -93,8 +93,9 @@ void Canvas::Cls() {
 }
 
 void Canvas::beginItem(const QString& name, const QStringList& fields, const QString& xField,
-                       const QString& yField) {
-    pending_ = LayoutItem{name, LayoutItem::Kind::Text, fields, xField, yField, {}, {}};
+                       const QString& yField, QPointF fieldOffset) {
+    pending_ =
+        LayoutItem{name, LayoutItem::Kind::Text, fields, xField, yField, fieldOffset, {}, {}};
     pendingOpen_ = true;
     openItem_ = -1;
 }
@@ -105,6 +106,15 @@ void Canvas::endItem() {
 }
 
 void Canvas::record(LayoutItem::Kind kind, const QRectF& twips, const QString& text) {
+    if (openItem_ >= 0 && layout_[openItem_].kind != kind) {
+        // Its box would hide the item's own, and the item's fields don't place it.
+        LayoutItem other;
+        other.kind = kind;
+        other.twips = twips;
+        other.text = text;
+        layout_.append(std::move(other));
+        return;
+    }
     if (openItem_ >= 0) {
         LayoutItem& item = layout_[openItem_];
         item.twips = item.twips.united(twips);

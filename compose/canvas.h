@@ -48,6 +48,9 @@ struct LayoutItem {
     QStringList fields; ///< the fields its content comes from
     QString xField;     ///< the coordinate fields that place it; empty where its place is fixed
     QString yField;
+    /// Twips from the place its coordinate fields give to the box's corner: non-zero for an
+    /// item that keeps its distance from another one placed by the same fields.
+    QPointF fieldOffset;
     QRectF twips; ///< where it landed, drawing area twips, not clipped to the picture
     QString text; ///< a text's lines, joined by line breaks
 
@@ -141,9 +144,10 @@ public:
     /// Fills the box (twips) with `color`, without anti-aliasing: rules and separators.
     void FillBox(double x, double y, double width, double height, const QColor& color);
     /// Names what the next texts and pictures draw, until the next beginItem() or endItem().
-    /// Texts printed under one name make one item whose box holds them all.
+    /// Texts printed under one name make one item whose box holds them all; a draw of another
+    /// kind than the item's first (a rule after a text) is an unnamed item of its own.
     void beginItem(const QString& name, const QStringList& fields = {}, const QString& xField = {},
-                   const QString& yField = {});
+                   const QString& yField = {}, QPointF fieldOffset = {});
     void endItem();
     /// What was drawn since the last Cls(), in drawing order.
     const QList<LayoutItem>& layout() const { return layout_; }

@@ -12,9 +12,10 @@ namespace pictavo {
 
 namespace {
 
-// Areas of the status bar in template pixels: everything left of the signal icon, and the
-// battery with room around it.
+// Areas of the status bar in template pixels: everything left of the signal icon, the signal
+// bars up to the Wi-Fi icon, and the battery with room around it.
 const QRectF kClockArea(0, 0, 354, 18);
+const QRectF kSignalArea(354, 0, 26, 18);
 const QRectF kBatteryArea(400, 0, 50, 18);
 constexpr char kLowBatteryColor[] = "#F04A3A";
 
@@ -44,6 +45,39 @@ QByteArray withBattery(const QByteArray& svg, double percent) {
                               .arg(full * percent / 100, 0, 'f', 3)
                               .arg(match.captured(3), color);
     text.replace(match.capturedStart(), match.capturedLength(), level);
+    return text.toUtf8();
+}
+
+QByteArray withSignal(const QByteArray& svg, int bars) {
+    // The bars take their colour from the group around them.
+    static const QRegularExpression group(
+        QStringLiteral(R"re(<g fill="([^"]*)">\s*<rect id="signal-bar-1")re"));
+    QString text = QString::fromUtf8(svg);
+    const QRegularExpressionMatch colour = group.match(text);
+    if (!colour.hasMatch())
+        return svg;
+    // An unfilled bar is its outline, drawn inside the filled bar's place.
+    constexpr double kStroke = 0.6;
+    for (int bar = bars + 1; bar <= kSignalBars; ++bar) {
+        const QRegularExpression element(
+            QStringLiteral(R"re(<rect id="signal-bar-%1" x="([0-9.]+)" y="([0-9.]+)" )re"
+                           R"re(width="([0-9.]+)" height="([0-9.]+)"([^>]*?)/>)re")
+                .arg(bar));
+        const QRegularExpressionMatch match = element.match(text);
+        if (!match.hasMatch())
+            continue;
+        const auto inset = [&match](int index, double by) {
+            return QString::number(match.captured(index).toDouble() + by, 'f', 3);
+        };
+        const QString outline =
+            QStringLiteral(R"re(<rect id="signal-bar-%1" x="%2" y="%3" width="%4" height="%5"%6 )re"
+                           R"re(fill="none" stroke="%7" stroke-width="%8"/>)re")
+                .arg(bar)
+                .arg(inset(1, kStroke / 2), inset(2, kStroke / 2), inset(3, -kStroke),
+                     inset(4, -kStroke), match.captured(5), colour.captured(1))
+                .arg(kStroke);
+        text.replace(match.capturedStart(), match.capturedLength(), outline);
+    }
     return text.toUtf8();
 }
 
@@ -86,6 +120,21 @@ void drawStatusBarBattery(Canvas& canvas, const QString& templateName, double pe
                       QStringLiteral("battery:") + QString::number(percent, 'g', 17),
                       [percent](QByteArray svg) { return withBattery(svg, percent); });
     paintArea(canvas, area, kBatteryArea);
+}
+
+void drawStatusBarSignal(Canvas& canvas, const QString& templateName, int bars) {
+    const QImage area = statusBarArea(templateName, kSignalArea, canvas.scale(),
+                                      QStringLiteral("signal:") + QString::number(bars),
+                                      [bars](QByteArray svg) { return withSignal(svg, bars); });
+    paintArea(canvas, area, kSignalArea);
+}
+
+std::optional<int> signalBars(const QString& text) {
+    bool whole = false;
+    const int bars = text.trimmed().toInt(&whole);
+    if (!whole || bars < 0 || bars > kSignalBars)
+        return std::nullopt;
+    return bars;
 }
 
 std::optional<double> batteryPercent(const QString& text) {

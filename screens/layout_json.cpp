@@ -27,6 +27,11 @@ QJsonObject itemJson(const LayoutItem& item, double scale) {
         object.insert(QStringLiteral("x_field"), item.xField);
     if (!item.yField.isEmpty())
         object.insert(QStringLiteral("y_field"), item.yField);
+    // In twips, as the fields are, so they don't scale with the picture.
+    if (!item.xField.isEmpty() && item.fieldOffset.x() != 0)
+        object.insert(QStringLiteral("x_offset"), item.fieldOffset.x());
+    if (!item.yField.isEmpty() && item.fieldOffset.y() != 0)
+        object.insert(QStringLiteral("y_offset"), item.fieldOffset.y());
     if (item.kind == LayoutItem::Kind::Text)
         object.insert(QStringLiteral("text"), item.text);
     return object;

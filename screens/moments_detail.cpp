@@ -165,8 +165,10 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
         ++drawn;
     }
     // Rules fall between the comments' rows, clear of their texts and avatars.
-    for (int row = 0; row < drawn && row < int(std::size(kRuleY)); ++row)
+    for (int row = 0; row < drawn && row < int(std::size(kRuleY)); ++row) {
+        canvas.beginItem(QStringLiteral("comment_rule%1").arg(row));
         canvas.FillBox(kRuleX, kRuleY[row], kRuleWidth, kRuleHeight, kRuleColor);
+    }
     return result;
 }
 

@@ -68,11 +68,12 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
     canvas.print(input.text(kGreeting), placeOf(canvas, input, kGreetingX, kGreetingY),
                  kGreetingStyle);
 
-    // Placed by the greeting's fields, so it moves with the greeting.
+    // Placed by the greeting's fields, so it moves with the greeting; dragging it moves both.
     QPointF viewAt(coordinateOr(input, kGreetingX, canvas.CurrentX), canvas.CurrentY);
     if (const auto greetingY = coordinateValue(input, kGreetingY))
         viewAt.setY(*greetingY + kViewLineOffset);
-    canvas.beginItem(QStringLiteral("view_caption"), {}, kGreetingX, kGreetingY);
+    canvas.beginItem(QStringLiteral("view_caption"), {}, kGreetingX, kGreetingY,
+                     QPointF(0, kViewLineOffset));
     canvas.print(QStringLiteral("查看红包"), viewAt, kViewCaptionStyle);
 
     canvas.beginItem(kTime, {kTime}); // time pill

@@ -90,6 +90,8 @@ ScreenDef withStatusBar(ScreenDef screen) {
     screen.fields.append(
         {kBatteryField, QString::number(statusBar.battery), FieldKind::Number,
          QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏电量, 0–100 (20 及以下为红色)"))});
+    screen.fields.append({kSignalField, QString::number(kSignalBars), FieldKind::Number,
+                          QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏信号格数, 0–4"))});
     return screen;
 }
 
@@ -128,6 +130,13 @@ ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Ca
             return ComposeResult::rejected(
                 QCoreApplication::translate("Screens", kBatteryPrompt.toUtf8().constData()));
     }
+    std::optional<int> signal = kSignalBars;
+    if (input.has(kSignalField)) {
+        signal = signalBars(input.text(kSignalField));
+        if (!signal)
+            return ComposeResult::rejected(
+                QCoreApplication::translate("Screens", kSignalPrompt.toUtf8().constData()));
+    }
     ComposeResult result = screen.compose(input, canvas);
     canvas.endItem();
     if (!result.ok())
@@ -138,6 +147,8 @@ ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Ca
         drawStatusBarClock(canvas, screen.templateName, input.text(kClockField));
     if (*battery != statusBar.battery)
         drawStatusBarBattery(canvas, screen.templateName, *battery);
+    if (*signal != kSignalBars)
+        drawStatusBarSignal(canvas, screen.templateName, *signal);
     result.layout = canvas.layout();
     return result;
 }

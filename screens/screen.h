@@ -91,13 +91,17 @@ double numberField(const ScreenInput& input, const QString& field);
 using Composer = std::function<ComposeResult(const ScreenInput& input, Canvas& canvas)>;
 
 /// The status bar fields of every screen: the clock (where the template draws it; the chat
-/// screens draw it from a field of their own) and the battery level.
+/// screens draw it from a field of their own), the battery level and the signal bars.
 inline const QString kClockField = QStringLiteral("clock");
 inline const QString kBatteryField = QStringLiteral("battery");
+inline const QString kSignalField = QStringLiteral("signal");
 /// The prompt for a battery level that is not a number from 0 to 100.
 /// The prompt for a battery level out of range, as written (shown translated).
 inline const QString kBatteryPrompt =
     QStringLiteral(QT_TRANSLATE_NOOP("Screens", "电量请输入 0 到 100 之间的数"));
+/// The prompt for a signal level that is not a whole number of bars, as written.
+inline const QString kSignalPrompt =
+    QStringLiteral(QT_TRANSLATE_NOOP("Screens", "信号请输入 0 到 4 之间的整数"));
 /// The clock that templates show.
 inline const QString kTemplateClock = QStringLiteral("10:08");
 
@@ -124,9 +128,10 @@ const ScreenDef* findScreen(const QString& id);
 
 /// Clears `canvas` to its template and runs the screen's composer on it (only the clearing when
 /// the screen has no composer yet), then draws the status bar fields that differ from what the
-/// template shows. A battery field that is not a number from 0 to 100 is refused first. The
-/// window and the command line both render through this (see RenderSession); every run starts
-/// from a new canvas's drawing state, whatever the canvas drew before.
+/// template shows. A battery field that is not a number from 0 to 100, or a signal field that is
+/// not a whole number from 0 to 4, is refused first. The window and the command line both render
+/// through this (see RenderSession); every run starts from a new canvas's drawing state,
+/// whatever the canvas drew before.
 ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Canvas& canvas);
 
 } // namespace pictavo

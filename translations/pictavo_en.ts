@@ -1008,12 +1008,20 @@ its kind, the fields it comes from and its box in pixels.
         <translation>battery in the status bar, 0–100 (red at 20 and below)</translation>
     </message>
     <message>
+        <source>状态栏信号格数, 0–4</source>
+        <translation>signal bars in the status bar, 0–4</translation>
+    </message>
+    <message>
         <source>钱包金额</source>
         <translation>wallet balance</translation>
     </message>
     <message>
         <source>电量请输入 0 到 100 之间的数</source>
         <translation>Enter a battery level from 0 to 100.</translation>
+    </message>
+    <message>
+        <source>信号请输入 0 到 4 之间的整数</source>
+        <translation>Enter a signal level, a whole number from 0 to 4.</translation>
     </message>
     <message>
         <source>使用默认背景图：true 画内置背景，false 画 cover（必须给出）；不填时有 cover 就画 cover</source>
@@ -1471,6 +1479,10 @@ Click OK to open the official forum.</translation>
         <translation>Battery:</translation>
     </message>
     <message>
+        <source>信号：</source>
+        <translation>Signal:</translation>
+    </message>
+    <message>
         <source>状态栏</source>
         <translation>Status Bar</translation>
     </message>
@@ -1517,6 +1529,10 @@ Click OK to open the official forum.</translation>
     <message>
         <source>电量，0 到 100</source>
         <translation>Battery level, 0 to 100</translation>
+    </message>
+    <message>
+        <source>信号，0 到 4</source>
+        <translation>Signal bars, 0 to 4</translation>
     </message>
 </context>
 </TS>

@@ -72,6 +72,47 @@ TEST_F(StatusBarTest, TheTabsStateCarriesThemAndClearingResetsThem) {
     EXPECT_EQ(statusBox("redpacket-detail", "StatusBattery")->text(), QStringLiteral("5"));
 }
 
+// Every tab's signal box starts at the template's full bars, reaches the picture as the field,
+// is prompted when it can't be drawn and travels with the tab's state.
+TEST_F(StatusBarTest, TheSignalBoxReachesThePictureOfEveryTab) {
+    const struct {
+        const char* screen;
+        const char* generate;
+        const char* signal;
+    } cases[] = {{"wallet", "Command2", "0"}, {"redpacket-detail", "Command13", "3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        QLineEdit* box = statusBox(c.screen, "StatusSignal");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(
+            box->text(),
+            page(QString::fromLatin1(c.screen))->screen().withDefaults({}).text(kSignalField));
+        box->setText(QString::fromLatin1(c.signal));
+        click(QString::fromLatin1(c.generate));
+        ScreenPage* tab = page(QString::fromLatin1(c.screen));
+        ASSERT_TRUE(tab->hasGenerated()) << status().toStdString();
+        const QImage expected =
+            rendered(QString::fromLatin1(c.screen), ScreenInput({{kSignalField, box->text()}}));
+        EXPECT_EQ(tab->canvas().Image(), expected);
+        EXPECT_NE(expected, rendered(QString::fromLatin1(c.screen), {}));
+        EXPECT_EQ(tab->state().fields.value(kSignalField), box->text());
+    }
+    for (const ScreenDef& screen : allScreens()) {
+        QLineEdit* box = statusBox(screen.id.toLatin1().constData(), "StatusSignal");
+        ASSERT_NE(box, nullptr) << screen.id.toStdString();
+        EXPECT_EQ(page(screen.id)->readInput().text(kSignalField), box->text());
+    }
+
+    statusBox("wallet", "StatusSignal")->setText(QStringLiteral("5"));
+    const QImage before = page(QStringLiteral("wallet"))->canvas().Image();
+    click(QStringLiteral("Command2"));
+    EXPECT_EQ(status(), kSignalPrompt);
+    EXPECT_EQ(page(QStringLiteral("wallet"))->canvas().Image(), before);
+    page(QStringLiteral("wallet"))->reset();
+    EXPECT_EQ(statusBox("wallet", "StatusSignal")->text(),
+              page(QStringLiteral("wallet"))->screen().withDefaults({}).text(kSignalField));
+}
+
 TEST(SaveScale, EntriesKeepTheUsualThreeFirstAndNameEachSize) {
     const QStringList entries = saveDialogEntries();
     ASSERT_EQ(entries.size(), 9);

@@ -140,6 +140,153 @@ TEST(Layout, EveryDrawnPixelLiesInARecordedBox) {
     }
 }
 
+QList<LayoutItem> itemsOfKind(const QList<LayoutItem>& layout, LayoutItem::Kind kind) {
+    QList<LayoutItem> found;
+    for (const LayoutItem& item : layout)
+        if (item.kind == kind)
+            found << item;
+    return found;
+}
+
+// The comment rules of a moments detail are fill items of their own, their boxes on the rule's
+// ink; every comment text keeps the box of its own line, clear of the rules.
+TEST(Layout, RulesAreFillItemsAndCommentTextsKeepTheirOwnBoxes) {
+    const ScreenDef& screen = *findScreen(QStringLiteral("moments-detail"));
+    const QString firstText = QStringLiteral("comment0_text");
+    struct Case {
+        const char* what;
+        bool everyComment; ///< every field filled and every comment given an avatar
+        QHash<QString, QString> overrides;
+        qsizetype rules;
+    };
+    const Case cases[] = {
+        {"default fields and a post", false, {}, 1},
+        {"every comment", true, {}, 3},
+        {"empty first comment text", false, {{firstText, QString()}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenInput input;
+        if (c.everyComment) {
+            input = filledInput(screen, c.overrides);
+        } else {
+            input = screen.withDefaults({});
+            input.setPicture(QStringLiteral("avatar"), test::solidPicture(Qt::blue, 40, 40));
+            input.set(QStringLiteral("text"), QStringLiteral("湖边"));
+            for (auto it = c.overrides.begin(); it != c.overrides.end(); ++it)
+                input.set(it.key(), it.value());
+        }
+        Canvas canvas(templatePicture(screen.templateName));
+        const ComposeResult result = renderScreen(screen, input, canvas);
+        ASSERT_TRUE(result.ok()) << result.prompt.toStdString();
+
+        const QList<LayoutItem> rules = itemsOfKind(result.layout, LayoutItem::Kind::Fill);
+        ASSERT_EQ(rules.size(), c.rules);
+        for (const LayoutItem& rule : rules) {
+            SCOPED_TRACE(rule.name.toStdString());
+            EXPECT_TRUE(rule.name.startsWith(QStringLiteral("comment_rule")));
+            EXPECT_FALSE(rule.movable());
+            // Every pixel of the box is the rule's one colour, unlike the template's there.
+            const QRect box = rule.pixelBox().toAlignedRect();
+            ASSERT_FALSE(box.isEmpty());
+            const QRgb ink = canvas.Image().pixel(box.topLeft());
+            EXPECT_NE(ink, canvas.templatePicture().pixel(box.topLeft()));
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    EXPECT_EQ(canvas.Image().pixel(x, y), ink) << x << "," << y;
+        }
+
+        // Comment texts are 11 pt lines: each box is its own text's, measured alike.
+        Canvas measure;
+        measure.FontSize = 11;
+        int commentTexts = 0;
+        for (const LayoutItem& text : itemsOfKind(result.layout, LayoutItem::Kind::Text)) {
+            for (const LayoutItem& rule : rules)
+                EXPECT_FALSE(text.twips.intersects(rule.twips))
+                    << text.name.toStdString() << " covers " << rule.name.toStdString();
+            if (!text.name.endsWith(QStringLiteral("_text")) ||
+                !text.name.startsWith(QStringLiteral("comment")))
+                continue;
+            ++commentTexts;
+            SCOPED_TRACE(text.name.toStdString());
+            EXPECT_NEAR(text.twips.width(), measure.TextWidth(text.text), 1e-6);
+            EXPECT_NEAR(text.twips.height(), measure.TextHeight(), 1e-6);
+        }
+        EXPECT_EQ(commentTexts, c.everyComment ? 4 : input.text(firstText).isEmpty() ? 0 : 1);
+        EXPECT_EQ(findItem(result.layout, firstText) != nullptr, !input.text(firstText).isEmpty());
+    }
+}
+
+// An item placed at a distance from its coordinate fields' place says how far, so that its
+// box less the offset is the fields' value.
+TEST(Layout, AnItemKeptBelowAnotherNamesItsOffset) {
+    for (const char* greetingY : {"2330", "3105", "-60"}) {
+        SCOPED_TRACE(greetingY);
+        Canvas canvas;
+        const ComposeResult result =
+            renderFilled(QStringLiteral("redpacket-card"), canvas,
+                         {{QStringLiteral("greeting_y"), QString::fromLatin1(greetingY)}});
+        ASSERT_TRUE(result.ok()) << result.prompt.toStdString();
+        const LayoutItem* greeting = findItem(result.layout, QStringLiteral("greeting"));
+        const LayoutItem* caption = findItem(result.layout, QStringLiteral("view_caption"));
+        ASSERT_TRUE(greeting && caption);
+        EXPECT_EQ(caption->yField, greeting->yField);
+        EXPECT_EQ(caption->xField, greeting->xField);
+        EXPECT_DOUBLE_EQ(caption->twips.y() - caption->fieldOffset.y(),
+                         QString::fromLatin1(greetingY).toDouble());
+        EXPECT_DOUBLE_EQ(caption->twips.x() - caption->fieldOffset.x(), greeting->twips.x());
+        EXPECT_GT(caption->fieldOffset.y(), greeting->twips.height());
+
+        const QJsonObject json =
+            layoutJson(QStringLiteral("redpacket-card"), canvasSizePx(1), result.layout)
+                .value(QStringLiteral("items"))
+                .toArray()
+                .at(int(caption - result.layout.constData()))
+                .toObject();
+        EXPECT_EQ(json.value(QStringLiteral("name")).toString(), QStringLiteral("view_caption"));
+        EXPECT_DOUBLE_EQ(json[QStringLiteral("box")][QStringLiteral("y")].toDouble() * 15 -
+                             json.value(QStringLiteral("y_offset")).toDouble(),
+                         QString::fromLatin1(greetingY).toDouble());
+        EXPECT_FALSE(json.contains(QStringLiteral("x_offset")));
+        const QJsonObject greetingJson =
+            layoutJson(QStringLiteral("redpacket-card"), canvasSizePx(1), result.layout)
+                .value(QStringLiteral("items"))
+                .toArray()
+                .at(int(greeting - result.layout.constData()))
+                .toObject();
+        EXPECT_FALSE(greetingJson.contains(QStringLiteral("y_offset")));
+    }
+}
+
+// A canvas keeps a draw of another kind out of the open item: the text's box stays its own.
+TEST(Layout, ADrawOfAnotherKindIsAnItemOfItsOwn) {
+    Canvas canvas(templatePicture(QStringLiteral("wallet")));
+    canvas.Cls();
+    canvas.beginItem(QStringLiteral("caption"), {QStringLiteral("caption")});
+    canvas.CurrentX = 1500;
+    canvas.CurrentY = 3000;
+    canvas.Print(QStringLiteral("说明"));
+    const QRectF textBox(1500, 3000, canvas.TextWidth(QStringLiteral("说明")), canvas.TextHeight());
+    canvas.FillBox(300, 4500, 6000, 15, Qt::gray);
+    canvas.PaintPicture(test::solidPicture(Qt::red, 10, 10), 300, 5000, 150, 150);
+    canvas.CurrentX = 1500;
+    canvas.Print(QStringLiteral("第二行"));
+    canvas.endItem();
+
+    const QList<LayoutItem>& layout = canvas.layout();
+    ASSERT_EQ(layout.size(), 3);
+    EXPECT_EQ(layout[0].name, QStringLiteral("caption"));
+    EXPECT_EQ(layout[0].kind, LayoutItem::Kind::Text);
+    EXPECT_EQ(layout[0].text, QStringLiteral("说明\n第二行"));
+    EXPECT_DOUBLE_EQ(layout[0].twips.top(), textBox.top());
+    EXPECT_NEAR(layout[0].twips.height(), 2 * textBox.height(), 1e-6);
+    EXPECT_EQ(layout[1].kind, LayoutItem::Kind::Fill);
+    EXPECT_EQ(layout[1].twips, QRectF(300, 4500, 6000, 15));
+    EXPECT_TRUE(layout[1].name.isEmpty());
+    EXPECT_EQ(layout[2].kind, LayoutItem::Kind::Picture);
+    EXPECT_EQ(layout[2].twips, QRectF(300, 5000, 150, 150));
+}
+
 TEST(Layout, RejectedRunHasNoLayoutAndClsForgetsThePreviousOne) {
     Canvas canvas;
     EXPECT_FALSE(renderFilled(QStringLiteral("wallet"), canvas).layout.isEmpty());
@@ -216,6 +363,31 @@ TEST(Layout, CommandLineWritesLayoutBesideThePicture) {
     const QJsonObject time = jsonItem(two, QStringLiteral("transfer_time"));
     EXPECT_EQ(time.value(QStringLiteral("y_field")).toString(), QStringLiteral("time_y"));
     EXPECT_DOUBLE_EQ(time[QStringLiteral("box")][QStringLiteral("y")].toDouble() * 15 / 2, 1800);
+
+    // The moments detail's comment rule comes out as a fill of its own, the comment's text
+    // as its own line.
+    const test::ProcessRun detail =
+        runCli(dir.path(),
+               {QStringLiteral("render"), QStringLiteral("moments-detail"), QStringLiteral("--set"),
+                QStringLiteral("avatar=") + avatar, QStringLiteral("--set"),
+                QStringLiteral("text=湖边"), QStringLiteral("-o"), QStringLiteral("d.png"),
+                QStringLiteral("--layout"), QStringLiteral("d.json")});
+    ASSERT_EQ(detail.exitCode, 0) << detail.errors.toStdString();
+    const QJsonObject detailLayout = readJson(dir.filePath(QStringLiteral("d.json")));
+    QStringList fills;
+    for (const QJsonValue& item : detailLayout.value(QStringLiteral("items")).toArray())
+        if (item[QStringLiteral("kind")].toString() == QStringLiteral("fill"))
+            fills << item[QStringLiteral("name")].toString();
+    EXPECT_EQ(fills, QStringList{QStringLiteral("comment_rule0")});
+    const QJsonObject comment = jsonItem(detailLayout, QStringLiteral("comment0_text"));
+    EXPECT_EQ(comment.value(QStringLiteral("kind")).toString(), QStringLiteral("text"));
+    EXPECT_EQ(comment.value(QStringLiteral("text")).toString(), QStringLiteral("评论内容"));
+    Canvas measure;
+    measure.FontSize = 11;
+    EXPECT_NEAR(comment[QStringLiteral("box")][QStringLiteral("width")].toDouble() * 15,
+                measure.TextWidth(QStringLiteral("评论内容")), 1e-3);
+    EXPECT_NEAR(comment[QStringLiteral("box")][QStringLiteral("height")].toDouble() * 15,
+                measure.TextHeight(), 1e-3);
 
     const test::ProcessRun missing = runCli(
         dir.path(), {QStringLiteral("render"), QStringLiteral("wallet"), QStringLiteral("-o"),

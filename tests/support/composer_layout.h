@@ -258,10 +258,11 @@ inline void renderWithHostileValues(const ScreenDef& screen, const ScreenInput& 
             ++runs;
             const std::string what =
                 field.name.toStdString() + " = " + value.left(20).toStdString();
-            // Every screen refuses a battery level it can't draw.
+            // Every screen refuses a battery or signal level it can't draw.
             const bool expectedPrompt =
                 prompts.contains(result.prompt) ||
-                (field.name == kBatteryField && result.prompt == kBatteryPrompt);
+                (field.name == kBatteryField && result.prompt == kBatteryPrompt) ||
+                (field.name == kSignalField && result.prompt == kSignalPrompt);
             EXPECT_TRUE(result.ok() || expectedPrompt)
                 << what << ": " << result.prompt.toStdString();
             EXPECT_EQ(canvas.Image().size(), QSize(kCanvasWidthPx, kCanvasHeightPx)) << what;
