@@ -71,9 +71,7 @@ public:
     /// The text of a field; empty when it was not given.
     QString text(const QString& name) const { return fields.value(name); }
     /// Whether the field was given, as a text or a picture.
-    bool has(const QString& name) const {
-        return fields.contains(name) || pictures.contains(name);
-    }
+    bool has(const QString& name) const { return fields.contains(name) || pictures.contains(name); }
     void set(const QString& name, const QString& value) { fields.insert(name, value); }
 
     /// The picture given to a field, if any.

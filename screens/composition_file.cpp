@@ -206,8 +206,7 @@ QByteArray compositionBytes(const Composition& state) {
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-SaveOutcome writeComposition(const Composition& state, const QString& path,
-                             Durability durability) {
+SaveOutcome writeComposition(const Composition& state, const QString& path, Durability durability) {
     const QByteArray bytes = compositionBytes(state);
     if (bytes.size() > kMaxCompositionBytes)
         return {false, QCoreApplication::translate("Files", "工程文件将超过 %1 MiB：图片太大")

@@ -184,8 +184,8 @@ ScreenDef momentsDetailScreen() {
     const auto def = [](const QString& name, const char* defaultValue, FieldKind kind,
                         const QString& description, const char* label = nullptr,
                         int descriptionNumber = 0) {
-        return FieldDef{name, QString::fromUtf8(defaultValue), kind, description, label,
-                        descriptionNumber};
+        return FieldDef{
+            name, QString::fromUtf8(defaultValue), kind, description, label, descriptionNumber};
     };
     const auto str = [](const char* text) { return QString::fromUtf8(text); };
 
@@ -212,7 +212,8 @@ ScreenDef momentsDetailScreen() {
             str(QT_TRANSLATE_NOOP("Screens", "朋友圈内容，可多行")),
             QT_TRANSLATE_NOOP("Window", "内   容：")),
         def(str("time"), "9月3日 15:59", FieldKind::Text,
-            str(QT_TRANSLATE_NOOP("Screens", "发表时间")), QT_TRANSLATE_NOOP("Window", "时   间：")),
+            str(QT_TRANSLATE_NOOP("Screens", "发表时间")),
+            QT_TRANSLATE_NOOP("Window", "时   间：")),
     };
     for (int k = 0; k < moments_detail::kLikerCount; ++k)
         fields << def(
@@ -229,15 +230,13 @@ ScreenDef momentsDetailScreen() {
             QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的评论人")).arg(k + 1),
             QT_TRANSLATE_NOOP("Window", "畅聊名"));
     for (int k = 0; k < moments_detail::kCommentCount; ++k)
-        fields << def(
-            commentTimeField(k), k == 0 ? "9月3日 15:59" : "", FieldKind::Text,
-            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的时间")).arg(k + 1),
-            QT_TRANSLATE_NOOP("Window", "时间"));
+        fields << def(commentTimeField(k), k == 0 ? "9月3日 15:59" : "", FieldKind::Text,
+                      QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的时间")).arg(k + 1),
+                      QT_TRANSLATE_NOOP("Window", "时间"));
     for (int k = 0; k < moments_detail::kCommentCount; ++k)
-        fields << def(
-            commentTextField(k), k == 0 ? "评论内容" : "", FieldKind::Text,
-            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的内容")).arg(k + 1),
-            QT_TRANSLATE_NOOP("Window", "评论内容"));
+        fields << def(commentTextField(k), k == 0 ? "评论内容" : "", FieldKind::Text,
+                      QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的内容")).arg(k + 1),
+                      QT_TRANSLATE_NOOP("Window", "评论内容"));
     fields << def(str("name_x"), "1140", FieldKind::Number,
                   str(QT_TRANSLATE_NOOP("Screens", "畅聊名的横坐标，1/15 像素，越大越靠右")),
                   QT_TRANSLATE_NOOP("Window", "畅聊名："))

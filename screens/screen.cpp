@@ -96,20 +96,23 @@ StatusBarDef statusBarOf(const QString& templateName) {
     return bars.value(templateName);
 }
 
-/// `screen` with its status bar fields, defaulting to what its template shows.
+/// `screen` with its status bar fields, defaulting to what its template shows. They come first:
+/// their levels are checked before the composer checks its own fields.
 ScreenDef withStatusBar(ScreenDef screen) {
     const StatusBarDef statusBar = statusBarOf(screen.templateName);
+    QList<FieldDef> fields;
     if (statusBar.clockInTemplate)
-        screen.fields.append({kClockField, kTemplateClock, FieldKind::Text,
-                              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏时间")),
-                              QT_TRANSLATE_NOOP("Window", "时间：")});
-    screen.fields.append(
+        fields.append({kClockField, kTemplateClock, FieldKind::Text,
+                       QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏时间")),
+                       QT_TRANSLATE_NOOP("Window", "时间：")});
+    fields.append(
         {kBatteryField, QString::number(statusBar.battery), FieldKind::Number,
          QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏电量, 0–100 (20 及以下为红色)")),
          QT_TRANSLATE_NOOP("Window", "电量：")});
-    screen.fields.append({kSignalField, QString::number(kSignalBars), FieldKind::Number,
-                          QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏信号格数, 0–4")),
-                          QT_TRANSLATE_NOOP("Window", "信号：")});
+    fields.append({kSignalField, QString::number(kSignalBars), FieldKind::Number,
+                   QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏信号格数, 0–4")),
+                   QT_TRANSLATE_NOOP("Window", "信号：")});
+    screen.fields = fields + screen.fields;
     return screen;
 }
 
