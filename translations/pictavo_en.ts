@@ -788,6 +788,10 @@ its kind, the fields it comes from and its box in pixels.
         <source>字段 %1 的图片已损坏</source>
         <translation>the picture of field %1 is damaged</translation>
     </message>
+    <message>
+        <source>SVG 图片过于复杂</source>
+        <translation>the SVG picture repeats too many shapes to draw</translation>
+    </message>
 </context>
 <context>
     <name>Screens</name>
