@@ -71,11 +71,6 @@ constexpr int kStatusLineWidth = 475;
 /// Below this the window gets no smaller; the form scrolls instead.
 constexpr QSize kMinimumSize(320, 240);
 
-// What the window remembers between runs.
-const QString kGeometryKey = QStringLiteral("window/geometry");
-const QString kCheckUpdatesKey = QStringLiteral("startup/check-for-updates");
-const QString kLanguageKey = QStringLiteral("language");
-
 QIcon makeWindowIcon() {
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256}) {
@@ -85,8 +80,6 @@ QIcon makeWindowIcon() {
     }
     return icon;
 }
-
-const QString kLivePreviewKey = QStringLiteral("livePreview");
 
 } // namespace
 
@@ -133,7 +126,7 @@ QSize Form1::defaultSize() const {
 
 void Form1::placeOnScreen(const QRect& available) {
     // Qt moves a restored window back onto a screen when it was left outside every one.
-    const QByteArray saved = context_.settings->value(kGeometryKey).toByteArray();
+    const QByteArray saved = context_.settings->read(setting::geometry).toByteArray();
     if (!saved.isEmpty() && restoreGeometry(saved))
         return;
     // The frame is known once the window has been shown; before that it counts as none.
@@ -153,7 +146,7 @@ ScreenPage* Form1::currentPage() const {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    context_.settings->setValue(kGeometryKey, saveGeometry());
+    context_.settings->write(setting::geometry, saveGeometry());
     saveSession();
     QMainWindow::closeEvent(event);
 }
@@ -263,9 +256,9 @@ void Form1::buildUpdateCheckToggle(QMenu* menu) {
     ui::setText(toggle, QT_TRANSLATE_NOOP("Window", "启动时检查更新"));
     toggle->setObjectName(QStringLiteral("gxjc"));
     toggle->setCheckable(true);
-    toggle->setChecked(context_.settings->value(kCheckUpdatesKey, true).toBool());
+    toggle->setChecked(context_.settings->read(setting::checkForUpdates).toBool());
     connect(toggle, &QAction::toggled, this,
-            [this](bool on) { context_.settings->setValue(kCheckUpdatesKey, on); });
+            [this](bool on) { context_.settings->write(setting::checkForUpdates, on); });
 }
 
 void Form1::connectKeyboard(ScreenPage* page) {
@@ -300,7 +293,7 @@ void Form1::buildLanguageMenu(QMenu* program) {
 }
 
 Language Form1::startLanguage(const Settings& settings) {
-    return languageFromCode(settings.value(kLanguageKey).toString()).value_or(systemLanguage());
+    return languageFromCode(settings.read(setting::language).toString()).value_or(systemLanguage());
 }
 
 Language Form1::language() const {
@@ -321,7 +314,7 @@ void Form1::chooseLanguage(Language language) {
     if (!context_.translations)
         return;
     if (context_.translations->install(language))
-        context_.settings->setValue(kLanguageKey, languageCode(language));
+        context_.settings->write(setting::language, languageCode(language));
     else
         setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "找不到英文翻译文件，界面仍为中文")));
     checkLanguageEntry();
@@ -508,9 +501,9 @@ void Form1::buildEditingEntries(QMenu* program) {
     ui::setText(livePreview_, QT_TRANSLATE_NOOP("Window", "实时预览"));
     livePreview_->setObjectName(QStringLiteral("ssyl"));
     livePreview_->setCheckable(true);
-    livePreview_->setChecked(context_.settings->value(kLivePreviewKey, true).toBool());
+    livePreview_->setChecked(context_.settings->read(setting::livePreview).toBool());
     connect(livePreview_, &QAction::toggled, this, [this](bool on) {
-        context_.settings->setValue(kLivePreviewKey, on);
+        context_.settings->write(setting::livePreview, on);
         for (ScreenPage* page : pages_)
             page->setLivePreview(on);
         if (tabs_->isEnabled())
@@ -611,12 +604,18 @@ void Form1::showCoordinateHelp() {
 }
 
 VersionVerdict::Kind Form1::runVersionCheck() {
-    if (!context_.settings->value(kCheckUpdatesKey, true).toBool()) {
+    const QUrl address = versionFileAddress();
+    if (address.isEmpty()) {
+        tabs_->setEnabled(true);
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "未设置更新地址，启动时不检查更新")));
+        return VersionVerdict::Kind::NoAddress;
+    }
+    if (!context_.settings->read(setting::checkForUpdates).toBool()) {
         tabs_->setEnabled(true);
         setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "启动时检查更新已关闭")));
         return VersionVerdict::Kind::Off;
     }
-    const FetchedText fetched = HttpGetText(network_, versionFileAddress());
+    const FetchedText fetched = HttpGetText(network_, address);
     if (fetched.interrupted)
         return VersionVerdict::Kind::NoAnswer; // the program is closing
     const VersionVerdict verdict =
@@ -645,6 +644,7 @@ VersionVerdict::Kind Form1::runVersionCheck() {
         emit endProgram();
         break;
     case VersionVerdict::Kind::Off:
+    case VersionVerdict::Kind::NoAddress:
         break; // decided above, before anything was asked
     }
     return verdict.kind;

@@ -38,7 +38,7 @@ public:
 
     /// Fetches the version file and enables the tabs, warns, or announces a newer version
     /// (then asks the program to end). Runs once, after the window is shown. Switched off in
-    /// the menu, it asks nothing and enables the tabs.
+    /// the menu, or with no address to ask, it asks nothing and enables the tabs.
     VersionVerdict::Kind runVersionCheck();
 
     /// The size the form is laid out for: 768 x 640 below the menu bar.
