@@ -2,6 +2,8 @@
 
 #include "artwork.h"
 #include "chat_transfer_page.h"
+#include "composition_file.h"
+#include "file_drop.h"
 #include "fonts.h"
 #include "moments_detail_page.h"
 #include "moments_feed_page.h"
@@ -20,9 +22,11 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -464,6 +468,52 @@ void Form1::restoreSession() {
     if (!loaded.setAside.isEmpty())
         setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "上次的内容无法恢复，文件已改名保留：%1"))
                       .arg(loaded.setAside.join(u'、')));
+}
+
+VersionVerdict::Kind Form1::startUp() {
+    const VersionVerdict::Kind verdict = runVersionCheck();
+    if (verdict == VersionVerdict::Kind::Newer)
+        return verdict;
+    restoreSession();
+    startedUp_ = true;
+    // Opened over the last session, not overwritten by it.
+    for (const QString& file : std::exchange(waitingFiles_, {}))
+        openFile(file);
+    return verdict;
+}
+
+void Form1::takeFiles(const QStringList& files) {
+    bringForward();
+    if (!startedUp_) {
+        waitingFiles_ << files;
+        return;
+    }
+    for (const QString& file : files)
+        openFile(file);
+}
+
+void Form1::bringForward() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form1::openFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "找不到文件：%1"))
+                      .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (QFileInfo(path).suffix().compare(QLatin1String(kCompositionSuffix), Qt::CaseInsensitive) ==
+        0) {
+        projects_->open(path);
+        return;
+    }
+    ScreenPage* front = currentPage();
+    if (!front || !FileDrop::deliver(front, {path}))
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "这一页没有放图片的地方：%1"))
+                      .arg(QFileInfo(path).fileName()));
 }
 
 void Form1::saveSession() {
