@@ -490,7 +490,8 @@ void ScreenPage::save() {
         settings.setValue(kSaveScaleKey, scale);
     }
     const QImage picture = pictureAt(scale);
-    const SaveOutcome outcome = savePicture(picture, fileName);
+    const SaveOutcome outcome =
+        savePicture(picture, fileName, Durability::Synced, nullptr, {screen_->id, screen_->title});
     if (outcome.ok) {
         context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片已保存到：%1（%2×%3 像素）"))
                                .arg(QDir::toNativeSeparators(fileName))
