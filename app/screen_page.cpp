@@ -297,6 +297,7 @@ void ScreenPage::refreshPreview(Draw why) {
     const ComposeResult& result = rendering.result;
     if (!result.ok()) {
         stale_ = true;
+        refusal_ = result.prompt;
         if (ownsPreview())
             preview_->setOutOfDate(drawn_);
         // Only the user's own edits on the page in front get an answer.
@@ -405,7 +406,8 @@ void ScreenPage::generate() {
     const Rendering rendering = context_.renders.render(*screen_, input);
     const ComposeResult& result = rendering.result;
     if (!result.ok()) {
-        stale_ = drawn_;
+        stale_ = true;
+        refusal_ = result.prompt;
         context_.setStatus(result.prompt);
         return;
     }
@@ -444,7 +446,19 @@ QImage ScreenPage::pictureAt(int scale) const {
 }
 
 void ScreenPage::save() {
-    if (!generated_) {
+    // Edits not drawn yet are drawn first, so that the verdict is on the fields as they stand.
+    if (settleTimer_.isActive()) {
+        settleTimer_.stop();
+        settle();
+    }
+    // Fields that the checks refuse get the refusal, even while the preview still shows an
+    // older picture: a saved picture is one its own checks pass.
+    if (stale_) {
+        context_.setStatus(refusal_);
+        return;
+    }
+    // Any good drawing counts, a quiet one at start-up too: what the preview shows is saved.
+    if (!drawn_) {
         context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "请先生成图片")));
         return;
     }
@@ -471,7 +485,8 @@ void ScreenPage::save() {
         settings.write(setting::exportScale, scale);
     }
     const QImage picture = pictureAt(scale);
-    const SaveOutcome outcome = savePicture(picture, fileName);
+    const SaveOutcome outcome =
+        savePicture(picture, fileName, Durability::Synced, nullptr, {screen_->id, screen_->title});
     if (outcome.ok) {
         context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片已保存到：%1（%2×%3 像素）"))
                                .arg(QDir::toNativeSeparators(fileName))

@@ -50,6 +50,7 @@ TEST_F(WalletPageTest, GenerateShowsThePictureOrThePromptAndKeepsTheOldPreview) 
 
 TEST_F(WalletPageTest, SaveAsksFirstForAPictureThenWritesTheChosenFile) {
     QTemporaryDir dir;
+    withoutLivePreview();
     click("Command9");
     EXPECT_EQ(status(), QStringLiteral("请先生成图片"));
     EXPECT_TRUE(dialogs.fileRequests.isEmpty());
@@ -122,6 +123,7 @@ TEST_F(WalletPageTest, FailedSaveShowsTheReasonNotSuccess) {
 
 TEST_F(WalletPageTest, EveryScreensSaveButtonSavesAfterGenerate) {
     QTemporaryDir dir;
+    withoutLivePreview();
     const std::pair<const char*, const char*> buttons[] = {
         {"Command1", "Command4"},   {"Command10", "Command12"}, {"Command2", "Command9"},
         {"Command7", "Command8"},   {"Command16", "Command15"}, {"Command13", "Command14"},
@@ -149,6 +151,7 @@ TEST_F(WalletPageTest, EveryScreensSaveButtonSavesAfterGenerate) {
 }
 
 TEST_F(WalletPageTest, ClearResetsFieldAndPreview) {
+    withoutLivePreview();
     window->tabs()->setCurrentWidget(window->page("wallet"));
     amount()->setText(QStringLiteral("55"));
     click("Command2");
