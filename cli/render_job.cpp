@@ -125,8 +125,9 @@ RenderedPicture renderPicture(RenderSession& session, const RenderRequest& reque
         return rendered;
     const QImage& templatePicture = session.canvas(screen, request.scale).templatePicture();
     const bool reuseRows = manyPictures || hasPngTemplateRows(templatePicture);
-    rendered.bytes = encodePicture(*rendering.picture, pictureFormatForName(request.output),
-                                   reuseRows ? &templatePicture : nullptr);
+    rendered.bytes =
+        encodePicture(*rendering.picture, pictureFormatForName(request.output),
+                      reuseRows ? &templatePicture : nullptr, {screen.id, screen.title});
     if (!request.layoutOutput.isEmpty()) {
         rendered.layoutOutput = request.layoutOutput;
         rendered.layoutBytes = layoutJsonText(screen.id, rendering.picture->size(), result.layout);

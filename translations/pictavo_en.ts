@@ -784,6 +784,10 @@ its kind, the fields it comes from and its box in pixels.
         <source>工程文件将超过 %1 MiB：图片太大</source>
         <translation>the composition would be larger than %1 MiB: the pictures are too large</translation>
     </message>
+    <message>
+        <source>SVG 图片过于复杂</source>
+        <translation>the SVG picture repeats too many shapes to draw</translation>
+    </message>
 </context>
 <context>
     <name>Screens</name>
@@ -1529,6 +1533,38 @@ Click OK to open the official forum.</translation>
     <message>
         <source>信号，0 到 4</source>
         <translation>Signal bars, 0 to 4</translation>
+    </message>
+    <message>
+        <source>找不到文件：%1</source>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>这一页没有放图片的地方：%1</source>
+        <translation>This tab has no place for a picture: %1</translation>
+    </message>
+    <message>
+        <source>未设置更新地址，启动时不检查更新</source>
+        <translation>No update address is set; the start-up check is off</translation>
+    </message>
+    <message>
+        <source>%1，本窗口关闭时不保存内容</source>
+        <translation>%1; this window will not keep its work when it closes</translation>
+    </message>
+    <message>
+        <source>不再提示</source>
+        <translation>Do not show again</translation>
+    </message>
+    <message>
+        <source>另一次启动一直未完成</source>
+        <translation>Another start did not finish</translation>
+    </message>
+    <message>
+        <source>正在运行的窗口没有应答</source>
+        <translation>The running window does not answer</translation>
+    </message>
+    <message>
+        <source>无法等候以后的启动：%1</source>
+        <translation>Cannot wait for later starts: %1</translation>
     </message>
 </context>
 </TS>

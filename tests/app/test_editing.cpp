@@ -218,10 +218,10 @@ TEST_F(Editing, StatusLineKeepsOnlyThePromptsOfTheTabInFront) {
     amount->setText(QStringLiteral("0.002"));
     settle();
     ASSERT_EQ(status(), QStringLiteral("金额不得小于0.01"));
-    click(QStringLiteral("Command9"));
-    ASSERT_EQ(status(), QStringLiteral("请先生成图片"));
+    page(QStringLiteral("redpacket-detail"))->generate();
+    ASSERT_EQ(status(), QStringLiteral("图片已成功生成.."));
     showPage(QStringLiteral("moments-feed"));
-    EXPECT_EQ(status(), QStringLiteral("请先生成图片"));
+    EXPECT_EQ(status(), QStringLiteral("图片已成功生成.."));
 }
 
 // A drag writes the travelled distance into the item's coordinate fields in whole twips and
