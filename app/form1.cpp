@@ -14,6 +14,7 @@
 #include "tab_order.h"
 #include "version.h"
 #include "wallet_page.h"
+#include "watermark_toggle.h"
 #include "window_text.h"
 
 #include <QAction>
@@ -206,6 +207,7 @@ void Form1::buildMenus() {
     buildUndoEntries(program);
     addAction(program, "qk", QT_TRANSLATE_NOOP("Window", "清空内容"), &Form1::clearCurrentTab);
     buildEditingEntries(program);
+    new WatermarkToggle(this, program, context_, pages_); // owned by the window
     addSeparator(program, "x1");
     projects_ = new ProjectFiles(*this, context_);
     projects_->addMenuEntries(program);
