@@ -30,15 +30,10 @@ QRect twipsRect(int x, int y, int width, int height) {
 
 namespace {
 
-// What the save dialog remembers between runs.
-const QString kSaveFolderKey = QStringLiteral("save/folder");
-const QString kSaveTypeKey = QStringLiteral("save/type");
-const QString kSaveScaleKey = QStringLiteral("save/scale");
-
 /// Where a save dialog opens when this run has not saved yet: the folder of the last save, else
 /// the user's Pictures folder, else the home folder.
 QString firstSaveFolder(const Settings& settings) {
-    const QString remembered = settings.value(kSaveFolderKey).toString();
+    const QString remembered = settings.read(setting::saveFolder).toString();
     if (!remembered.isEmpty() && QDir(remembered).exists())
         return remembered;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -466,8 +461,8 @@ void ScreenPage::save() {
         return;
     }
     Settings& settings = *context_.settings;
-    const int rememberedScale = settings.value(kSaveScaleKey, 1).toInt();
-    QString type = saveTypeFilter(settings.value(kSaveTypeKey).toString(),
+    const int rememberedScale = settings.read(setting::exportScale).toInt();
+    QString type = saveTypeFilter(settings.read(setting::saveType).toString(),
                                   isValidScale(rememberedScale) ? rememberedScale : 1);
     const QString startName =
         !context_.lastSaveName.isEmpty()
@@ -481,11 +476,11 @@ void ScreenPage::save() {
         return;
     const QString fileName = withSaveTypeSuffix(chosen, type);
     context_.lastSaveName = fileName;
-    settings.setValue(kSaveFolderKey, QFileInfo(fileName).absolutePath());
+    settings.write(setting::saveFolder, QFileInfo(fileName).absolutePath());
     const int scale = saveTypeScale(type);
     if (const QString suffix = saveTypeSuffix(type); !suffix.isEmpty()) {
-        settings.setValue(kSaveTypeKey, suffix);
-        settings.setValue(kSaveScaleKey, scale);
+        settings.write(setting::saveType, suffix);
+        settings.write(setting::exportScale, scale);
     }
     const QImage picture = pictureAt(scale);
     const SaveOutcome outcome =
@@ -495,8 +490,13 @@ void ScreenPage::save() {
                                .arg(QDir::toNativeSeparators(fileName))
                                .arg(picture.width())
                                .arg(picture.height()));
-        context_.dialogs->information(window(), context_.messageTitle(),
-                                      ui::text(QT_TRANSLATE_NOOP("Window", "图片保存成功")));
+        // The status line already names the file; the box is for those who want it.
+        if (settings.read(setting::confirmSaves).toBool() &&
+            context_.dialogs->informationWithOptOut(
+                window(), context_.messageTitle(),
+                ui::text(QT_TRANSLATE_NOOP("Window", "图片保存成功")),
+                ui::text(QT_TRANSLATE_NOOP("Window", "不再提示"))))
+            settings.write(setting::confirmSaves, false);
     } else {
         context_.dialogs->error(window(), context_.messageTitle(),
                                 ui::text(QT_TRANSLATE_NOOP("Window", "图片保存失败：%1\n%2"))
