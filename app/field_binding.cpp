@@ -137,7 +137,7 @@ void FieldBinding::readInto(ScreenInput& input) const {
 
 void FieldBinding::resetTo(const ScreenDef& screen) {
     const ScreenInput defaults = screen.withDefaults({});
-    const PageState unset{screen.id, {}, {}};
+    const PageState unset(screen.id);
     for (const Binding& binding : bindings_) {
         const QString& field = binding.field;
         if (const auto* check = std::get_if<Check>(&binding.control)) {
