@@ -785,8 +785,8 @@ its kind, the fields it comes from and its box in pixels.
         <translation>the composition would be larger than %1 MiB: the pictures are too large</translation>
     </message>
     <message>
-        <source>字段 %1 的图片已损坏</source>
-        <translation>the picture of field %1 is damaged</translation>
+        <source>SVG 图片过于复杂</source>
+        <translation>the SVG picture repeats too many shapes to draw</translation>
     </message>
 </context>
 <context>
@@ -928,10 +928,6 @@ its kind, the fields it comes from and its box in pixels.
         <translation>down position of the likes, in 1/15 pixel</translation>
     </message>
     <message>
-        <source>对方的头像</source>
-        <translation>the other person&apos;s avatar</translation>
-    </message>
-    <message>
         <source>对方的名字</source>
         <translation>the other person&apos;s name</translation>
     </message>
@@ -1038,6 +1034,10 @@ its kind, the fields it comes from and its box in pixels.
     <message>
         <source>锁定比例所依据的附件高度</source>
         <translation>Attachment height that the ratio lock keeps to</translation>
+    </message>
+    <message>
+        <source>用户头像</source>
+        <translation>the user&apos;s own avatar</translation>
     </message>
 </context>
 <context>

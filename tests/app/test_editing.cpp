@@ -401,9 +401,7 @@ TEST_F(Undo, BringsBackWhatClearingTookPicturesIncluded) {
     EXPECT_EQ(text(QStringLiteral("Text24")), QStringLiteral("内容"));
     // The filled tab's picture: the very one shown before the clear, and the composer's own.
     EXPECT_EQ(moments->preview()->picture(), picture);
-    const StateInput drawn = composerInput(filled);
-    ASSERT_TRUE(drawn.problem.isEmpty()) << drawn.problem.toStdString();
-    EXPECT_EQ(moments->preview()->picture(), rendered(QString::fromLatin1(kMoments), drawn.input));
+    EXPECT_EQ(moments->preview()->picture(), rendered(QString::fromLatin1(kMoments), filled));
 
     redo();
     EXPECT_TRUE(slotPath(slot::DetailAttachment).isEmpty());
