@@ -443,7 +443,7 @@ QImage ScreenPage::pictureAt(int scale) const {
     return picture;
 }
 
-void ScreenPage::save() {
+bool ScreenPage::readyToExport() {
     // Edits not drawn yet are drawn first, so that the verdict is on the fields as they stand.
     if (settleTimer_.isActive()) {
         settleTimer_.stop();
@@ -453,13 +453,19 @@ void ScreenPage::save() {
     // older picture: a saved picture is one its own checks pass.
     if (stale_) {
         context_.setStatus(refusal_);
-        return;
+        return false;
     }
     // Any good drawing counts, a quiet one at start-up too: what the preview shows is saved.
     if (!drawn_) {
         context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "请先生成图片")));
-        return;
+        return false;
     }
+    return true;
+}
+
+void ScreenPage::save() {
+    if (!readyToExport())
+        return;
     Settings& settings = *context_.settings;
     const int rememberedScale = settings.read(setting::exportScale).toInt();
     QString type = saveTypeFilter(settings.read(setting::saveType).toString(),

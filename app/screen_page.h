@@ -50,6 +50,9 @@ public:
     void generate();
     /// Save the last generated picture to a file the user picks, at the size the user picks.
     void save();
+    /// Whether the shown picture may leave the window (saved, copied): drawn from fields that
+    /// pass their checks. Otherwise the status line says why not.
+    bool readyToExport();
     /// The last generated picture at `scale`: the shown one at 1, drawn again larger otherwise.
     QImage pictureAt(int scale) const;
     /// Fields, picked pictures and preview back to how the window started.
