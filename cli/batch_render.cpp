@@ -1,5 +1,6 @@
 #include "batch_render.h"
 
+#include "earlier_outputs.h"
 #include "heap_prefault.h"
 #include "line_reader.h"
 #include "render_job.h"
@@ -144,12 +145,14 @@ private:
         prefaultHeap(kRenderHeapBytes);
         RenderSession session;
         for (;;) {
+            qint64 writtenSoFar = 0;
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [&] { return ended_ || taken_ < written_ + window_; });
                 if (ended_)
                     return;
                 ++taken_;
+                writtenSoFar = written_;
             }
             // Read apart from the outcomes: a slow pipe must not hold back writing the pictures
             // already drawn.
@@ -158,12 +161,15 @@ private:
             LineOutcome stop;
             bool gotLine = false;
             qint64 sequence = -1;
+            qint64 waitFor = -1; // the earlier line that writes a file this one draws
             {
                 const std::lock_guard reading(sourceMutex_);
                 gotLine = !sourceEnded_ && source_.next(lineNumber, line, stop);
                 sourceEnded_ = !gotLine;
                 if (gotLine || !stop.sourceProblem.isEmpty())
                     sequence = nextSequence_++;
+                if (gotLine)
+                    waitFor = earlierOutputs_.note(sequence, line, writtenSoFar);
             }
             std::unique_lock lock(mutex_);
             if (!gotLine) {
@@ -175,6 +181,7 @@ private:
                 writeDue(lock);
                 return;
             }
+            changed_.wait(lock, [&] { return written_ > waitFor; });
             lock.unlock();
             LineOutcome outcome = processLine(session, lineNumber, line);
             lock.lock();
@@ -205,10 +212,11 @@ private:
     OutcomeWriter& writer_;
     const int jobs_;
     const qint64 window_;
-    std::mutex sourceMutex_; // guards the source and the two below
+    std::mutex sourceMutex_; // guards the source and the three below
     bool sourceEnded_ = false;
     qint64 nextSequence_ = 0; // the next outcome's place in line order
-    std::mutex mutex_;        // guards the rest
+    EarlierOutputs earlierOutputs_;
+    std::mutex mutex_; // guards the rest
     std::condition_variable changed_;
     std::map<qint64, LineOutcome> done_;
     qint64 taken_ = 0;   // lines workers went for

@@ -1590,5 +1590,25 @@ Click OK to open the official forum.</translation>
         <source>无法等候以后的启动：%1</source>
         <translation>Cannot wait for later starts: %1</translation>
     </message>
+    <message>
+        <source>复制图片</source>
+        <translation>Copy Picture</translation>
+    </message>
+    <message>
+        <source>图片尺寸</source>
+        <translation>Picture Size</translation>
+    </message>
+    <message>
+        <source>%1 倍 %2×%3</source>
+        <translation>%1× (%2×%3)</translation>
+    </message>
+    <message>
+        <source>图片未能复制</source>
+        <translation>The picture could not be copied</translation>
+    </message>
+    <message>
+        <source>图片已复制（%1×%2 像素）</source>
+        <translation>Picture copied (%1×%2 pixels)</translation>
+    </message>
 </context>
 </TS>
