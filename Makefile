@@ -1,10 +1,11 @@
-# Quick start: `make run` starts the window, `make test` runs every test.
+# Quick start: `make run` builds the window alone and starts it, `make test` builds everything and
+# runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 
-.PHONY: setup build run test asan-test bench install deb clean
+.PHONY: setup build window run test asan-test bench install deb clean
 
 setup:
 	@bash scripts/setup.sh
@@ -15,7 +16,12 @@ $(BUILD)/build.ninja:
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The window and what it reads at run time (skin, translations), without the command line, the
+# tests and the benchmarks: a first start waits for a quarter of the tree.
+window: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target pictavo
+
+run: window
 	$(BUILD)/app/pictavo
 
 test: build

@@ -2,6 +2,8 @@
 
 #include "artwork.h"
 #include "chat_transfer_page.h"
+#include "composition_file.h"
+#include "file_drop.h"
 #include "fonts.h"
 #include "moments_detail_page.h"
 #include "moments_feed_page.h"
@@ -20,9 +22,11 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -71,11 +75,6 @@ constexpr int kStatusLineWidth = 475;
 /// Below this the window gets no smaller; the form scrolls instead.
 constexpr QSize kMinimumSize(320, 240);
 
-// What the window remembers between runs.
-const QString kGeometryKey = QStringLiteral("window/geometry");
-const QString kCheckUpdatesKey = QStringLiteral("startup/check-for-updates");
-const QString kLanguageKey = QStringLiteral("language");
-
 QIcon makeWindowIcon() {
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256}) {
@@ -85,8 +84,6 @@ QIcon makeWindowIcon() {
     }
     return icon;
 }
-
-const QString kLivePreviewKey = QStringLiteral("livePreview");
 
 } // namespace
 
@@ -133,7 +130,7 @@ QSize Form1::defaultSize() const {
 
 void Form1::placeOnScreen(const QRect& available) {
     // Qt moves a restored window back onto a screen when it was left outside every one.
-    const QByteArray saved = context_.settings->value(kGeometryKey).toByteArray();
+    const QByteArray saved = context_.settings->read(setting::geometry).toByteArray();
     if (!saved.isEmpty() && restoreGeometry(saved))
         return;
     // The frame is known once the window has been shown; before that it counts as none.
@@ -153,7 +150,7 @@ ScreenPage* Form1::currentPage() const {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    context_.settings->setValue(kGeometryKey, saveGeometry());
+    context_.settings->write(setting::geometry, saveGeometry());
     saveSession();
     QMainWindow::closeEvent(event);
 }
@@ -263,9 +260,9 @@ void Form1::buildUpdateCheckToggle(QMenu* menu) {
     ui::setText(toggle, QT_TRANSLATE_NOOP("Window", "启动时检查更新"));
     toggle->setObjectName(QStringLiteral("gxjc"));
     toggle->setCheckable(true);
-    toggle->setChecked(context_.settings->value(kCheckUpdatesKey, true).toBool());
+    toggle->setChecked(context_.settings->read(setting::checkForUpdates).toBool());
     connect(toggle, &QAction::toggled, this,
-            [this](bool on) { context_.settings->setValue(kCheckUpdatesKey, on); });
+            [this](bool on) { context_.settings->write(setting::checkForUpdates, on); });
 }
 
 void Form1::connectKeyboard(ScreenPage* page) {
@@ -300,7 +297,7 @@ void Form1::buildLanguageMenu(QMenu* program) {
 }
 
 Language Form1::startLanguage(const Settings& settings) {
-    return languageFromCode(settings.value(kLanguageKey).toString()).value_or(systemLanguage());
+    return languageFromCode(settings.read(setting::language).toString()).value_or(systemLanguage());
 }
 
 Language Form1::language() const {
@@ -321,7 +318,7 @@ void Form1::chooseLanguage(Language language) {
     if (!context_.translations)
         return;
     if (context_.translations->install(language))
-        context_.settings->setValue(kLanguageKey, languageCode(language));
+        context_.settings->write(setting::language, languageCode(language));
     else
         setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "找不到英文翻译文件，界面仍为中文")));
     checkLanguageEntry();
@@ -473,6 +470,52 @@ void Form1::restoreSession() {
                       .arg(loaded.setAside.join(u'、')));
 }
 
+VersionVerdict::Kind Form1::startUp() {
+    const VersionVerdict::Kind verdict = runVersionCheck();
+    if (verdict == VersionVerdict::Kind::Newer)
+        return verdict;
+    restoreSession();
+    startedUp_ = true;
+    // Opened over the last session, not overwritten by it.
+    for (const QString& file : std::exchange(waitingFiles_, {}))
+        openFile(file);
+    return verdict;
+}
+
+void Form1::takeFiles(const QStringList& files) {
+    bringForward();
+    if (!startedUp_) {
+        waitingFiles_ << files;
+        return;
+    }
+    for (const QString& file : files)
+        openFile(file);
+}
+
+void Form1::bringForward() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form1::openFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "找不到文件：%1"))
+                      .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (QFileInfo(path).suffix().compare(QLatin1String(kCompositionSuffix), Qt::CaseInsensitive) ==
+        0) {
+        projects_->open(path);
+        return;
+    }
+    ScreenPage* front = currentPage();
+    if (!front || !FileDrop::deliver(front, {path}))
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "这一页没有放图片的地方：%1"))
+                      .arg(QFileInfo(path).fileName()));
+}
+
 void Form1::saveSession() {
     // Before the tabs got their last session back there is nothing of this run's to keep, and
     // writing would lose that session.
@@ -508,9 +551,9 @@ void Form1::buildEditingEntries(QMenu* program) {
     ui::setText(livePreview_, QT_TRANSLATE_NOOP("Window", "实时预览"));
     livePreview_->setObjectName(QStringLiteral("ssyl"));
     livePreview_->setCheckable(true);
-    livePreview_->setChecked(context_.settings->value(kLivePreviewKey, true).toBool());
+    livePreview_->setChecked(context_.settings->read(setting::livePreview).toBool());
     connect(livePreview_, &QAction::toggled, this, [this](bool on) {
-        context_.settings->setValue(kLivePreviewKey, on);
+        context_.settings->write(setting::livePreview, on);
         for (ScreenPage* page : pages_)
             page->setLivePreview(on);
         if (tabs_->isEnabled())
@@ -611,12 +654,18 @@ void Form1::showCoordinateHelp() {
 }
 
 VersionVerdict::Kind Form1::runVersionCheck() {
-    if (!context_.settings->value(kCheckUpdatesKey, true).toBool()) {
+    const QUrl address = versionFileAddress();
+    if (address.isEmpty()) {
+        tabs_->setEnabled(true);
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "未设置更新地址，启动时不检查更新")));
+        return VersionVerdict::Kind::NoAddress;
+    }
+    if (!context_.settings->read(setting::checkForUpdates).toBool()) {
         tabs_->setEnabled(true);
         setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "启动时检查更新已关闭")));
         return VersionVerdict::Kind::Off;
     }
-    const FetchedText fetched = HttpGetText(network_, versionFileAddress());
+    const FetchedText fetched = HttpGetText(network_, address);
     if (fetched.interrupted)
         return VersionVerdict::Kind::NoAnswer; // the program is closing
     const VersionVerdict verdict =
@@ -645,6 +694,7 @@ VersionVerdict::Kind Form1::runVersionCheck() {
         emit endProgram();
         break;
     case VersionVerdict::Kind::Off:
+    case VersionVerdict::Kind::NoAddress:
         break; // decided above, before anything was asked
     }
     return verdict.kind;

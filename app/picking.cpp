@@ -78,7 +78,7 @@ QString pictureDialogFilter(const QString& pattern) {
     for (const QString& entry : entries)
         if (!pattern.isEmpty() && filterPattern(entry) == pattern)
             return entry;
-    return entries.first();
+    return entries.at(1);
 }
 
 int himetricFromPixels(int pixels) {

@@ -92,8 +92,9 @@ private:
 /// The open dialogs' filter list: "JPG图片文件 (*.jpg)" first, then all pictures at once, then
 /// one entry for every other format the picture loader reads.
 QString pictureDialogFilters();
-/// The entry of pictureDialogFilters() whose pattern is `pattern` ("*.png"), the first one when
-/// none is. Filters are remembered by their patterns, which read the same in every language.
+/// The entry of pictureDialogFilters() whose pattern is `pattern` ("*.png"); the all-pictures
+/// entry when none is, so that a first pick sees every picture. Filters are remembered by their
+/// patterns, which read the same in every language.
 QString pictureDialogFilter(const QString& pattern);
 
 /// A picture's size as the size fields show it: hundredths of a millimetre at 96 dpi, rounded to

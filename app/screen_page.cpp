@@ -29,15 +29,10 @@ QRect twipsRect(int x, int y, int width, int height) {
 
 namespace {
 
-// What the save dialog remembers between runs.
-const QString kSaveFolderKey = QStringLiteral("save/folder");
-const QString kSaveTypeKey = QStringLiteral("save/type");
-const QString kSaveScaleKey = QStringLiteral("save/scale");
-
 /// Where a save dialog opens when this run has not saved yet: the folder of the last save, else
 /// the user's Pictures folder, else the home folder.
 QString firstSaveFolder(const Settings& settings) {
-    const QString remembered = settings.value(kSaveFolderKey).toString();
+    const QString remembered = settings.read(setting::saveFolder).toString();
     if (!remembered.isEmpty() && QDir(remembered).exists())
         return remembered;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -302,6 +297,7 @@ void ScreenPage::refreshPreview(Draw why) {
     const ComposeResult& result = rendering.result;
     if (!result.ok()) {
         stale_ = true;
+        refusal_ = result.prompt;
         if (ownsPreview())
             preview_->setOutOfDate(drawn_);
         // Only the user's own edits on the page in front get an answer.
@@ -410,7 +406,8 @@ void ScreenPage::generate() {
     const Rendering rendering = context_.renders.render(*screen_, input);
     const ComposeResult& result = rendering.result;
     if (!result.ok()) {
-        stale_ = drawn_;
+        stale_ = true;
+        refusal_ = result.prompt;
         context_.setStatus(result.prompt);
         return;
     }
@@ -449,13 +446,25 @@ QImage ScreenPage::pictureAt(int scale) const {
 }
 
 void ScreenPage::save() {
-    if (!generated_) {
+    // Edits not drawn yet are drawn first, so that the verdict is on the fields as they stand.
+    if (settleTimer_.isActive()) {
+        settleTimer_.stop();
+        settle();
+    }
+    // Fields that the checks refuse get the refusal, even while the preview still shows an
+    // older picture: a saved picture is one its own checks pass.
+    if (stale_) {
+        context_.setStatus(refusal_);
+        return;
+    }
+    // Any good drawing counts, a quiet one at start-up too: what the preview shows is saved.
+    if (!drawn_) {
         context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "请先生成图片")));
         return;
     }
     Settings& settings = *context_.settings;
-    const int rememberedScale = settings.value(kSaveScaleKey, 1).toInt();
-    QString type = saveTypeFilter(settings.value(kSaveTypeKey).toString(),
+    const int rememberedScale = settings.read(setting::exportScale).toInt();
+    QString type = saveTypeFilter(settings.read(setting::saveType).toString(),
                                   isValidScale(rememberedScale) ? rememberedScale : 1);
     const QString startName =
         !context_.lastSaveName.isEmpty()
@@ -469,21 +478,27 @@ void ScreenPage::save() {
         return;
     const QString fileName = withSaveTypeSuffix(chosen, type);
     context_.lastSaveName = fileName;
-    settings.setValue(kSaveFolderKey, QFileInfo(fileName).absolutePath());
+    settings.write(setting::saveFolder, QFileInfo(fileName).absolutePath());
     const int scale = saveTypeScale(type);
     if (const QString suffix = saveTypeSuffix(type); !suffix.isEmpty()) {
-        settings.setValue(kSaveTypeKey, suffix);
-        settings.setValue(kSaveScaleKey, scale);
+        settings.write(setting::saveType, suffix);
+        settings.write(setting::exportScale, scale);
     }
     const QImage picture = pictureAt(scale);
-    const SaveOutcome outcome = savePicture(picture, fileName);
+    const SaveOutcome outcome =
+        savePicture(picture, fileName, Durability::Synced, nullptr, {screen_->id, screen_->title});
     if (outcome.ok) {
         context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片已保存到：%1（%2×%3 像素）"))
                                .arg(QDir::toNativeSeparators(fileName))
                                .arg(picture.width())
                                .arg(picture.height()));
-        context_.dialogs->information(window(), context_.messageTitle(),
-                                      ui::text(QT_TRANSLATE_NOOP("Window", "图片保存成功")));
+        // The status line already names the file; the box is for those who want it.
+        if (settings.read(setting::confirmSaves).toBool() &&
+            context_.dialogs->informationWithOptOut(
+                window(), context_.messageTitle(),
+                ui::text(QT_TRANSLATE_NOOP("Window", "图片保存成功")),
+                ui::text(QT_TRANSLATE_NOOP("Window", "不再提示"))))
+            settings.write(setting::confirmSaves, false);
     } else {
         context_.dialogs->error(window(), context_.messageTitle(),
                                 ui::text(QT_TRANSLATE_NOOP("Window", "图片保存失败：%1\n%2"))

@@ -174,7 +174,9 @@ private:
     /// The canvas holds a good drawing, with this layout; stale once the fields failed a check.
     bool drawn_ = false;
     QList<LayoutItem> drawnLayout_;
+    /// The fields as they stand failed a check, with this prompt.
     bool stale_ = false;
+    QString refusal_;
     bool sharesPreview_ = false;
 
     bool live_ = false;

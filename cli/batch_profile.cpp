@@ -15,6 +15,7 @@ BatchTimes& BatchTimes::operator+=(const BatchTimes& other) {
     waitLine += other.waitLine;
     read += other.read;
     room += other.room;
+    earlier += other.earlier;
     render += other.render;
     renderCpu += other.renderCpu;
     stage += other.stage;

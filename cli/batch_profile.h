@@ -12,6 +12,7 @@ struct BatchTimes {
     double waitLine = 0;  ///< a rendering thread waiting for a line to be read
     double read = 0;      ///< reading lines from the source
     double room = 0;      ///< the reading waiting for the ordered writing to catch up
+    double earlier = 0;   ///< a line waiting for the earlier line that writes a file it draws
     double render = 0;    ///< parsing, drawing and encoding
     double renderCpu = 0; ///< the processor time of that
     double stage = 0;     ///< writing the files beside their targets

@@ -1,6 +1,7 @@
 #include "batch_render.h"
 
 #include "batch_profile.h"
+#include "earlier_outputs.h"
 #include "heap_prefault.h"
 #include "line_reader.h"
 #include "render_job.h"
@@ -195,7 +196,8 @@ void lockSoon(std::unique_lock<std::mutex>& lock) {
 }
 
 /// Lines go to `jobs` rendering threads. The calling thread reads the source a few lines per
-/// thread ahead of the writing; each rendering thread takes the next line read, renders it,
+/// thread ahead of the writing; each rendering thread takes the next line read, waits for the
+/// earlier line that writes a file it draws if there is one, renders it,
 /// writes its files beside their targets and hands the outcome over. Whichever thread hands
 /// over the outcome due renames its files into place and prints its messages, and those of any
 /// that follow, while the others keep rendering. Taking a line and writing in order need no
@@ -234,6 +236,7 @@ private:
     struct SourceLine {
         int number = 0;
         QByteArray text;
+        qint64 waitFor = -1; // the earlier line that writes a file this one draws
     };
 
     static constexpr qint64 kReadAheadBytes = 64 * 1024 * 1024;
@@ -257,6 +260,8 @@ private:
             const bool gotLine = source_.next(line.number, line.text, stop);
             clock.lap(times.read);
             aheadBytes_ += line.text.size();
+            if (gotLine)
+                line.waitFor = earlierOutputs_.note(read, line.text, written_.load());
             if (!gotLine) {
                 linesRead_ = read;
                 available_.store(read | kSourceEnded);
@@ -293,6 +298,8 @@ private:
             const SourceLine line = std::move(lines_[sequence % window_]);
             aheadBytes_ -= line.text.size();
             aheadBytes_.notify_one();
+            waitForWriting(line.waitFor);
+            clock.lap(times.earlier);
             LineOutcome outcome =
                 timedProcessLine(session, line.number, line.text, measured_, times);
             clock.lap(times.render);
@@ -345,6 +352,7 @@ private:
     const qint64 window_;               // lines read ahead of the writing
     const qint64 bytesWindow_;          // outcomes ahead of it that may keep their files' bytes
     std::vector<SourceLine> lines_;     // read ahead, by place in line order modulo the window
+    EarlierOutputs earlierOutputs_;     // the files of the lines read, for the reading thread
     qint64 linesRead_ = 0;              // set once the source has ended
     std::atomic<qint64> available_{0};  // lines read, with kSourceEnded once that is all
     std::atomic<qint64> claimed_{0};    // lines taken for rendering

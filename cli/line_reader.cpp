@@ -44,6 +44,11 @@ void LineReader::fill() {
     }
 }
 
+LineReader::Status LineReader::tooLong() {
+    return fail(Status::TooLong, QCoreApplication::translate("Cli", "行长超过 %1 MiB")
+                                     .arg(kMaxJsonDocumentBytes / (1024 * 1024)));
+}
+
 LineReader::Status LineReader::next(QByteArray& line) {
     if (ended_ && start_ >= buffer_.size() && failure_ == Status::End)
         return Status::End;
@@ -54,14 +59,16 @@ LineReader::Status LineReader::next(QByteArray& line) {
             static_cast<const char*>(std::memchr(from, '\n', size_t(buffer_.size() - scanned_)));
         if (found) {
             const qsizetype end = found - buffer_.constData();
+            // A read may bring the end of an overlong line together with its line break.
+            if (end - start_ > kMaxJsonDocumentBytes)
+                return tooLong();
             line = buffer_.mid(start_, end - start_);
             start_ = scanned_ = end + 1;
             return Status::Line;
         }
         scanned_ = buffer_.size();
         if (scanned_ - start_ > kMaxJsonDocumentBytes)
-            return fail(Status::TooLong, QCoreApplication::translate("Cli", "行长超过 %1 MiB")
-                                             .arg(kMaxJsonDocumentBytes / (1024 * 1024)));
+            return tooLong();
         if (ended_)
             break;
         fill();

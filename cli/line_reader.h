@@ -26,6 +26,7 @@ public:
 
 private:
     Status fail(Status status, QString problem);
+    Status tooLong();
     /// Reads more into the buffer; at the end of the stream or on a failure, sets ended_.
     void fill();
 

@@ -213,7 +213,7 @@ bool hasPngTemplateRows(const QImage& templatePicture) {
     return rowsFor(templatePicture) != nullptr;
 }
 
-QByteArray encodePng(const QImage& picture, const QString& software, const QImage* unchangedFrom) {
+QByteArray encodePng(const QImage& picture, const PngTexts& texts, const QImage* unchangedFrom) {
     const QImage image =
         picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
             ? picture
@@ -227,8 +227,12 @@ QByteArray encodePng(const QImage& picture, const QString& software, const QImag
     header[9] = 2; // colour type RGB
     appendChunk(out, "IHDR", header);
 
-    if (!software.isEmpty())
-        appendChunk(out, "tEXt", QByteArray("Software") + '\0' + software.toLatin1());
+    if (!texts.software.isEmpty())
+        appendChunk(out, "tEXt", QByteArray("Software") + '\0' + texts.software.toLatin1());
+    // Keyword, then no compression (flag and method 0), no language and no translated keyword:
+    // the form XMP readers look for.
+    if (!texts.xmp.isEmpty())
+        appendChunk(out, "iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + texts.xmp);
 
     const bool againstTemplate = unchangedFrom && unchangedFrom->size() == image.size() &&
                                  unchangedFrom->format() == image.format() &&

@@ -13,13 +13,19 @@ inline constexpr int pngBandCount(int height) {
     return (height + kPngBandRows - 1) / kPngBandRows;
 }
 
+/// The texts a PNG carries ahead of its pixels; empty ones are left out.
+struct PngTexts {
+    QString software; ///< the standard "Software" text chunk (Latin-1)
+    QByteArray xmp;   ///< an XMP packet, in an uncompressed iTXt chunk "XML:com.adobe.xmp"
+};
+
 /// Encodes a picture as an 8-bit RGB PNG, tuned for screen pictures: each row is filtered
 /// against the row above, and each band of kPngBandRows rows is compressed on its own at
-/// zlib's fastest level. `software`, when not empty, goes into the standard "Software" text
-/// chunk. With `unchangedFrom` (the picture's template, same size), bands that equal the
-/// template's are not compressed again: their blocks are made once and reused, which is what
-/// makes batches of one screen fast. The bytes are the same with or without it.
-QByteArray encodePng(const QImage& picture, const QString& software = {},
+/// zlib's fastest level. `texts` come after the header. With `unchangedFrom` (the picture's
+/// template, same size), bands that equal the template's are not compressed again: their
+/// blocks are made once and reused, which is what makes batches of one screen fast. The bytes
+/// are the same with or without it.
+QByteArray encodePng(const QImage& picture, const PngTexts& texts = {},
                      const QImage* unchangedFrom = nullptr);
 
 /// A template's bands as encodePng compresses them: per band, a byte-aligned raw deflate

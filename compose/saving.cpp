@@ -2,7 +2,7 @@
 
 #include "canvas.h"
 #include "png_encoder.h"
-#include "version.h"
+#include "provenance.h"
 
 #include "file_output.h"
 
@@ -20,10 +20,6 @@
 namespace pictavo {
 
 namespace {
-
-QByteArray softwareText() {
-    return QStringLiteral("Pictavo %1").arg(VersionText()).toLatin1();
-}
 
 void appendLe16(QByteArray& out, quint16 v) {
     out.append(static_cast<char>(v & 0xFF));
@@ -66,8 +62,21 @@ QByteArray exifSoftwareSegment(const QByteArray& software) {
     return segment;
 }
 
-/// Puts the Exif segment after SOI and, where present, after the JFIF APP0 segment.
-QByteArray withExifSoftware(QByteArray jpeg) {
+/// An APP1 segment holding an XMP packet, as XMP readers look for it in a JPEG.
+QByteArray xmpSegment(const QByteArray& xmp) {
+    QByteArray payload("http://ns.adobe.com/xap/1.0/", 29); // with its terminating NUL
+    payload.append(xmp);
+    QByteArray segment("\xFF\xE1", 2);
+    const int length = static_cast<int>(payload.size()) + 2;
+    segment.append(static_cast<char>((length >> 8) & 0xFF));
+    segment.append(static_cast<char>(length & 0xFF));
+    segment.append(payload);
+    return segment;
+}
+
+/// Puts the Exif and then the XMP segment after SOI and, where present, after the JFIF APP0
+/// segment.
+QByteArray withMetadataSegments(QByteArray jpeg, const PictureOrigin& origin) {
     if (jpeg.size() < 4 || static_cast<uchar>(jpeg[0]) != 0xFF ||
         static_cast<uchar>(jpeg[1]) != 0xD8)
         return jpeg;
@@ -77,7 +86,7 @@ QByteArray withExifSoftware(QByteArray jpeg) {
         const int app0Length = (static_cast<uchar>(jpeg[4]) << 8) | static_cast<uchar>(jpeg[5]);
         insertAt = 4 + app0Length;
     }
-    jpeg.insert(insertAt, exifSoftwareSegment(softwareText()));
+    jpeg.insert(insertAt, exifSoftwareSegment(softwareText()) + xmpSegment(xmpPacket(origin)));
     return jpeg;
 }
 
@@ -105,14 +114,16 @@ PictureFormat pictureFormatForName(const QString& fileName) {
     return PictureFormat::Bmp;
 }
 
-QByteArray encodePicture(const QImage& source, PictureFormat format, const QImage* unchangedFrom) {
+QByteArray encodePicture(const QImage& source, PictureFormat format, const QImage* unchangedFrom,
+                         const PictureOrigin& origin) {
     QImage picture = source;
     // Canvas pictures at any scale are written as they are; anything else as a 1x picture.
     if (scaleOfPictureSize(picture.size()) == 0)
         picture = picture.scaled(kCanvasWidthPx, kCanvasHeightPx, Qt::IgnoreAspectRatio,
                                  Qt::SmoothTransformation);
     if (format == PictureFormat::Png)
-        return encodePng(picture, QString::fromLatin1(softwareText()), unchangedFrom);
+        return encodePng(picture, {QString::fromLatin1(softwareText()), xmpPacket(origin)},
+                         unchangedFrom);
     QByteArray bytes;
     // Room for the whole file up front: the writers append row by row.
     bytes.reserve(qsizetype(picture.width()) * picture.height() * 3 + 4096);
@@ -124,14 +135,15 @@ QByteArray encodePicture(const QImage& source, PictureFormat format, const QImag
     if (!writer.write(picture))
         return {};
     buffer.close();
-    return format == PictureFormat::Jpeg ? withExifSoftware(bytes) : bytes;
+    return format == PictureFormat::Jpeg ? withMetadataSegments(bytes, origin) : bytes;
 }
 
 SaveOutcome savePicture(const QImage& picture, const QString& fileName, Durability durability,
-                        const QImage* unchangedFrom) {
+                        const QImage* unchangedFrom, const PictureOrigin& origin) {
     if (picture.isNull())
         return {false, QCoreApplication::translate("Files", "没有可保存的图片")};
-    const QByteArray bytes = encodePicture(picture, pictureFormatForName(fileName), unchangedFrom);
+    const QByteArray bytes =
+        encodePicture(picture, pictureFormatForName(fileName), unchangedFrom, origin);
     return saveEncodedPicture(bytes, fileName, durability);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "provenance.h"
+
 #include <QImage>
 #include <QString>
 #include <memory>
@@ -25,13 +27,14 @@ enum class Durability { Synced, Unsynced };
 /// anything else BMP), through the file-output layer (file_output.h): written beside the target
 /// and renamed over it, so a failed save leaves no broken file and keeps an existing one, with its
 /// permission bits. A symbolic link is replaced, not followed; a device or pipe is written into.
-/// PNG and JPEG carry a "Software" field.
+/// PNG and JPEG carry a "Software" field and an XMP packet: digitally created, by this tool,
+/// showing `origin`'s screen.
 /// The window saves synced; the command line, like other command-line tools, leaves flushing to
 /// the system.
 /// `unchangedFrom`, the picture's template, lets the PNG writer reuse work across pictures.
 SaveOutcome savePicture(const QImage& picture, const QString& fileName,
                         Durability durability = Durability::Synced,
-                        const QImage* unchangedFrom = nullptr);
+                        const QImage* unchangedFrom = nullptr, const PictureOrigin& origin = {});
 
 /// Writes bytes made by encodePicture the way savePicture writes them, so that pictures can be
 /// encoded on several threads and written in order.
@@ -81,6 +84,6 @@ SaveOutcome saveFileBytes(const QByteArray& bytes, const QString& fileName,
 
 /// The encoded bytes of `picture` in `format`, as savePicture writes them.
 QByteArray encodePicture(const QImage& picture, PictureFormat format,
-                         const QImage* unchangedFrom = nullptr);
+                         const QImage* unchangedFrom = nullptr, const PictureOrigin& origin = {});
 
 } // namespace pictavo

@@ -2,15 +2,27 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace pictavo {
 
 namespace {
 
+/// A coordinate as JSON can hold it: a box pushed past the range of doubles by far-off fields
+/// ends at the largest finite value instead of an infinity that JSON writes as null.
+double finite(double value) {
+    if (std::isnan(value))
+        return 0;
+    return std::clamp(value, std::numeric_limits<double>::lowest(),
+                      std::numeric_limits<double>::max());
+}
+
 QJsonObject itemJson(const LayoutItem& item, double scale) {
     const QRectF oneX = item.pixelBox();
-    const QRectF box(oneX.x() * scale, oneX.y() * scale, oneX.width() * scale,
-                     oneX.height() * scale);
+    const QRectF box(finite(oneX.x() * scale), finite(oneX.y() * scale),
+                     finite(oneX.width() * scale), finite(oneX.height() * scale));
     QJsonObject object{
         {QStringLiteral("name"), item.name},
         {QStringLiteral("kind"), item.kind == LayoutItem::Kind::Text ? QStringLiteral("text")

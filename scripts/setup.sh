@@ -10,7 +10,7 @@ packages=(
     libfreetype-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libssl-dev openssl clang libclang-rt-14-dev zlib1g-dev libpng-dev
-    xvfb xauth hyperfine imagemagick jq time
+    xvfb xauth hyperfine imagemagick jq time libimage-exiftool-perl
     desktop-file-utils appstream groff-base man-db dpkg-dev file
 )
 

@@ -785,8 +785,8 @@ its kind, the fields it comes from and its box in pixels.
         <translation>the composition would be larger than %1 MiB: the pictures are too large</translation>
     </message>
     <message>
-        <source>字段 %1 的图片已损坏</source>
-        <translation>the picture of field %1 is damaged</translation>
+        <source>SVG 图片过于复杂</source>
+        <translation>the SVG picture repeats too many shapes to draw</translation>
     </message>
 </context>
 <context>
@@ -928,10 +928,6 @@ its kind, the fields it comes from and its box in pixels.
         <translation>down position of the likes, in 1/15 pixel</translation>
     </message>
     <message>
-        <source>对方的头像</source>
-        <translation>the other person&apos;s avatar</translation>
-    </message>
-    <message>
         <source>对方的名字</source>
         <translation>the other person&apos;s name</translation>
     </message>
@@ -1038,6 +1034,10 @@ its kind, the fields it comes from and its box in pixels.
     <message>
         <source>锁定比例所依据的附件高度</source>
         <translation>Attachment height that the ratio lock keeps to</translation>
+    </message>
+    <message>
+        <source>用户头像</source>
+        <translation>the user&apos;s own avatar</translation>
     </message>
 </context>
 <context>
@@ -1533,6 +1533,38 @@ Click OK to open the official forum.</translation>
     <message>
         <source>信号，0 到 4</source>
         <translation>Signal bars, 0 to 4</translation>
+    </message>
+    <message>
+        <source>找不到文件：%1</source>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>这一页没有放图片的地方：%1</source>
+        <translation>This tab has no place for a picture: %1</translation>
+    </message>
+    <message>
+        <source>未设置更新地址，启动时不检查更新</source>
+        <translation>No update address is set; the start-up check is off</translation>
+    </message>
+    <message>
+        <source>%1，本窗口关闭时不保存内容</source>
+        <translation>%1; this window will not keep its work when it closes</translation>
+    </message>
+    <message>
+        <source>不再提示</source>
+        <translation>Do not show again</translation>
+    </message>
+    <message>
+        <source>另一次启动一直未完成</source>
+        <translation>Another start did not finish</translation>
+    </message>
+    <message>
+        <source>正在运行的窗口没有应答</source>
+        <translation>The running window does not answer</translation>
+    </message>
+    <message>
+        <source>无法等候以后的启动：%1</source>
+        <translation>Cannot wait for later starts: %1</translation>
     </message>
 </context>
 </TS>

@@ -42,6 +42,9 @@ public:
     void information(QWidget*, const QString&, const QString&) override {}
     void warning(QWidget*, const QString&, const QString&) override {}
     void error(QWidget*, const QString&, const QString&) override {}
+    bool informationWithOptOut(QWidget*, const QString&, const QString&, const QString&) override {
+        return false;
+    }
 };
 
 class NoBrowser : public Browser {

@@ -218,10 +218,10 @@ TEST_F(Editing, StatusLineKeepsOnlyThePromptsOfTheTabInFront) {
     amount->setText(QStringLiteral("0.002"));
     settle();
     ASSERT_EQ(status(), QStringLiteral("金额不得小于0.01"));
-    click(QStringLiteral("Command9"));
-    ASSERT_EQ(status(), QStringLiteral("请先生成图片"));
+    page(QStringLiteral("redpacket-detail"))->generate();
+    ASSERT_EQ(status(), QStringLiteral("图片已成功生成.."));
     showPage(QStringLiteral("moments-feed"));
-    EXPECT_EQ(status(), QStringLiteral("请先生成图片"));
+    EXPECT_EQ(status(), QStringLiteral("图片已成功生成.."));
 }
 
 // A drag writes the travelled distance into the item's coordinate fields in whole twips and
@@ -401,9 +401,7 @@ TEST_F(Undo, BringsBackWhatClearingTookPicturesIncluded) {
     EXPECT_EQ(text(QStringLiteral("Text24")), QStringLiteral("内容"));
     // The filled tab's picture: the very one shown before the clear, and the composer's own.
     EXPECT_EQ(moments->preview()->picture(), picture);
-    const StateInput drawn = composerInput(filled);
-    ASSERT_TRUE(drawn.problem.isEmpty()) << drawn.problem.toStdString();
-    EXPECT_EQ(moments->preview()->picture(), rendered(QString::fromLatin1(kMoments), drawn.input));
+    EXPECT_EQ(moments->preview()->picture(), rendered(QString::fromLatin1(kMoments), filled));
 
     redo();
     EXPECT_TRUE(slotPath(slot::DetailAttachment).isEmpty());

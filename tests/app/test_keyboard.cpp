@@ -1,6 +1,7 @@
 #include "picture_loader.h"
 #include "test_pages_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
@@ -98,6 +99,8 @@ TEST_F(KeyboardTest, ReturnInAFieldAndCtrlReturnAnywhereGenerateTheShownScreen) 
 
 TEST_F(KeyboardTest, CtrlSSavesTheShownScreensPicture) {
     showTab(QStringLiteral("畅聊钱包"));
+    find<QAction>(QStringLiteral("ssyl"))->setChecked(false);
+    page(QStringLiteral("wallet"))->reset();
     press(QStringLiteral("Text10"), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(status(), QStringLiteral("请先生成图片"));
     EXPECT_TRUE(dialogs.fileRequests.isEmpty());

@@ -105,6 +105,7 @@ TEST_F(LanguageTest, SwitchingRetranslatesTheWholeWindowAndBackExactly) {
 }
 
 TEST_F(LanguageTest, EnglishBoxesDialogsAndStatusMessagesAreEnglish) {
+    settings.setValue(QStringLiteral("livePreview"), false); // nothing drawn before generate
     open(Language::English);
     window->findChild<QAction*>(QStringLiteral("sm"))->trigger();
     window->findChild<QAction*>(QStringLiteral("zbsm"))->trigger();

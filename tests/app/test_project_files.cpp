@@ -79,7 +79,8 @@ TEST_F(ProjectFilesTest, SavedTabOpensBackAndTheCommandLineDrawsTheSamePicture) 
         {QStringLiteral("render"), path + QStringLiteral(".pictavo"), QStringLiteral("-o"), out});
     ASSERT_TRUE(cli.waitForFinished(60000));
     EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-    EXPECT_EQ(fileBytes(out), encodePicture(generated, PictureFormat::Png));
+    EXPECT_EQ(fileBytes(out), encodePicture(generated, PictureFormat::Png, nullptr,
+                                            {transfer()->screen().id, transfer()->screen().title}));
 }
 
 TEST_F(ProjectFilesTest, InnerTabOfTheRedPacketsIsSavedAndShownAgain) {

@@ -21,8 +21,10 @@ TEST_F(WindowSaveFaults, EveryFailureAndCrashOfASaveKeepsTheOldPictureAndSaysSo)
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("wallet.png"));
     click("Command2");
-    const std::string expected =
-        encodePicture(window->page("wallet")->canvas().Image(), PictureFormat::Png).toStdString();
+    ScreenPage& wallet = *window->page("wallet");
+    const std::string expected = encodePicture(wallet.canvas().Image(), PictureFormat::Png, nullptr,
+                                               {wallet.screen().id, wallet.screen().title})
+                                     .toStdString();
 
     test::Writer writer;
     writer.folder = dir.path().toStdString();

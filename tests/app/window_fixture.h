@@ -5,6 +5,7 @@
 #include "scripted_dialogs.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <gtest/gtest.h>
@@ -27,6 +28,12 @@ protected:
         button->click();
     }
     QString status() const;
+    /// The live preview off and every page cleared: nothing is drawn until a generate.
+    void withoutLivePreview() const {
+        find<QAction>("ssyl")->setChecked(false);
+        for (ScreenPage* page : window->findChildren<ScreenPage*>())
+            page->reset();
+    }
 
     ScriptedDialogs dialogs;
     RecordingBrowser browser;

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace pictavo {
@@ -113,6 +114,41 @@ TEST(Layout, AttachmentBoxIsItsSizeFieldsAndTextsUniteTheirLines) {
     ASSERT_TRUE(first && second);
     EXPECT_DOUBLE_EQ(second->twips.x() - first->twips.x(), 715);
     EXPECT_FALSE(first->movable());
+}
+
+// Fields far out at the ends of the number range push a box past what a double holds; the
+// layout still gives every box as finite numbers, at every scale.
+TEST(Layout, BoxesOfFarOffItemsAreFiniteNumbers) {
+    const QString far = QStringLiteral("-1.7e308");
+    const QHash<QString, QString> cases[] = {
+        {{QStringLiteral("attachment_x"), far}, {QStringLiteral("attachment_width"), far}},
+        {{QStringLiteral("attachment_y"), far}, {QStringLiteral("attachment_height"), far}},
+        {{QStringLiteral("text_x"), QStringLiteral("1.7e308")}},
+    };
+    for (const auto& overrides : cases) {
+        SCOPED_TRACE(overrides.keys().join(u' ').toStdString());
+        Canvas canvas;
+        const ComposeResult result =
+            renderFilled(QStringLiteral("moments-feed"), canvas, overrides);
+        ASSERT_TRUE(result.ok()) << result.prompt.toStdString();
+        for (const int scale : {1, 3}) {
+            const QByteArray text = layoutJsonText(QStringLiteral("moments-feed"),
+                                                   QSize(450, 800) * scale, result.layout);
+            const QJsonArray items =
+                QJsonDocument::fromJson(text).object().value(QStringLiteral("items")).toArray();
+            ASSERT_FALSE(items.isEmpty());
+            for (const QJsonValue& item : items) {
+                const QJsonObject box = item[QStringLiteral("box")].toObject();
+                for (const QString& edge : {QStringLiteral("x"), QStringLiteral("y"),
+                                            QStringLiteral("width"), QStringLiteral("height")}) {
+                    EXPECT_TRUE(box.value(edge).isDouble())
+                        << item[QStringLiteral("name")].toString().toStdString() << " "
+                        << edge.toStdString();
+                    EXPECT_TRUE(std::isfinite(box.value(edge).toDouble()));
+                }
+            }
+        }
+    }
 }
 
 // Every pixel that differs from the template lies in, or within antialiasing reach of, a

@@ -1,8 +1,10 @@
 #include "artwork.h"
 #include "canvas.h"
 #include "saving.h"
+#include "screen.h"
 #include "test_pictures.h"
 
+#include "exif_tags.h"
 #include "file_faults.h"
 
 #include <QDir>
@@ -146,6 +148,57 @@ TEST(SavePicture, PngAndJpegCarryTheSoftwareField) {
     EXPECT_GT(jpegBytes.indexOf("Pictavo V1.1.0", exif), exif);
     // Still a valid JPEG with the Exif segment in it.
     EXPECT_FALSE(QImage(jpg).isNull());
+}
+
+// What exiftool reads back: a digitally created picture, by this tool at its version, showing
+// the screen it was saved from; the pixels stay as they are.
+TEST(SavePicture, PngAndJpegSayWhoMadeThemAndWhichScreenTheyShow) {
+    QTemporaryDir dir;
+    const QImage picture = samplePicture();
+    const ScreenDef& wallet = *findScreen(QStringLiteral("wallet"));
+    struct Case {
+        const char* name;
+        PictureOrigin origin;
+        const char* softwareTag;
+    };
+    const Case cases[] = {
+        {"wallet.png", {wallet.id, wallet.title}, "PNG:Software"},
+        {"wallet.jpg", {wallet.id, wallet.title}, "IFD0:Software"},
+        // Markup in a name stays text.
+        {"markup.png",
+         {QStringLiteral("a&b"), QStringLiteral("<红包> & \"引号\"")},
+         "PNG:Software"},
+        {"markup.jpeg",
+         {QStringLiteral("a&b"), QStringLiteral("<红包> & \"引号\"")},
+         "IFD0:Software"},
+        {"unnamed.png", {}, "PNG:Software"},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(savePicture(picture, path, Durability::Unsynced, nullptr, c.origin).ok);
+        const QJsonObject tags = test::exiftoolTags(path);
+        ASSERT_FALSE(tags.isEmpty()) << "exiftool could not read " << c.name;
+        EXPECT_EQ(tags.value(QLatin1String(c.softwareTag)).toString(),
+                  QStringLiteral("Pictavo V1.1.0"))
+            << c.name;
+        EXPECT_EQ(tags.value("XMP-xmp:CreatorTool").toString(), QStringLiteral("Pictavo V1.1.0"))
+            << c.name;
+        EXPECT_EQ(tags.value("XMP-iptcExt:DigitalSourceType").toString(),
+                  QStringLiteral("http://cv.iptc.org/newscodes/digitalsourcetype/digitalCreation"))
+            << c.name;
+        EXPECT_EQ(tags.value("XMP-dc:Title").toString(), c.origin.screenTitle) << c.name;
+        EXPECT_EQ(tags.value("XMP-pictavo:Screen").toString(), c.origin.screenId) << c.name;
+        EXPECT_FALSE(tags.contains("ExifTool:Warning"))
+            << c.name << ": " << tags.value("ExifTool:Warning").toString().toStdString();
+        const QImage back = QImage(path).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(back.size(), picture.size()) << c.name;
+        if (pictureFormatForName(path) == PictureFormat::Png) {
+            EXPECT_EQ(back, picture) << c.name;
+            // Uncompressed (flag and method 0), so that a plain text search finds it too.
+            EXPECT_TRUE(readAll(path).contains(QByteArray("iTXtXML:com.adobe.xmp\0\0\0", 24)))
+                << c.name;
+        }
+    }
 }
 
 TEST(SavePicture, FailureKeepsTheExistingFileAndSaysWhy) {
