@@ -788,6 +788,30 @@ its kind, the fields it comes from and its box in pixels.
         <source>SVG 图片过于复杂</source>
         <translation>the SVG picture repeats too many shapes to draw</translation>
     </message>
+    <message>
+        <source>不使用缓存：%1</source>
+        <translation>not using the cache: %1</translation>
+    </message>
+    <message>
+        <source>无法读取 %1</source>
+        <translation>cannot read %1</translation>
+    </message>
+    <message>
+        <source>%1 不是文件夹</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message>
+        <source>%1 属于其他用户</source>
+        <translation>%1 belongs to another user</translation>
+    </message>
+    <message>
+        <source>其他用户可以写入 %1</source>
+        <translation>others can write to %1</translation>
+    </message>
+    <message>
+        <source>%1 不是普通文件</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
 </context>
 <context>
     <name>Screens</name>
@@ -1565,6 +1589,26 @@ Click OK to open the official forum.</translation>
     <message>
         <source>无法等候以后的启动：%1</source>
         <translation>Cannot wait for later starts: %1</translation>
+    </message>
+    <message>
+        <source>复制图片</source>
+        <translation>Copy Picture</translation>
+    </message>
+    <message>
+        <source>图片尺寸</source>
+        <translation>Picture Size</translation>
+    </message>
+    <message>
+        <source>%1 倍 %2×%3</source>
+        <translation>%1× (%2×%3)</translation>
+    </message>
+    <message>
+        <source>图片未能复制</source>
+        <translation>The picture could not be copied</translation>
+    </message>
+    <message>
+        <source>图片已复制（%1×%2 像素）</source>
+        <translation>Picture copied (%1×%2 pixels)</translation>
     </message>
 </context>
 </TS>
