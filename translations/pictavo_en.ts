@@ -580,15 +580,15 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     </message>
     <message>
         <source>列表“%1”只能是 JSON 数组</source>
-        <translation>the list "%1" must be a JSON array</translation>
+        <translation>the list &quot;%1&quot; must be a JSON array</translation>
     </message>
     <message>
         <source>列表“%1”的第 %2 项不是对象</source>
-        <translation>entry %2 of the list "%1" is not an object</translation>
+        <translation>entry %2 of the list &quot;%1&quot; is not an object</translation>
     </message>
     <message>
         <source>列表“%1”的项没有字段“%2”</source>
-        <translation>the entries of the list "%1" have no field "%2"</translation>
+        <translation>the entries of the list &quot;%1&quot; have no field &quot;%2&quot;</translation>
     </message>
 </context>
 <context>
@@ -858,19 +858,19 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     </message>
     <message>
         <source>“lists”不是对象</source>
-        <translation>"lists" is not an object</translation>
+        <translation>&quot;lists&quot; is not an object</translation>
     </message>
     <message>
         <source>画面“%1”没有列表“%2”</source>
-        <translation>the screen "%1" has no list "%2"</translation>
+        <translation>the screen &quot;%1&quot; has no list &quot;%2&quot;</translation>
     </message>
     <message>
         <source>列表“%1”不是数组</source>
-        <translation>the list "%1" is not an array</translation>
+        <translation>the list &quot;%1&quot; is not an array</translation>
     </message>
     <message>
         <source>列表“%1”的第 %2 项</source>
-        <translation>entry %2 of the list "%1"</translation>
+        <translation>entry %2 of the list &quot;%1&quot;</translation>
     </message>
     <message>
         <source>%1不是对象</source>
@@ -878,11 +878,11 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     </message>
     <message>
         <source>%1没有文字字段“%2”</source>
-        <translation>%1 has no text field "%2"</translation>
+        <translation>%1 has no text field &quot;%2&quot;</translation>
     </message>
     <message>
         <source>%1没有图片字段“%2”</source>
-        <translation>%1 has no picture field "%2"</translation>
+        <translation>%1 has no picture field &quot;%2&quot;</translation>
     </message>
 </context>
 <context>
