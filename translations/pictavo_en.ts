@@ -1566,5 +1566,9 @@ Click OK to open the official forum.</translation>
         <source>无法等候以后的启动：%1</source>
         <translation>Cannot wait for later starts: %1</translation>
     </message>
+    <message>
+        <source>设置文件 %1 不是普通文件：本次不读取它，改动的设置也不会保存</source>
+        <translation>The settings file %1 is not a regular file: it is not read this time, and changed settings are not saved</translation>
+    </message>
 </context>
 </TS>
