@@ -16,11 +16,13 @@
 #include "tab_order.h"
 #include "version.h"
 #include "wallet_page.h"
+#include "watermark_toggle.h"
 #include "window_text.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -32,6 +34,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QSet>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -105,6 +108,19 @@ Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAcc
     for (ScreenPage* page : pages_) {
         page->watchEdits();
         page->setLivePreview(livePreview_->isChecked());
+    }
+    // Ctrl+C copies the picture while a preview has the focus; elsewhere it copies text.
+    QSet<PreviewBox*> previews;
+    for (ScreenPage* page : pages_)
+        if (page->preview())
+            previews.insert(page->preview());
+    for (PreviewBox* preview : previews) {
+        auto* copyHere = new QAction(preview);
+        copyHere->setObjectName(QStringLiteral("fztpHere"));
+        copyHere->setShortcut(QKeySequence::Copy);
+        copyHere->setShortcutContext(Qt::WidgetShortcut);
+        connect(copyHere, &QAction::triggered, this, &Form1::copyPicture);
+        preview->addAction(copyHere);
     }
     connect(tabs_, &QTabWidget::currentChanged, this, &Form1::frontPageChanged);
     connect(innerTabs_, &QTabWidget::currentChanged, this, &Form1::frontPageChanged);
@@ -218,6 +234,7 @@ void Form1::buildMenus() {
     buildUndoEntries(program);
     addAction(program, "qk", QT_TRANSLATE_NOOP("Window", "清空内容"), &Form1::clearCurrentTab);
     buildEditingEntries(program);
+    new WatermarkToggle(this, program, context_, pages_); // owned by the window
     addSeparator(program, "x1");
     projects_ = new ProjectFiles(*this, context_);
     projects_->addMenuEntries(program);
@@ -265,8 +282,66 @@ void Form1::buildPageActions(QMenu* menu) {
         if (ScreenPage* page = currentPage())
             page->saveButton()->click();
     });
+    QAction* copy = menu->addAction(QString());
+    ui::setText(copy, QT_TRANSLATE_NOOP("Window", "复制图片"));
+    copy->setObjectName(QStringLiteral("fztp"));
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(copy, &QAction::triggered, this, &Form1::copyPicture);
+    buildExportSizeMenu(menu);
     menu->addSeparator()->setObjectName(QStringLiteral("x7"));
-    pageActions_ = {generate, save};
+    pageActions_ = {generate, save, copy};
+}
+
+void Form1::buildExportSizeMenu(QMenu* menu) {
+    QMenu* sizes = menu->addMenu(QString());
+    ui::setText(sizes, QT_TRANSLATE_NOOP("Window", "图片尺寸"));
+    sizes->setObjectName(QStringLiteral("tpcc"));
+    auto* group = new QActionGroup(sizes);
+    for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+        QAction* entry = sizes->addAction(QString());
+        entry->setObjectName(QStringLiteral("tpcc%1").arg(scale));
+        entry->setCheckable(true);
+        entry->setData(scale);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this,
+                [this, scale] { context_.settings->write(setting::exportScale, scale); });
+    }
+    exportSizes_ = sizes;
+    showExportSizes();
+    // A save chooses the size too.
+    connect(sizes, &QMenu::aboutToShow, this, &Form1::showExportSizes);
+}
+
+void Form1::showExportSizes() {
+    if (!exportSizes_)
+        return; // a language change before the menus are made
+    const int chosen = context_.settings->read(setting::exportScale).toInt();
+    for (QAction* entry : exportSizes_->actions()) {
+        const int scale = entry->data().toInt();
+        const QSize size = canvasSizePx(scale);
+        entry->setText(ui::text(QT_TRANSLATE_NOOP("Window", "%1 倍 %2×%3"))
+                           .arg(scale)
+                           .arg(size.width())
+                           .arg(size.height()));
+        entry->setChecked(scale == chosen);
+    }
+}
+
+void Form1::copyPicture() {
+    ScreenPage* page = currentPage();
+    if (!page || !page->readyToExport())
+        return;
+    const int remembered = context_.settings->read(setting::exportScale).toInt();
+    const QImage picture = page->pictureAt(isValidScale(remembered) ? remembered : 1);
+    if (picture.isNull()) {
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片未能复制")));
+        return;
+    }
+    // As an image, so that chat and office programs paste a picture, not a file name.
+    QGuiApplication::clipboard()->setImage(picture);
+    setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片已复制（%1×%2 像素）"))
+                  .arg(picture.width())
+                  .arg(picture.height()));
 }
 
 void Form1::buildUpdateCheckToggle(QMenu* menu) {
@@ -342,6 +417,7 @@ void Form1::chooseLanguage(Language language) {
 void Form1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         ui::retranslate(this);
+        showExportSizes();
         // A message the window showed stays in the language it was shown in; the status line
         // says what changed instead.
         if (!ui::hasTextSource(panels_[1]))

@@ -96,6 +96,12 @@ private:
     void buildMenus();
     void buildPageActions(QMenu* menu);
     void buildUpdateCheckToggle(QMenu* menu);
+    /// "图片尺寸": the scale that copying takes and the save dialog starts on.
+    void buildExportSizeMenu(QMenu* menu);
+    /// Its entries' texts in the language shown, the chosen one ticked.
+    void showExportSizes();
+    /// The front page's shown picture onto the clipboard, at the export size.
+    void copyPicture();
     void connectKeyboard(ScreenPage* page);
     void buildLanguageMenu(QMenu* program);
     void checkLanguageEntry();
@@ -125,6 +131,7 @@ private:
     QWidget* formArea_ = nullptr;
     QList<QAction*> pageActions_; ///< work on the current page, so only while the tabs do
     QActionGroup* languageActions_ = nullptr;
+    QMenu* exportSizes_ = nullptr;
     QAction* livePreview_ = nullptr;
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;

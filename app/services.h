@@ -56,7 +56,7 @@ inline const Setting livePreview{QStringLiteral("livePreview"), true};
 /// The save dialog's folder, type ("jpg", "png", "bmp") and picture scale (1 to 3); the scale
 /// is also the size that copying to the clipboard takes.
 inline const Setting saveFolder{QStringLiteral("save/folder"), {}};
-inline const Setting saveType{QStringLiteral("save/type"), {}};
+inline const Setting saveType{QStringLiteral("save/type"), QStringLiteral("jpg")};
 inline const Setting exportScale{QStringLiteral("save/scale"), 1};
 /// Whether a good save is confirmed in a box, besides the status line.
 inline const Setting confirmSaves{QStringLiteral("save/confirm"), true};
