@@ -1,8 +1,9 @@
 #include "moments_detail_page.h"
 
 #include "avatar_box.h"
-#include "file_drop.h"
 #include "moments_detail.h"
+#include "page_form.h"
+#include "picking.h"
 #include "window_text.h"
 
 #include <QGroupBox>
@@ -32,14 +33,9 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
 
     // The author: avatar under its hint, the name and its size beside it.
     form::hint(info, form::avatarHint(), QRect(16, 22, 385, 18));
-    avatar_ = form::avatarBox(info, QStringLiteral("Image7"), QRect(16, 44, 41, 41));
-    avatar_->setCursor(Qt::PointingHandCursor);
-    connect(avatar_, &AvatarBox::clicked, this,
-            [this] { pickAvatar(context_, *avatar_, slot::DetailAvatar, DefaultRestore::Before); });
-    FileDrop::accept(avatar_, [this](const QStringList& paths) {
-        useAvatarFile(context_, *avatar_, slot::DetailAvatar, DefaultRestore::Before,
-                      paths.first());
-    });
+    bindAvatar(QStringLiteral("avatar"),
+               form::avatarBox(info, QStringLiteral("Image7"), QRect(16, 44, 41, 41)),
+               DefaultRestore::Before);
     fields_.bind(QStringLiteral("name"),
                  form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "畅聊名："),
                                     QStringLiteral("Text25"), 68, 53, 130, 60));
@@ -58,11 +54,7 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     fields_.bind(QStringLiteral("attachment_width"), attachment.width);
     fields_.bind(QStringLiteral("attachment_height"), attachment.height);
     size_ = new SizeFields(attachment.width, attachment.height, attachment.lock, this);
-    connect(attachment.pick, &QPushButton::clicked, this,
-            [this] { pickAttachment(context_, window(), slot::DetailAttachment, *size_); });
-    FileDrop::accept(attachment.pick, [this](const QStringList& paths) {
-        useAttachmentFile(context_, window(), slot::DetailAttachment, *size_, paths.first());
-    });
+    bindAttachment(QStringLiteral("attachment"), attachment.pick, size_);
 
     // The time shares its line with the height hint, which sits under the height box.
     fields_.bind(QStringLiteral("time"),
@@ -75,10 +67,8 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     for (int k = 0; k < kLikerBoxes; ++k) {
         AvatarBox* box = form::avatarBox(info, QStringLiteral("dz%1").arg(k),
                                          QRect(92 + k * 39, kLikersY, kSmallBox, kSmallBox));
-        box->setCursor(Qt::PointingHandCursor);
-        connect(box, &AvatarBox::clicked, this,
-                [this, box] { pickAvatar(context_, *box, -1, DefaultRestore::Before); });
-        FileDrop::accept(box, [this, k](const QStringList& paths) { dropLikers(k, paths); });
+        bindBoxAvatar(moments_detail::likerField(k), box, DefaultRestore::Before,
+                      [this, k](const QStringList& paths) { dropLikers(k, paths); });
         likers_[static_cast<size_t>(k)] = box;
     }
 
@@ -86,15 +76,10 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     for (int k = 0; k < kCommentRows; ++k) {
         const int y = kCommentsY + k * kCommentPitch;
         const int textY = y + (kSmallBox - form::kEditHeight) / 2;
-        AvatarBox* box = form::avatarBox(info, QStringLiteral("pl%1").arg(k),
-                                         QRect(16, y, kSmallBox, kSmallBox));
-        box->setCursor(Qt::PointingHandCursor);
-        connect(box, &AvatarBox::clicked, this,
-                [this, box] { pickAvatar(context_, *box, -1, DefaultRestore::Before); });
-        FileDrop::accept(box, [this, box](const QStringList& paths) {
-            useAvatarFile(context_, *box, -1, DefaultRestore::Before, paths.first());
-        });
-        commenters_[static_cast<size_t>(k)] = box;
+        bindBoxAvatar(moments_detail::commentAvatarField(k),
+                      form::avatarBox(info, QStringLiteral("pl%1").arg(k),
+                                      QRect(16, y, kSmallBox, kSmallBox)),
+                      DefaultRestore::Before);
 
         QLineEdit* name = form::edit(info, QStringLiteral("plname%1").arg(k),
                                      QRect(56, textY, 80, form::kEditHeight));
@@ -131,70 +116,19 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     placeStatusBar(this, QRect(300, coordinateY + 6 + 2 * form::kButtonHeight + 8 + 6, 144, 0),
                    StatusBarRows::One);
     makePreview(QStringLiteral("Image6"));
-    resetFields();
 }
 
 void MomentsDetailPage::dropLikers(int onBox, const QStringList& paths) {
     // One file goes where it was dropped; several fill the empty boxes in order.
     if (paths.size() == 1) {
-        useAvatarFile(context_, *likers_[static_cast<size_t>(onBox)], -1, DefaultRestore::Before,
+        useAvatarFile(context_, *likers_[static_cast<size_t>(onBox)], {}, DefaultRestore::Before,
                       paths.first());
         return;
     }
     qsizetype next = 0;
     for (AvatarBox* box : likers_)
         if (box->isEmpty() && next < paths.size())
-            useAvatarFile(context_, *box, -1, DefaultRestore::Before, paths[next++]);
-}
-
-ScreenInput MomentsDetailPage::readPageFields() const {
-    ScreenInput input;
-    fields_.readInto(input);
-    context_.pictures.giveTo(input, QStringLiteral("avatar"), slot::DetailAvatar);
-    context_.pictures.giveTo(input, QStringLiteral("attachment"), slot::DetailAttachment);
-    // Liker and commenter boxes record no path: their pictures go to the page as they are.
-    for (int k = 0; k < kLikerBoxes; ++k)
-        if (const AvatarBox* box = likers_[static_cast<size_t>(k)]; !box->isEmpty())
-            input.setPicture(moments_detail::likerField(k), box->picture());
-    for (int k = 0; k < kCommentRows; ++k)
-        if (const AvatarBox* box = commenters_[static_cast<size_t>(k)]; !box->isEmpty())
-            input.setPicture(moments_detail::commentAvatarField(k), box->picture());
-    return input;
-}
-
-void MomentsDetailPage::saveState(PageState& state) const {
-    fields_.saveTo(state.fields);
-    saveSlot(state, QStringLiteral("avatar"), slot::DetailAvatar);
-    saveSlot(state, QStringLiteral("attachment"), slot::DetailAttachment);
-    for (int k = 0; k < kLikerBoxes; ++k)
-        saveBox(state, moments_detail::likerField(k), *likers_[static_cast<size_t>(k)]);
-    for (int k = 0; k < kCommentRows; ++k)
-        saveBox(state, moments_detail::commentAvatarField(k), *commenters_[static_cast<size_t>(k)]);
-    size_->saveTo(state.fields);
-}
-
-void MomentsDetailPage::restoreState(const PageState& state) {
-    fields_.restoreFrom(state.fields);
-    restoreSlot(state, QStringLiteral("avatar"), slot::DetailAvatar, avatar_);
-    restoreSlot(state, QStringLiteral("attachment"), slot::DetailAttachment);
-    for (int k = 0; k < kLikerBoxes; ++k)
-        restoreBox(state, moments_detail::likerField(k), *likers_[static_cast<size_t>(k)]);
-    for (int k = 0; k < kCommentRows; ++k)
-        restoreBox(state, moments_detail::commentAvatarField(k),
-                   *commenters_[static_cast<size_t>(k)]);
-    size_->restoreFrom(state.fields);
-}
-
-void MomentsDetailPage::resetFields() {
-    fields_.resetTo(screen());
-    context_.pictures.setPath(slot::DetailAvatar, {});
-    context_.pictures.setPath(slot::DetailAttachment, {});
-    avatar_->setPicture(defaultAvatar());
-    for (AvatarBox* box : likers_)
-        box->clear();
-    for (AvatarBox* box : commenters_)
-        box->clear();
-    size_->reset();
+            useAvatarFile(context_, *box, {}, DefaultRestore::Before, paths[next++]);
 }
 
 } // namespace pictavo

@@ -1,7 +1,8 @@
 #include "pay_transfer_page.h"
 
 #include "avatar_box.h"
-#include "file_drop.h"
+#include "page_form.h"
+#include "picking.h"
 
 #include <QGroupBox>
 
@@ -13,13 +14,10 @@ PayTransferPage::PayTransferPage(AppContext& context, QWidget* parent)
     QGroupBox* info = form::frame(this, QStringLiteral("Frame12"), form::infoCaption(),
                                   QRect(16, 8, 417, kInfoHeight));
 
-    avatar_ = form::avatarBox(info, QStringLiteral("Image13"), twipsRect(240, 420, 735, 735));
+    AvatarBox* avatar =
+        form::avatarBox(info, QStringLiteral("Image13"), twipsRect(240, 420, 735, 735));
     form::hint(info, form::avatarHint(), QRect(76, 28, 325, 49));
-    connect(avatar_, &AvatarBox::clicked, this,
-            [this] { pickAvatar(context_, *avatar_, slot::PayAvatar, DefaultRestore::After); });
-    FileDrop::accept(avatar_, [this](const QStringList& paths) {
-        useAvatarFile(context_, *avatar_, slot::PayAvatar, DefaultRestore::After, paths.first());
-    });
+    bindAvatar(QStringLiteral("avatar"), avatar, DefaultRestore::After);
 
     const struct {
         const char* label;
@@ -51,30 +49,6 @@ PayTransferPage::PayTransferPage(AppContext& context, QWidget* parent)
                  QStringLiteral("Command18"), QRect(160, buttonsY, 145, form::kButtonHeight));
     placeStatusBar(this, QRect(312, coordinateY, form::kButtonWidth, 0));
     makePreview(QStringLiteral("Image12"));
-    resetFields();
-}
-
-ScreenInput PayTransferPage::readPageFields() const {
-    ScreenInput input;
-    fields_.readInto(input);
-    context_.pictures.giveTo(input, QStringLiteral("avatar"), slot::PayAvatar);
-    return input;
-}
-
-void PayTransferPage::saveState(PageState& state) const {
-    fields_.saveTo(state.fields);
-    saveSlot(state, QStringLiteral("avatar"), slot::PayAvatar);
-}
-
-void PayTransferPage::restoreState(const PageState& state) {
-    fields_.restoreFrom(state.fields);
-    restoreSlot(state, QStringLiteral("avatar"), slot::PayAvatar, avatar_);
-}
-
-void PayTransferPage::resetFields() {
-    fields_.resetTo(screen());
-    context_.pictures.setPath(slot::PayAvatar, {});
-    avatar_->setPicture(defaultAvatar());
 }
 
 } // namespace pictavo

@@ -1,7 +1,8 @@
 #include "redpacket_card_page.h"
 
 #include "avatar_box.h"
-#include "file_drop.h"
+#include "page_form.h"
+#include "picking.h"
 
 #include <QGroupBox>
 
@@ -15,14 +16,8 @@ RedPacketCardPage::RedPacketCardPage(AppContext& context, PreviewBox* sharedPrev
                                   QRect(8, 8, 410, kInfoHeight));
 
     form::hint(info, form::avatarHint(), QRect(16, 24, 380, 18));
-    avatar_ = form::avatarBox(info, QStringLiteral("Image11"), QRect(16, 46, 49, 49));
-    connect(avatar_, &AvatarBox::clicked, this, [this] {
-        pickAvatar(context_, *avatar_, slot::RedPacketAvatar, DefaultRestore::After);
-    });
-    FileDrop::accept(avatar_, [this](const QStringList& paths) {
-        useAvatarFile(context_, *avatar_, slot::RedPacketAvatar, DefaultRestore::After,
-                      paths.first());
-    });
+    AvatarBox* avatar = form::avatarBox(info, QStringLiteral("Image11"), QRect(16, 46, 49, 49));
+    bindAvatar(QStringLiteral("avatar"), avatar, DefaultRestore::After);
 
     const struct {
         const char* label;
@@ -56,30 +51,6 @@ RedPacketCardPage::RedPacketCardPage(AppContext& context, PreviewBox* sharedPrev
     placeStatusBar(this, QRect(292, coordinateY + 6 + 2 * form::kButtonHeight + 8 + 14,
                                form::kButtonWidth, 0));
     usePreview(sharedPreview);
-    resetFields();
-}
-
-ScreenInput RedPacketCardPage::readPageFields() const {
-    ScreenInput input;
-    fields_.readInto(input);
-    context_.pictures.giveTo(input, QStringLiteral("avatar"), slot::RedPacketAvatar);
-    return input;
-}
-
-void RedPacketCardPage::saveState(PageState& state) const {
-    fields_.saveTo(state.fields);
-    saveSlot(state, QStringLiteral("avatar"), slot::RedPacketAvatar);
-}
-
-void RedPacketCardPage::restoreState(const PageState& state) {
-    fields_.restoreFrom(state.fields);
-    restoreSlot(state, QStringLiteral("avatar"), slot::RedPacketAvatar, avatar_);
-}
-
-void RedPacketCardPage::resetFields() {
-    fields_.resetTo(screen());
-    context_.pictures.setPath(slot::RedPacketAvatar, {});
-    avatar_->setPicture(defaultAvatar());
 }
 
 } // namespace pictavo

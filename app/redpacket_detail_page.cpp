@@ -1,7 +1,9 @@
 #include "redpacket_detail_page.h"
 
+#include "artwork.h"
 #include "avatar_box.h"
 #include "file_drop.h"
+#include "page_form.h"
 
 #include <QGroupBox>
 
@@ -54,25 +56,6 @@ RedPacketDetailPage::RedPacketDetailPage(AppContext& context, PreviewBox* shared
     placeStatusBar(this, QRect(292, coordinateY + 6 + 2 * form::kButtonHeight + 8 + 14,
                                form::kButtonWidth, 0));
     usePreview(sharedPreview);
-    resetFields();
-}
-
-ScreenInput RedPacketDetailPage::readPageFields() const {
-    ScreenInput input;
-    fields_.readInto(input);
-    return input;
-}
-
-void RedPacketDetailPage::saveState(PageState& state) const {
-    fields_.saveTo(state.fields);
-}
-
-void RedPacketDetailPage::restoreState(const PageState& state) {
-    fields_.restoreFrom(state.fields);
-}
-
-void RedPacketDetailPage::resetFields() {
-    fields_.resetTo(screen());
 }
 
 } // namespace pictavo

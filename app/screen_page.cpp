@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "avatar_box.h"
+#include "file_drop.h"
 #include "numbers.h"
 #include "page_form.h"
 #include "saving.h"
@@ -183,6 +184,7 @@ bool ScreenPage::inFront() const {
 }
 
 void ScreenPage::watchEdits() {
+    fields_.resetTo(*screen_);
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         connect(edit, &QLineEdit::textChanged, this, &ScreenPage::edited);
         connect(edit, &QLineEdit::textEdited, this,
@@ -276,8 +278,8 @@ void ScreenPage::forgetHistory() {
 }
 
 void ScreenPage::applyHistoryState(const PageState& state) {
-    resetFields();
-    restoreState(state);
+    fields_.resetTo(*screen_);
+    fields_.restoreFrom(state);
     // Undoing back to the fields the preview shows still deserves a picture.
     settleTimer_.start();
 }
@@ -291,13 +293,30 @@ void ScreenPage::settle() {
         refreshPreview(why);
 }
 
-void ScreenPage::refreshPreview(Draw why) {
+Rendering ScreenPage::draw(bool intoPreview) {
     ScreenInput input = readInput();
-    const Rendering rendering = context_.renders.render(*screen_, input);
+    Rendering rendering = context_.renders.render(*screen_, input);
     const ComposeResult& result = rendering.result;
     if (!result.ok()) {
         stale_ = true;
         refusal_ = result.prompt;
+        return rendering;
+    }
+    // The canvas holds this picture now, whichever way it was drawn.
+    generatedInput_ = std::move(input);
+    drawn_ = true;
+    stale_ = false;
+    drawnLayout_ = result.layout;
+    if (intoPreview) {
+        preview_->setSource(this);
+        preview_->setPicture(*rendering.picture, result.layout);
+    }
+    return rendering;
+}
+
+void ScreenPage::refreshPreview(Draw why) {
+    const ComposeResult result = draw(takesPreview()).result;
+    if (!result.ok()) {
         if (ownsPreview())
             preview_->setOutOfDate(drawn_);
         // Only the user's own edits on the page in front get an answer.
@@ -309,16 +328,21 @@ void ScreenPage::refreshPreview(Draw why) {
     }
     if (why == Draw::Edit)
         generated_ = true;
-    // The canvas holds this picture now, whichever way it was drawn.
-    generatedInput_ = std::move(input);
-    drawn_ = true;
-    stale_ = false;
-    drawnLayout_ = result.layout;
-    if (takesPreview()) {
-        preview_->setSource(this);
-        preview_->setPicture(*rendering.picture, result.layout);
-    }
     withdrawPrompt();
+}
+
+void ScreenPage::redrawShown() {
+    if (!drawn_)
+        return;
+    // The same fields passed their checks when they were drawn.
+    const Rendering rendering = context_.renders.render(*screen_, generatedInput_);
+    if (!rendering.ok())
+        return;
+    drawnLayout_ = rendering.result.layout;
+    if (preview_ && preview_->source() == this) {
+        preview_->setPicture(*rendering.picture, drawnLayout_);
+        preview_->setOutOfDate(stale_);
+    }
 }
 
 void ScreenPage::showInPreview() {
@@ -402,25 +426,13 @@ ScreenPage::Buttons ScreenPage::placeButtons(const QString& generateName, QRect 
 }
 
 void ScreenPage::generate() {
-    ScreenInput input = readInput();
-    const Rendering rendering = context_.renders.render(*screen_, input);
-    const ComposeResult& result = rendering.result;
+    const ComposeResult result = draw(preview_ != nullptr).result;
     if (!result.ok()) {
-        stale_ = true;
-        refusal_ = result.prompt;
         context_.setStatus(result.prompt);
         return;
     }
     generated_ = true;
-    generatedInput_ = std::move(input);
     prompt_.clear();
-    drawn_ = true;
-    stale_ = false;
-    drawnLayout_ = result.layout;
-    if (preview_) {
-        preview_->setSource(this);
-        preview_->setPicture(*rendering.picture, result.layout);
-    }
     if (result.unreadableFiles.isEmpty()) {
         context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片已成功生成..")));
     } else {
@@ -513,14 +525,53 @@ void ScreenPage::save() {
 }
 
 ScreenInput ScreenPage::readInput() const {
-    ScreenInput input = readPageFields();
-    for (const auto& [field, box] : statusFields_)
-        input.set(field, box->text());
+    ScreenInput input;
+    fields_.readInto(input);
     return input;
 }
 
+void ScreenPage::bindAvatar(const QString& field, AvatarBox* box, DefaultRestore restore) {
+    fields_.bindPicture(field, box);
+    box->setCursor(Qt::PointingHandCursor);
+    connect(box, &AvatarBox::clicked, this, [this, field, box, restore] {
+        pickAvatar(context_, *box, fields_.pictureField(field), restore);
+    });
+    FileDrop::accept(box, [this, field, box, restore](const QStringList& paths) {
+        useAvatarFile(context_, *box, fields_.pictureField(field), restore, paths.first());
+    });
+}
+
+void ScreenPage::bindBoxAvatar(const QString& field, AvatarBox* box, DefaultRestore restore,
+                               std::function<void(const QStringList&)> drop) {
+    fields_.bindBoxPicture(field, box);
+    box->setCursor(Qt::PointingHandCursor);
+    connect(box, &AvatarBox::clicked, this,
+            [this, box, restore] { pickAvatar(context_, *box, {}, restore); });
+    if (!drop)
+        drop = [this, box, restore](const QStringList& paths) {
+            useAvatarFile(context_, *box, {}, restore, paths.first());
+        };
+    FileDrop::accept(box, std::move(drop));
+}
+
+void ScreenPage::bindAttachment(const QString& field, QPushButton* pick, SizeFields* size) {
+    fields_.bindPicture(field);
+    fields_.bind(QString::fromLatin1(kAttachmentLock), size->lockBox());
+    fields_.bind(
+        QString::fromLatin1(kAttachmentReferenceWidth), [size] { return size->referenceWidth(); },
+        [size](const QString& width) { size->setReferenceWidth(width); });
+    fields_.bind(
+        QString::fromLatin1(kAttachmentReferenceHeight), [size] { return size->referenceHeight(); },
+        [size](const QString& height) { size->setReferenceHeight(height); });
+    connect(pick, &QPushButton::clicked, this, [this, field, size] {
+        pickAttachment(context_, window(), fields_.pictureField(field), *size);
+    });
+    FileDrop::accept(pick, [this, field, size](const QStringList& paths) {
+        useAttachmentFile(context_, window(), fields_.pictureField(field), *size, paths.first());
+    });
+}
+
 void ScreenPage::placeStatusBar(QWidget* parent, QRect rect, StatusBarRows rows) {
-    const ScreenInput own = readPageFields();
     const ScreenInput defaults = screen_->withDefaults({});
     statusSideBySide_ = rows == StatusBarRows::One;
     const struct {
@@ -543,10 +594,10 @@ void ScreenPage::placeStatusBar(QWidget* parent, QRect rect, StatusBarRows rows)
                                QT_TRANSLATE_NOOP("Window", "状态栏"), rect);
     for (const auto& entry : entries) {
         // A screen whose clock is one of its own fields shows it with them.
-        if (!defaults.has(entry.field) || own.has(entry.field))
+        if (!defaults.has(entry.field) || fields_.has(entry.field))
             continue;
         QLineEdit* box = form::edit(statusGroup_, QString::fromLatin1(entry.objectName), {});
-        box->setText(defaults.text(entry.field));
+        fields_.bind(entry.field, box);
         statusFields_.append({entry.field, box});
         // Side by side the boxes need the whole width: their names show as tips.
         if (statusSideBySide_)
@@ -597,9 +648,7 @@ void ScreenPage::changeEvent(QEvent* event) {
 PageState ScreenPage::state() const {
     PageState state;
     state.screenId = screen_->id;
-    saveState(state);
-    for (const auto& [field, box] : statusFields_)
-        state.fields.insert(field, box->text());
+    fields_.saveTo(state);
     return state;
 }
 
@@ -607,50 +656,13 @@ void ScreenPage::setState(const PageState& state) {
     // The program, not the user, changes the fields here.
     quietDraw_ = true;
     reset();
-    restoreState(state);
-    for (const auto& [field, box] : statusFields_)
-        if (const auto it = state.fields.constFind(field); it != state.fields.constEnd())
-            box->setText(*it);
+    fields_.restoreFrom(state);
     // Settled even when nothing changed, so that the user's next edit is not taken as quiet.
     settleTimer_.start();
 }
 
-void ScreenPage::saveSlot(PageState& state, const QString& field, int slotNumber) const {
-    if (const std::optional<PictureSource> source = context_.pictures.source(slotNumber))
-        state.pictures.insert(field, *source);
-}
-
-void ScreenPage::restoreSlot(const PageState& state, const QString& field, int slotNumber,
-                             AvatarBox* box) {
-    const auto it = state.pictures.constFind(field);
-    if (it == state.pictures.constEnd())
-        return;
-    context_.pictures.restore(slotNumber, *it);
-    if (box)
-        restoreBox(state, field, *box);
-}
-
-void ScreenPage::saveBox(PageState& state, const QString& field, const AvatarBox& box) {
-    if (const std::optional<PictureSource> source = box.source())
-        state.pictures.insert(field, *source);
-}
-
-void ScreenPage::restoreBox(const PageState& state, const QString& field, AvatarBox& box) {
-    const auto it = state.pictures.constFind(field);
-    if (it == state.pictures.constEnd())
-        return;
-    const QImage picture = sourcePicture(*it);
-    if (it->defaultAvatar || picture.isNull())
-        box.setPicture(defaultAvatar());
-    else
-        box.showPicked(*it, picture);
-}
-
 void ScreenPage::reset() {
-    resetFields();
-    const ScreenInput defaults = screen_->withDefaults({});
-    for (const auto& [field, box] : statusFields_)
-        box->setText(defaults.text(field));
+    fields_.resetTo(*screen_);
     generated_ = false;
     drawn_ = false;
     stale_ = false;

@@ -23,6 +23,7 @@ WalletPage::WalletPage(AppContext& context, QWidget* parent)
     amount_->setFont(formFont());
     amount_->setGeometry(twipsRect(360, 480, 5655, 345));
     connect(amount_, &QLineEdit::textChanged, this, &WalletPage::keepNumeric);
+    fields_.bind(QStringLiteral("amount"), amount_);
 
     const Buttons buttons =
         placeButtons(QStringLiteral("Command2"), {}, QStringLiteral("Command9"), {});
@@ -30,7 +31,6 @@ WalletPage::WalletPage(AppContext& context, QWidget* parent)
     placeOnTabControl(buttons.save, 2400, 2040, 2175, 615);
     placeStatusBar(this, QRect(16, 136 + form::kButtonHeight + 14, 200, 0));
     makePreview(QStringLiteral("Image4"));
-    resetFields();
 }
 
 void WalletPage::keepNumeric() {
@@ -39,24 +39,6 @@ void WalletPage::keepNumeric() {
         typingRewritten();
         amount_->clear();
     }
-}
-
-ScreenInput WalletPage::readPageFields() const {
-    return ScreenInput({{QStringLiteral("amount"), amount_->text()}});
-}
-
-void WalletPage::saveState(PageState& state) const {
-    state.fields.insert(QStringLiteral("amount"), amount_->text());
-}
-
-void WalletPage::restoreState(const PageState& state) {
-    if (const auto it = state.fields.constFind(QStringLiteral("amount"));
-        it != state.fields.constEnd())
-        amount_->setText(*it);
-}
-
-void WalletPage::resetFields() {
-    amount_->setText(screen().withDefaults({}).text(QStringLiteral("amount")));
 }
 
 } // namespace pictavo
