@@ -216,6 +216,56 @@ TEST_F(RenderFiles, BatchesReadFromAnySourceGiveTheBytesOfSingleRenders) {
     }
 }
 
+// Lines that name the same file leave the last one's picture there, and pictures written into a
+// pipe arrive in line order, whatever the number of threads.
+TEST_F(RenderFiles, SharedFilesAndPipesGetThePicturesInLineOrder) {
+    QString lines, piped;
+    constexpr int kLines = 90;
+    for (int i = 1; i <= kLines; ++i) {
+        lines += QStringLiteral(R"({"screen":"wallet","amount":"%1","output":"%2.png"})"
+                                "\n")
+                     .arg(i)
+                     .arg(QChar(u'a' + i % 3));
+        if (i <= 6)
+            piped += QStringLiteral(R"({"screen":"wallet","amount":"%1","output":"/dev/stdout"})"
+                                    "\n")
+                         .arg(i);
+    }
+    write(QStringLiteral("shared.jsonl"), lines.toUtf8());
+    write(QStringLiteral("piped.jsonl"), piped.toUtf8());
+    // The last line that names each file.
+    for (int i = kLines - 2; i <= kLines; ++i)
+        ASSERT_EQ(run(QStringLiteral("$CLI render wallet --set amount=%1 -o last-%2.png")
+                          .arg(i)
+                          .arg(QChar(u'a' + i % 3)))
+                      .exitCode,
+                  0);
+    // Into a pipe (a name without a known extension: BMP), one render after the other.
+    ASSERT_EQ(run(QStringLiteral("for i in 1 2 3 4 5 6; do $CLI render wallet --set amount=$i "
+                                 "-o /dev/stdout; done | cat > piped-singles.bin"))
+                  .exitCode,
+              0);
+    const QByteArray pipedReference = output(QStringLiteral("piped-singles.bin"));
+    ASSERT_FALSE(pipedReference.isEmpty());
+    for (const char* jobs : {"1", "6"}) {
+        SCOPED_TRACE(jobs);
+        const ScriptRun shared = run(
+            QStringLiteral("rm -f a.png b.png c.png; $CLI render --batch shared.jsonl --jobs %1")
+                .arg(jobs));
+        ASSERT_EQ(shared.exitCode, 0) << shared.errors.toStdString();
+        for (const char* name : {"a.png", "b.png", "c.png"}) {
+            const QByteArray bytes = output(QString::fromLatin1(name));
+            EXPECT_FALSE(bytes.isEmpty()) << name;
+            EXPECT_TRUE(bytes == output(QStringLiteral("last-") + name)) << name;
+        }
+        const ScriptRun pipe =
+            run(QStringLiteral("$CLI render --batch piped.jsonl --jobs %1 | cat > piped.bin")
+                    .arg(jobs));
+        ASSERT_EQ(pipe.exitCode, 0) << pipe.errors.toStdString();
+        EXPECT_TRUE(output(QStringLiteral("piped.bin")) == pipedReference);
+    }
+}
+
 // A line may draw a picture that an earlier line of the same batch writes, named the same way
 // or another: it gets the file that line wrote, never the one before it or "not found",
 // whatever the number of jobs.
