@@ -1698,5 +1698,9 @@ Click OK to open the official forum.</translation>
         <source>图片加水印“示例”</source>
         <translation>Mark Pictures &quot;MOCK-UP&quot;</translation>
     </message>
+    <message>
+        <source>设置文件 %1 不是普通文件：本次不读取它，改动的设置也不会保存</source>
+        <translation>The settings file %1 is not a regular file: it is not read this time, and changed settings are not saved</translation>
+    </message>
 </context>
 </TS>
