@@ -16,16 +16,13 @@
 
 class QGroupBox;
 class QLabel;
-class QLineEdit;
-
+class QLayout;
+class QVBoxLayout;
 class QLineEdit;
 
 namespace pictavo {
 
 class AvatarBox;
-
-/// Twips inside a frame or page to pixels (15 twips a pixel).
-QRect twipsRect(int x, int y, int width, int height);
 
 /// One screen's controls: its fields (a subclass's), its generate and save buttons, and the
 /// preview it shows its pictures in (its own, or one shared with another page).
@@ -112,17 +109,25 @@ protected:
         QPushButton* generate;
         QPushButton* save;
     };
-    /// Makes the generate and save buttons, at page positions.
-    Buttons placeButtons(const QString& generateName, QRect generateRect, const QString& saveName,
-                         QRect saveRect);
+    /// Makes the generate and save buttons, at least `generateSize` and `saveSize`.
+    Buttons makeButtons(const QString& generateName, QSize generateSize, const QString& saveName,
+                        QSize saveSize);
     void usePreview(PreviewBox* preview);
-    /// A preview of the page's own at the usual place.
+    /// A preview of the page's own, beside the form at the usual place.
     PreviewBox* makePreview(const QString& objectName);
-    /// The "状态栏" group at `rect` of `parent`: the phone's clock, unless the page has its own
-    /// field for it, and its battery level. Call it once the page's own fields exist.
+    /// The "状态栏" group: the phone's clock, unless the page has its own field for it, and its
+    /// battery level and signal; labelled boxes one under the other, or side by side with their
+    /// names as tips. Call it once the page's own fields exist.
     enum class StatusBarRows { Two, One };
-    void placeStatusBar(QWidget* parent, QRect rect, StatusBarRows rows = StatusBarRows::Two);
-    void changeEvent(QEvent* event) override;
+    QGroupBox* makeStatusBar(StatusBarRows rows = StatusBarRows::Two);
+    /// The generate and save buttons one under the other, `indent` from the column's left
+    /// edge, and `statusBar` `statusGap` under them.
+    QVBoxLayout* buttonColumn(QGroupBox* statusBar, int indent = 0, int statusGap = 14) const;
+    /// Lays the page out: `form` from `topLeft` of the page, `width` wide at the window's form
+    /// size and wider in a larger window, and the page's own preview, if any, beside it.
+    void layOutPage(QLayout* form, QPoint topLeft, int width);
+    /// The same with the form's corner and width in twips from the tab control's corner.
+    void layOutPageInTwips(QLayout* form, QPoint twips, int widthTwips);
     /// The page's own fields; readInput() adds the status bar's.
     virtual ScreenInput readPageFields() const = 0;
     /// A rule of the page changed what the user just typed: that change is an undo step of its
@@ -144,8 +149,6 @@ protected:
     AppContext& context_;
 
 private:
-    /// Places the status bar group's labels and boxes for the texts they show now.
-    void layOutStatusBar();
     void edited();
     void settle();
     /// The settled edits as one step of the history.
@@ -165,9 +168,6 @@ private:
     QList<const char*> captionSources_;
     /// The status bar group's boxes by field name.
     QList<QPair<QString, QLineEdit*>> statusFields_;
-    QList<QLabel*> statusLabels_; ///< beside statusFields_ when stacked, in the same order
-    QGroupBox* statusGroup_ = nullptr;
-    bool statusSideBySide_ = false;
     /// The fields the shown picture was drawn from, for drawing it larger.
     ScreenInput generatedInput_;
     bool generated_ = false;
