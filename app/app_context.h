@@ -17,7 +17,7 @@ inline constexpr char kMessageTitle[] = QT_TRANSLATE_NOOP("Window", "Korvane软�
 inline constexpr char kVersionCheckTitle[] = QT_TRANSLATE_NOOP("Window", "Korvane系列软件");
 
 /// What every tab gets from the window: the dialogs, the settings, the status line, the save
-/// dialog's memory, which all save buttons share, and the picked pictures.
+/// dialog's memory, which all save buttons share, and the pickers' memories.
 struct AppContext {
     Dialogs* dialogs = nullptr;
     /// What is remembered between runs.
@@ -29,8 +29,8 @@ struct AppContext {
     std::function<QString()> statusText;
     /// The full name chosen in the last save dialog, whichever button opened it.
     QString lastSaveName;
-    /// The picked pictures' paths and the open dialogs' memories, for the whole run.
-    PictureTable pictures;
+    /// The open dialogs' memories and the last pictures picked, for the whole run.
+    PickMemory picks;
     /// The canvases every tab draws on, kept from run to run.
     RenderSession renders;
 

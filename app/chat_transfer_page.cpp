@@ -1,7 +1,8 @@
 #include "chat_transfer_page.h"
 
 #include "avatar_box.h"
-#include "file_drop.h"
+#include "page_form.h"
+#include "picking.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -15,31 +16,21 @@ ChatTransferPage::ChatTransferPage(AppContext& context, QWidget* parent)
     QGroupBox* info = form::frame(this, QStringLiteral("Frame4"), form::infoCaption());
     form::FrameRows rows(info, 28, 16, 16, 14);
 
-    selfAvatar_ = form::avatarBox(info, QStringLiteral("Image2"), 49);
+    AvatarBox* selfAvatar = form::avatarBox(info, QStringLiteral("Image2"), 49);
     QLabel* avatarHint = form::hint(info, form::avatarHint());
     avatarHint->setMinimumHeight(49);
-    rows.addWide(form::row({selfAvatar_, 11, avatarHint}), 59);
-    connect(selfAvatar_, &AvatarBox::clicked, this, [this] {
-        pickAvatar(context_, *selfAvatar_, slot::TransferSelf, DefaultRestore::After);
-    });
-    FileDrop::accept(selfAvatar_, [this](const QStringList& paths) {
-        useAvatarFile(context_, *selfAvatar_, slot::TransferSelf, DefaultRestore::After,
-                      paths.first());
-    });
+    rows.addWide(form::row({selfAvatar, 11, avatarHint}), 59);
+    // The avatars are the picked files, not the boxes' pictures: the start-up avatar is a
+    // placeholder and never drawn.
+    bindAvatar(QStringLiteral("self_avatar"), selfAvatar, DefaultRestore::After);
 
     // The partner's name with the partner's avatar after it.
     QLineEdit* partner = form::edit(info, QStringLiteral("Text23"), 200);
-    partnerAvatar_ = form::avatarBox(info, QStringLiteral("Image14"), 41);
+    AvatarBox* partnerAvatar = form::avatarBox(info, QStringLiteral("Image14"), 41);
     rows.add(QT_TRANSLATE_NOOP("Window", "转   给："),
-             form::row({partner, 12, partnerAvatar_, form::Spare{56}}), 51, 41);
+             form::row({partner, 12, partnerAvatar, form::Spare{56}}), 51, 41);
     fields_.bind(QStringLiteral("partner"), partner);
-    connect(partnerAvatar_, &AvatarBox::clicked, this, [this] {
-        pickAvatar(context_, *partnerAvatar_, slot::TransferPartner, DefaultRestore::After);
-    });
-    FileDrop::accept(partnerAvatar_, [this](const QStringList& paths) {
-        useAvatarFile(context_, *partnerAvatar_, slot::TransferPartner, DefaultRestore::After,
-                      paths.first());
-    });
+    bindAvatar(QStringLiteral("partner_avatar"), partnerAvatar, DefaultRestore::After);
     fields_.bind(QStringLiteral("amount"), rows.addEdit(QT_TRANSLATE_NOOP("Window", "金   额："),
                                                         QStringLiteral("Text18"), 200, 109));
     fields_.bind(QStringLiteral("time"),
@@ -63,37 +54,6 @@ ChatTransferPage::ChatTransferPage(AppContext& context, QWidget* parent)
     column->addStretch(1);
     makePreview(QStringLiteral("Image5"));
     layOutPage(column, QPoint(16, 8), 417);
-    resetFields();
-}
-
-ScreenInput ChatTransferPage::readPageFields() const {
-    ScreenInput input;
-    fields_.readInto(input);
-    // The avatars are the picked files, not the boxes' pictures: the start-up avatar is a
-    // placeholder and never drawn.
-    context_.pictures.giveTo(input, QStringLiteral("self_avatar"), slot::TransferSelf);
-    context_.pictures.giveTo(input, QStringLiteral("partner_avatar"), slot::TransferPartner);
-    return input;
-}
-
-void ChatTransferPage::saveState(PageState& state) const {
-    fields_.saveTo(state.fields);
-    saveSlot(state, QStringLiteral("self_avatar"), slot::TransferSelf);
-    saveSlot(state, QStringLiteral("partner_avatar"), slot::TransferPartner);
-}
-
-void ChatTransferPage::restoreState(const PageState& state) {
-    fields_.restoreFrom(state.fields);
-    restoreSlot(state, QStringLiteral("self_avatar"), slot::TransferSelf, selfAvatar_);
-    restoreSlot(state, QStringLiteral("partner_avatar"), slot::TransferPartner, partnerAvatar_);
-}
-
-void ChatTransferPage::resetFields() {
-    fields_.resetTo(screen());
-    context_.pictures.setPath(slot::TransferSelf, {});
-    context_.pictures.setPath(slot::TransferPartner, {});
-    selfAvatar_->setPicture(defaultAvatar());
-    partnerAvatar_->setPicture(defaultAvatar());
 }
 
 } // namespace pictavo

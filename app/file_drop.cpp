@@ -32,6 +32,15 @@ void FileDrop::accept(QWidget* target, std::function<void(const QStringList& pat
     new FileDrop(target, std::move(take));
 }
 
+bool FileDrop::deliver(QWidget* area, const QStringList& paths) {
+    // Depth first in the order the widgets were made: the page's first picture.
+    const QList<FileDrop*> drops = area->findChildren<FileDrop*>();
+    if (drops.isEmpty() || paths.isEmpty())
+        return false;
+    drops.first()->take_(paths);
+    return true;
+}
+
 bool FileDrop::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::DragEnter:

@@ -15,6 +15,9 @@ class FileDrop : public QObject {
 public:
     /// `target` takes drops from now on; `take` gets the dropped files' paths, in their order.
     static void accept(QWidget* target, std::function<void(const QStringList& paths)> take);
+    /// Gives `paths` to the first widget within `area` that takes files, as a drop on it would;
+    /// false when none does.
+    static bool deliver(QWidget* area, const QStringList& paths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,8 @@
 
 #include "artwork.h"
 #include "chat_transfer_page.h"
+#include "composition_file.h"
+#include "file_drop.h"
 #include "fonts.h"
 #include "moments_detail_page.h"
 #include "moments_feed_page.h"
@@ -15,20 +17,25 @@
 #include "tab_order.h"
 #include "version.h"
 #include "wallet_page.h"
+#include "watermark_toggle.h"
 #include "window_text.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QSet>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -72,11 +79,6 @@ constexpr int kStatusLineWidth = 475;
 /// Below this the window gets no smaller; the form scrolls instead.
 constexpr QSize kMinimumSize(320, 240);
 
-// What the window remembers between runs.
-const QString kGeometryKey = QStringLiteral("window/geometry");
-const QString kCheckUpdatesKey = QStringLiteral("startup/check-for-updates");
-const QString kLanguageKey = QStringLiteral("language");
-
 QIcon makeWindowIcon() {
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256}) {
@@ -86,8 +88,6 @@ QIcon makeWindowIcon() {
     }
     return icon;
 }
-
-const QString kLivePreviewKey = QStringLiteral("livePreview");
 
 } // namespace
 
@@ -108,6 +108,19 @@ Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAcc
     for (ScreenPage* page : pages_) {
         page->watchEdits();
         page->setLivePreview(livePreview_->isChecked());
+    }
+    // Ctrl+C copies the picture while a preview has the focus; elsewhere it copies text.
+    QSet<PreviewBox*> previews;
+    for (ScreenPage* page : pages_)
+        if (page->preview())
+            previews.insert(page->preview());
+    for (PreviewBox* preview : previews) {
+        auto* copyHere = new QAction(preview);
+        copyHere->setObjectName(QStringLiteral("fztpHere"));
+        copyHere->setShortcut(QKeySequence::Copy);
+        copyHere->setShortcutContext(Qt::WidgetShortcut);
+        connect(copyHere, &QAction::triggered, this, &Form1::copyPicture);
+        preview->addAction(copyHere);
     }
     connect(tabs_, &QTabWidget::currentChanged, this, &Form1::frontPageChanged);
     connect(innerTabs_, &QTabWidget::currentChanged, this, &Form1::frontPageChanged);
@@ -134,7 +147,7 @@ QSize Form1::defaultSize() const {
 
 void Form1::placeOnScreen(const QRect& available) {
     // Qt moves a restored window back onto a screen when it was left outside every one.
-    const QByteArray saved = context_.settings->value(kGeometryKey).toByteArray();
+    const QByteArray saved = context_.settings->read(setting::geometry).toByteArray();
     if (!saved.isEmpty() && restoreGeometry(saved))
         return;
     // The frame is known once the window has been shown; before that it counts as none.
@@ -154,7 +167,7 @@ ScreenPage* Form1::currentPage() const {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    context_.settings->setValue(kGeometryKey, saveGeometry());
+    context_.settings->write(setting::geometry, saveGeometry());
     saveSession();
     QMainWindow::closeEvent(event);
 }
@@ -207,6 +220,7 @@ void Form1::buildMenus() {
     buildUndoEntries(program);
     addAction(program, "qk", QT_TRANSLATE_NOOP("Window", "清空内容"), &Form1::clearCurrentTab);
     buildEditingEntries(program);
+    new WatermarkToggle(this, program, context_, pages_); // owned by the window
     addSeparator(program, "x1");
     projects_ = new ProjectFiles(*this, context_);
     projects_->addMenuEntries(program);
@@ -254,8 +268,66 @@ void Form1::buildPageActions(QMenu* menu) {
         if (ScreenPage* page = currentPage())
             page->saveButton()->click();
     });
+    QAction* copy = menu->addAction(QString());
+    ui::setText(copy, QT_TRANSLATE_NOOP("Window", "复制图片"));
+    copy->setObjectName(QStringLiteral("fztp"));
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(copy, &QAction::triggered, this, &Form1::copyPicture);
+    buildExportSizeMenu(menu);
     menu->addSeparator()->setObjectName(QStringLiteral("x7"));
-    pageActions_ = {generate, save};
+    pageActions_ = {generate, save, copy};
+}
+
+void Form1::buildExportSizeMenu(QMenu* menu) {
+    QMenu* sizes = menu->addMenu(QString());
+    ui::setText(sizes, QT_TRANSLATE_NOOP("Window", "图片尺寸"));
+    sizes->setObjectName(QStringLiteral("tpcc"));
+    auto* group = new QActionGroup(sizes);
+    for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+        QAction* entry = sizes->addAction(QString());
+        entry->setObjectName(QStringLiteral("tpcc%1").arg(scale));
+        entry->setCheckable(true);
+        entry->setData(scale);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this,
+                [this, scale] { context_.settings->write(setting::exportScale, scale); });
+    }
+    exportSizes_ = sizes;
+    showExportSizes();
+    // A save chooses the size too.
+    connect(sizes, &QMenu::aboutToShow, this, &Form1::showExportSizes);
+}
+
+void Form1::showExportSizes() {
+    if (!exportSizes_)
+        return; // a language change before the menus are made
+    const int chosen = context_.settings->read(setting::exportScale).toInt();
+    for (QAction* entry : exportSizes_->actions()) {
+        const int scale = entry->data().toInt();
+        const QSize size = canvasSizePx(scale);
+        entry->setText(ui::text(QT_TRANSLATE_NOOP("Window", "%1 倍 %2×%3"))
+                           .arg(scale)
+                           .arg(size.width())
+                           .arg(size.height()));
+        entry->setChecked(scale == chosen);
+    }
+}
+
+void Form1::copyPicture() {
+    ScreenPage* page = currentPage();
+    if (!page || !page->readyToExport())
+        return;
+    const int remembered = context_.settings->read(setting::exportScale).toInt();
+    const QImage picture = page->pictureAt(isValidScale(remembered) ? remembered : 1);
+    if (picture.isNull()) {
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片未能复制")));
+        return;
+    }
+    // As an image, so that chat and office programs paste a picture, not a file name.
+    QGuiApplication::clipboard()->setImage(picture);
+    setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片已复制（%1×%2 像素）"))
+                  .arg(picture.width())
+                  .arg(picture.height()));
 }
 
 void Form1::buildUpdateCheckToggle(QMenu* menu) {
@@ -264,9 +336,9 @@ void Form1::buildUpdateCheckToggle(QMenu* menu) {
     ui::setText(toggle, QT_TRANSLATE_NOOP("Window", "启动时检查更新"));
     toggle->setObjectName(QStringLiteral("gxjc"));
     toggle->setCheckable(true);
-    toggle->setChecked(context_.settings->value(kCheckUpdatesKey, true).toBool());
+    toggle->setChecked(context_.settings->read(setting::checkForUpdates).toBool());
     connect(toggle, &QAction::toggled, this,
-            [this](bool on) { context_.settings->setValue(kCheckUpdatesKey, on); });
+            [this](bool on) { context_.settings->write(setting::checkForUpdates, on); });
 }
 
 void Form1::connectKeyboard(ScreenPage* page) {
@@ -301,7 +373,7 @@ void Form1::buildLanguageMenu(QMenu* program) {
 }
 
 Language Form1::startLanguage(const Settings& settings) {
-    return languageFromCode(settings.value(kLanguageKey).toString()).value_or(systemLanguage());
+    return languageFromCode(settings.read(setting::language).toString()).value_or(systemLanguage());
 }
 
 Language Form1::language() const {
@@ -322,7 +394,7 @@ void Form1::chooseLanguage(Language language) {
     if (!context_.translations)
         return;
     if (context_.translations->install(language))
-        context_.settings->setValue(kLanguageKey, languageCode(language));
+        context_.settings->write(setting::language, languageCode(language));
     else
         setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "找不到英文翻译文件，界面仍为中文")));
     checkLanguageEntry();
@@ -331,6 +403,7 @@ void Form1::chooseLanguage(Language language) {
 void Form1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         ui::retranslate(this);
+        showExportSizes();
         // A message the window showed stays in the language it was shown in; the status line
         // says what changed instead.
         if (!ui::hasTextSource(panels_[1]))
@@ -474,6 +547,52 @@ void Form1::restoreSession() {
                       .arg(loaded.setAside.join(u'、')));
 }
 
+VersionVerdict::Kind Form1::startUp() {
+    const VersionVerdict::Kind verdict = runVersionCheck();
+    if (verdict == VersionVerdict::Kind::Newer)
+        return verdict;
+    restoreSession();
+    startedUp_ = true;
+    // Opened over the last session, not overwritten by it.
+    for (const QString& file : std::exchange(waitingFiles_, {}))
+        openFile(file);
+    return verdict;
+}
+
+void Form1::takeFiles(const QStringList& files) {
+    bringForward();
+    if (!startedUp_) {
+        waitingFiles_ << files;
+        return;
+    }
+    for (const QString& file : files)
+        openFile(file);
+}
+
+void Form1::bringForward() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form1::openFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "找不到文件：%1"))
+                      .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (QFileInfo(path).suffix().compare(QLatin1String(kCompositionSuffix), Qt::CaseInsensitive) ==
+        0) {
+        projects_->open(path);
+        return;
+    }
+    ScreenPage* front = currentPage();
+    if (!front || !FileDrop::deliver(front, {path}))
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "这一页没有放图片的地方：%1"))
+                      .arg(QFileInfo(path).fileName()));
+}
+
 void Form1::saveSession() {
     // Before the tabs got their last session back there is nothing of this run's to keep, and
     // writing would lose that session.
@@ -509,9 +628,9 @@ void Form1::buildEditingEntries(QMenu* program) {
     ui::setText(livePreview_, QT_TRANSLATE_NOOP("Window", "实时预览"));
     livePreview_->setObjectName(QStringLiteral("ssyl"));
     livePreview_->setCheckable(true);
-    livePreview_->setChecked(context_.settings->value(kLivePreviewKey, true).toBool());
+    livePreview_->setChecked(context_.settings->read(setting::livePreview).toBool());
     connect(livePreview_, &QAction::toggled, this, [this](bool on) {
-        context_.settings->setValue(kLivePreviewKey, on);
+        context_.settings->write(setting::livePreview, on);
         for (ScreenPage* page : pages_)
             page->setLivePreview(on);
         if (tabs_->isEnabled())
@@ -612,12 +731,18 @@ void Form1::showCoordinateHelp() {
 }
 
 VersionVerdict::Kind Form1::runVersionCheck() {
-    if (!context_.settings->value(kCheckUpdatesKey, true).toBool()) {
+    const QUrl address = versionFileAddress();
+    if (address.isEmpty()) {
+        tabs_->setEnabled(true);
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "未设置更新地址，启动时不检查更新")));
+        return VersionVerdict::Kind::NoAddress;
+    }
+    if (!context_.settings->read(setting::checkForUpdates).toBool()) {
         tabs_->setEnabled(true);
         setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "启动时检查更新已关闭")));
         return VersionVerdict::Kind::Off;
     }
-    const FetchedText fetched = HttpGetText(network_, versionFileAddress());
+    const FetchedText fetched = HttpGetText(network_, address);
     if (fetched.interrupted)
         return VersionVerdict::Kind::NoAnswer; // the program is closing
     const VersionVerdict verdict =
@@ -646,6 +771,7 @@ VersionVerdict::Kind Form1::runVersionCheck() {
         emit endProgram();
         break;
     case VersionVerdict::Kind::Off:
+    case VersionVerdict::Kind::NoAddress:
         break; // decided above, before anything was asked
     }
     return verdict.kind;

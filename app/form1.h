@@ -38,7 +38,7 @@ public:
 
     /// Fetches the version file and enables the tabs, warns, or announces a newer version
     /// (then asks the program to end). Runs once, after the window is shown. Switched off in
-    /// the menu, it asks nothing and enables the tabs.
+    /// the menu, or with no address to ask, it asks nothing and enables the tabs.
     VersionVerdict::Kind runVersionCheck();
 
     /// The size the form is laid out for: 768 x 640 below the menu bar.
@@ -72,6 +72,12 @@ public:
     void keepSessionIn(const QString& folder) { sessionFolder_ = folder; }
     /// Gives every tab the state it was left in; after start-up, once.
     void restoreSession();
+    /// The version check, then (unless it ends the program) the last session, then the files
+    /// that takeFiles was given meanwhile.
+    VersionVerdict::Kind startUp();
+    /// Brings the window to the front and opens `files`: compositions into their tabs, pictures
+    /// as if dropped on the front tab's first picture. Until startUp is through they wait.
+    void takeFiles(const QStringList& files);
 
 signals:
     /// The newer-version path: the program ends at once.
@@ -90,6 +96,12 @@ private:
     void buildMenus();
     void buildPageActions(QMenu* menu);
     void buildUpdateCheckToggle(QMenu* menu);
+    /// "图片尺寸": the scale that copying takes and the save dialog starts on.
+    void buildExportSizeMenu(QMenu* menu);
+    /// Its entries' texts in the language shown, the chosen one ticked.
+    void showExportSizes();
+    /// The front page's shown picture onto the clipboard, at the export size.
+    void copyPicture();
     void connectKeyboard(ScreenPage* page);
     void buildLanguageMenu(QMenu* program);
     void checkLanguageEntry();
@@ -107,6 +119,8 @@ private:
     void showInstructions();
     void showCoordinateHelp();
     void setStatus(const QString& text);
+    void bringForward();
+    void openFile(const QString& path);
 
     AppContext context_;
     Browser& browser_;
@@ -117,6 +131,7 @@ private:
     QWidget* formArea_ = nullptr;
     QList<QAction*> pageActions_; ///< work on the current page, so only while the tabs do
     QActionGroup* languageActions_ = nullptr;
+    QMenu* exportSizes_ = nullptr;
     QAction* livePreview_ = nullptr;
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
@@ -127,6 +142,8 @@ private:
     ProjectFiles* projects_ = nullptr;
     QString sessionFolder_;
     bool sessionRestored_ = false;
+    bool startedUp_ = false;
+    QStringList waitingFiles_; ///< given before start-up was through
 };
 
 } // namespace pictavo

@@ -2,13 +2,16 @@
 #include "language.h"
 #include "services.h"
 #include "session.h"
+#include "single_instance.h"
 #include "version.h"
+#include "window_text.h"
 
 #include "live_temporaries.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QScreen>
 #include <QTimer>
@@ -46,8 +49,10 @@ protected:
     }
 };
 
-const char kUsage[] = "usage: pictavo [--version | --help]\n"
-                      "Opens the Pictavo window. Pictures can also be made without a window: "
+const char kUsage[] = "usage: pictavo [--version | --help] [FILE...]\n"
+                      "Opens the Pictavo window, with each composition (*.pictavo) in its tab "
+                      "and each picture on the tab in front. While a window runs, a new start "
+                      "hands it the files instead. Pictures can also be made without a window: "
                       "see pictavo-cli --help.\n";
 
 /// Answers --version and --help, which need no display. Anything else is for Qt.
@@ -65,6 +70,15 @@ std::optional<int> answerWithoutWindow(int argc, char** argv) {
     return std::nullopt;
 }
 
+/// The files named on the command line, as full paths; Qt has taken its own options already.
+QStringList givenFiles(const QStringList& arguments) {
+    QStringList files;
+    for (const QString& argument : arguments.mid(1))
+        if (!argument.startsWith(u'-'))
+            files << QFileInfo(argument).absoluteFilePath();
+    return files;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +86,15 @@ int main(int argc, char** argv) {
         return *answered;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictavo"));
+    const bool probe = qEnvironmentVariableIsSet("PICTAVO_STARTUP_PROBE");
+    // One window per session: a start while one runs hands it the files and ends.
+    const QStringList files = givenFiles(QCoreApplication::arguments());
+    const QString sessionFolder = pictavo::SessionFolder::defaultPath();
+    pictavo::SingleInstance instance(pictavo::SingleInstance::nameFor(sessionFolder));
+    using Role = pictavo::SingleInstance::Role;
+    const Role role = probe ? Role::Alone : instance.start(files);
+    if (role == Role::HandedOver)
+        return 0;
     // Ctrl-C or a logout during a save leaves no temporary beside the picture.
     pictavo::fileio::removeTemporariesOnSignals();
     applySkin(app);
@@ -91,19 +114,27 @@ int main(int argc, char** argv) {
     // Where it was left, else in the middle of the screen, never larger than the screen's room.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.placeOnScreen(screen->availableGeometry());
-    const bool probe = qEnvironmentVariableIsSet("PICTAVO_STARTUP_PROBE");
     FirstPaintProbe firstPaint;
     if (probe)
         app.installEventFilter(&firstPaint);
     window.show();
     if (probe)
         return app.exec();
+    QObject::connect(&instance, &pictavo::SingleInstance::filesArrived, &window,
+                     &pictavo::Form1::takeFiles);
+    if (!files.isEmpty())
+        window.takeFiles(files);
+    // Only the one window that others hand their files to keeps the session.
+    if (role == Role::First)
+        window.keepSessionIn(sessionFolder);
     // The check starts once the window is on screen; it keeps the window responsive.
     // The tabs get the last session back once start-up is through (unless it ends the program).
-    window.keepSessionIn(pictavo::SessionFolder::defaultPath());
-    QTimer::singleShot(0, &window, [&window] {
-        if (window.runVersionCheck() != pictavo::VersionVerdict::Kind::Newer)
-            window.restoreSession();
+    QTimer::singleShot(0, &window, [&window, &instance, role] {
+        if (window.startUp() == pictavo::VersionVerdict::Kind::Newer || role == Role::First)
+            return;
+        window.context().setStatus(
+            pictavo::ui::text(QT_TRANSLATE_NOOP("Window", "%1，本窗口关闭时不保存内容"))
+                .arg(instance.failure()));
     });
     return app.exec();
 }

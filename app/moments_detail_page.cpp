@@ -1,8 +1,9 @@
 #include "moments_detail_page.h"
 
 #include "avatar_box.h"
-#include "file_drop.h"
 #include "moments_detail.h"
+#include "page_form.h"
+#include "picking.h"
 #include "window_text.h"
 
 #include <QGridLayout>
@@ -36,14 +37,8 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     QLabel* avatarHint = form::hint(info, form::avatarHint());
     avatarHint->setFixedHeight(18);
     rows.addWide(form::row({avatarHint}), 22);
-    avatar_ = form::avatarBox(info, QStringLiteral("Image7"), 41);
-    avatar_->setCursor(Qt::PointingHandCursor);
-    connect(avatar_, &AvatarBox::clicked, this,
-            [this] { pickAvatar(context_, *avatar_, slot::DetailAvatar, DefaultRestore::Before); });
-    FileDrop::accept(avatar_, [this](const QStringList& paths) {
-        useAvatarFile(context_, *avatar_, slot::DetailAvatar, DefaultRestore::Before,
-                      paths.first());
-    });
+    AvatarBox* avatar = form::avatarBox(info, QStringLiteral("Image7"), 41);
+    bindAvatar(QStringLiteral("avatar"), avatar, DefaultRestore::Before);
     QLabel* nameLabel = form::label(info, QT_TRANSLATE_NOOP("Window", "畅聊名："));
     nameLabel->setMinimumWidth(60);
     QLineEdit* name = form::edit(info, QStringLiteral("Text25"), 130);
@@ -51,8 +46,7 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     sizeLabel->setMinimumWidth(48);
     QLineEdit* nameSize = form::edit(info, QStringLiteral("Text29"), 81);
     rows.addWide(
-        form::row({avatar_, 11, nameLabel, name, 14, sizeLabel, nameSize, form::Spare{kRight}}),
-        48);
+        form::row({avatar, 11, nameLabel, name, 14, sizeLabel, nameSize, form::Spare{kRight}}), 48);
     fields_.bind(QStringLiteral("name"), name);
     fields_.bind(QStringLiteral("name_size"), nameSize);
 
@@ -60,35 +54,30 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     rows.add(QT_TRANSLATE_NOOP("Window", "内   容："), form::row({text, form::Spare{kRight}}), 52);
     fields_.bind(QStringLiteral("text"), text);
 
-    // The time shares its line with the height hint, which sits under the height box.
     const form::AttachmentRow attachment =
         form::attachmentRow(info, {"Command11", "Text21", "Text19", "Check3"},
                             QT_TRANSLATE_NOOP("Window", "建议高度:2600"));
+    fields_.bind(QStringLiteral("attachment_width"), attachment.width);
+    fields_.bind(QStringLiteral("attachment_height"), attachment.height);
+    size_ = new SizeFields(attachment.width, attachment.height, attachment.lock, this);
+    bindAttachment(QStringLiteral("attachment"), attachment.pick, size_);
+
+    // The time shares its line with the height hint, which sits under the height box.
     QLineEdit* time = form::edit(info, QStringLiteral("Text22"), 130);
     QLabel* timeLabel = form::label(info, QT_TRANSLATE_NOOP("Window", "时   间："));
     timeLabel->setMinimumWidth(form::kLabelWidth);
     attachment.grid->addLayout(form::row({timeLabel, time, form::Spare{6}}), 1, 0, 1,
                                form::kAttachmentHintColumn);
     rows.addWide(attachment.grid, 62);
-    fields_.bind(QStringLiteral("attachment_width"), attachment.width);
-    fields_.bind(QStringLiteral("attachment_height"), attachment.height);
     fields_.bind(QStringLiteral("time"), time);
-    size_ = new SizeFields(attachment.width, attachment.height, attachment.lock, this);
-    connect(attachment.pick, &QPushButton::clicked, this,
-            [this] { pickAttachment(context_, window(), slot::DetailAttachment, *size_); });
-    FileDrop::accept(attachment.pick, [this](const QStringList& paths) {
-        useAttachmentFile(context_, window(), slot::DetailAttachment, *size_, paths.first());
-    });
 
     auto* likers = new QHBoxLayout;
     likers->setContentsMargins(0, 0, 0, 0);
     likers->setSpacing(6);
     for (int k = 0; k < kLikerBoxes; ++k) {
         AvatarBox* box = form::avatarBox(info, QStringLiteral("dz%1").arg(k), kSmallBox);
-        box->setCursor(Qt::PointingHandCursor);
-        connect(box, &AvatarBox::clicked, this,
-                [this, box] { pickAvatar(context_, *box, -1, DefaultRestore::Before); });
-        FileDrop::accept(box, [this, k](const QStringList& paths) { dropLikers(k, paths); });
+        bindBoxAvatar(moments_detail::likerField(k), box, DefaultRestore::Before,
+                      [this, k](const QStringList& paths) { dropLikers(k, paths); });
         likers_[static_cast<size_t>(k)] = box;
         likers->addWidget(box);
     }
@@ -98,13 +87,7 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     // One line per comment: the commenter's avatar, name, time and text.
     for (int k = 0; k < kCommentRows; ++k) {
         AvatarBox* box = form::avatarBox(info, QStringLiteral("pl%1").arg(k), kSmallBox);
-        box->setCursor(Qt::PointingHandCursor);
-        connect(box, &AvatarBox::clicked, this,
-                [this, box] { pickAvatar(context_, *box, -1, DefaultRestore::Before); });
-        FileDrop::accept(box, [this, box](const QStringList& paths) {
-            useAvatarFile(context_, *box, -1, DefaultRestore::Before, paths.first());
-        });
-        commenters_[static_cast<size_t>(k)] = box;
+        bindBoxAvatar(moments_detail::commentAvatarField(k), box, DefaultRestore::Before);
 
         QLineEdit* commenter = form::edit(info, QStringLiteral("plname%1").arg(k), 80);
         ui::setPlaceholder(commenter, QT_TRANSLATE_NOOP("Window", "畅聊名"));
@@ -133,76 +116,25 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
 
     makeButtons(QStringLiteral("Command10"), QSize(form::kButtonWidth, form::kButtonHeight),
                 QStringLiteral("Command12"), QSize(form::kButtonWidth, form::kButtonHeight));
+    makePreview(QStringLiteral("Image6"));
     // The comment rows leave only one line's height below the buttons: the status bar's boxes
     // stand side by side there, under the buttons and as wide as the room beside the frame.
-    makePreview(QStringLiteral("Image6"));
     layOutPage(form::pageColumn(info, coordinates,
                                 buttonColumn(makeStatusBar(StatusBarRows::One), 12, 1), 4),
                QPoint(16, 8), 417);
-    resetFields();
 }
 
 void MomentsDetailPage::dropLikers(int onBox, const QStringList& paths) {
     // One file goes where it was dropped; several fill the empty boxes in order.
     if (paths.size() == 1) {
-        useAvatarFile(context_, *likers_[static_cast<size_t>(onBox)], -1, DefaultRestore::Before,
+        useAvatarFile(context_, *likers_[static_cast<size_t>(onBox)], {}, DefaultRestore::Before,
                       paths.first());
         return;
     }
     qsizetype next = 0;
     for (AvatarBox* box : likers_)
         if (box->isEmpty() && next < paths.size())
-            useAvatarFile(context_, *box, -1, DefaultRestore::Before, paths[next++]);
-}
-
-ScreenInput MomentsDetailPage::readPageFields() const {
-    ScreenInput input;
-    fields_.readInto(input);
-    context_.pictures.giveTo(input, QStringLiteral("avatar"), slot::DetailAvatar);
-    context_.pictures.giveTo(input, QStringLiteral("attachment"), slot::DetailAttachment);
-    // Liker and commenter boxes record no path: their pictures go to the page as they are.
-    for (int k = 0; k < kLikerBoxes; ++k)
-        if (const AvatarBox* box = likers_[static_cast<size_t>(k)]; !box->isEmpty())
-            input.setPicture(moments_detail::likerField(k), box->picture());
-    for (int k = 0; k < kCommentRows; ++k)
-        if (const AvatarBox* box = commenters_[static_cast<size_t>(k)]; !box->isEmpty())
-            input.setPicture(moments_detail::commentAvatarField(k), box->picture());
-    return input;
-}
-
-void MomentsDetailPage::saveState(PageState& state) const {
-    fields_.saveTo(state.fields);
-    saveSlot(state, QStringLiteral("avatar"), slot::DetailAvatar);
-    saveSlot(state, QStringLiteral("attachment"), slot::DetailAttachment);
-    for (int k = 0; k < kLikerBoxes; ++k)
-        saveBox(state, moments_detail::likerField(k), *likers_[static_cast<size_t>(k)]);
-    for (int k = 0; k < kCommentRows; ++k)
-        saveBox(state, moments_detail::commentAvatarField(k), *commenters_[static_cast<size_t>(k)]);
-    size_->saveTo(state.fields);
-}
-
-void MomentsDetailPage::restoreState(const PageState& state) {
-    fields_.restoreFrom(state.fields);
-    restoreSlot(state, QStringLiteral("avatar"), slot::DetailAvatar, avatar_);
-    restoreSlot(state, QStringLiteral("attachment"), slot::DetailAttachment);
-    for (int k = 0; k < kLikerBoxes; ++k)
-        restoreBox(state, moments_detail::likerField(k), *likers_[static_cast<size_t>(k)]);
-    for (int k = 0; k < kCommentRows; ++k)
-        restoreBox(state, moments_detail::commentAvatarField(k),
-                   *commenters_[static_cast<size_t>(k)]);
-    size_->restoreFrom(state.fields);
-}
-
-void MomentsDetailPage::resetFields() {
-    fields_.resetTo(screen());
-    context_.pictures.setPath(slot::DetailAvatar, {});
-    context_.pictures.setPath(slot::DetailAttachment, {});
-    avatar_->setPicture(defaultAvatar());
-    for (AvatarBox* box : likers_)
-        box->clear();
-    for (AvatarBox* box : commenters_)
-        box->clear();
-    size_->reset();
+            useAvatarFile(context_, *box, {}, DefaultRestore::Before, paths[next++]);
 }
 
 } // namespace pictavo

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "page_form.h"
 #include "screen_page.h"
 
 #include <array>
@@ -19,23 +18,14 @@ public:
     static constexpr int kCommentRows = 4;
 
     explicit MomentsDetailPage(AppContext& context, QWidget* parent = nullptr);
-    ScreenInput readPageFields() const override;
 
     SizeFields& sizeFields() const { return *size_; }
 
     /// Files dropped on liker box `onBox`.
     void dropLikers(int onBox, const QStringList& paths);
 
-protected:
-    void resetFields() override;
-    void saveState(PageState& state) const override;
-    void restoreState(const PageState& state) override;
-
 private:
-    FieldBinding fields_;
-    AvatarBox* avatar_;
     std::array<AvatarBox*, kLikerBoxes> likers_{};
-    std::array<AvatarBox*, kCommentRows> commenters_{};
     SizeFields* size_;
 };
 

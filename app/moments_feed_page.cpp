@@ -3,6 +3,8 @@
 #include "avatar_box.h"
 #include "file_drop.h"
 #include "moments_feed.h"
+#include "page_form.h"
+#include "picking.h"
 #include "window_text.h"
 
 #include <QCheckBox>
@@ -24,36 +26,38 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     form::FrameRows rows(info, 24, 16, kRight, 14);
 
     // Avatar with its hint, and the cover choice beside it.
-    avatar_ = form::avatarBox(info, QStringLiteral("Image1"), 65);
-    avatar_->setCursor(Qt::PointingHandCursor);
-    connect(avatar_, &AvatarBox::clicked, this, [this] {
-        pickAvatar(context_, *avatar_, slot::FeedAvatar, DefaultRestore::BeforeAndAfter);
-    });
-    FileDrop::accept(avatar_, [this](const QStringList& paths) {
-        useAvatarFile(context_, *avatar_, slot::FeedAvatar, DefaultRestore::BeforeAndAfter,
-                      paths.first());
-    });
+    AvatarBox* avatar = form::avatarBox(info, QStringLiteral("Image1"), 65);
+    bindAvatar(QStringLiteral("avatar"), avatar, DefaultRestore::BeforeAndAfter);
     QLabel* avatarHint = form::hint(info, form::avatarHint());
     avatarHint->setFixedHeight(36);
-    pickCover_ = form::button(info, QStringLiteral("Command5"),
-                              QT_TRANSLATE_NOOP("Window", "选择朋友圈背景图"), QSize(150, 27));
-    useDefaultCover_ = form::checkBox(info, QStringLiteral("Check2"),
-                                      QT_TRANSLATE_NOOP("Window", "使用默认背景图"));
-    connect(useDefaultCover_, &QCheckBox::toggled, pickCover_, &QPushButton::setDisabled);
-    connect(pickCover_, &QPushButton::clicked, this,
-            [this] { pickCover(context_, window(), useDefaultCover_); });
-    FileDrop::accept(pickCover_, [this](const QStringList& paths) {
-        useCoverFile(context_, window(), useDefaultCover_, paths.first());
+    QPushButton* pickCoverButton =
+        form::button(info, QStringLiteral("Command5"),
+                     QT_TRANSLATE_NOOP("Window", "选择朋友圈背景图"), QSize(150, 27));
+    QCheckBox* useDefaultCover = form::checkBox(info, QStringLiteral("Check2"),
+                                                QT_TRANSLATE_NOOP("Window", "使用默认背景图"));
+    connect(useDefaultCover, &QCheckBox::toggled, pickCoverButton, &QPushButton::setDisabled);
+    const QString cover = QStringLiteral("cover");
+    fields_.bindPicture(cover);
+    // The composer decides what the box means, here and on the command line alike. A tab saved
+    // without the setting: a cover given is a cover drawn, as on the command line.
+    fields_.bind(moments_feed::kUseDefaultCoverField, useDefaultCover,
+                 [cover](const PageState& state) { return !state.pictures.contains(cover); });
+    connect(pickCoverButton, &QPushButton::clicked, this, [this, cover, useDefaultCover] {
+        pickCover(context_, window(), fields_.pictureField(cover), useDefaultCover);
+    });
+    FileDrop::accept(pickCoverButton, [this, cover, useDefaultCover](const QStringList& paths) {
+        useCoverFile(context_, window(), fields_.pictureField(cover), useDefaultCover,
+                     paths.first());
     });
     auto* beside = new QVBoxLayout;
     beside->setContentsMargins(0, 0, 0, 0);
     beside->setSpacing(4);
     beside->addLayout(form::row({avatarHint, form::Spare{kRight}}));
-    beside->addLayout(form::row({pickCover_, 12, useDefaultCover_}));
+    beside->addLayout(form::row({pickCoverButton, 12, useDefaultCover}));
     auto* avatarColumn = new QVBoxLayout;
     avatarColumn->setContentsMargins(0, 0, 0, 0);
     avatarColumn->addSpacing(4);
-    avatarColumn->addWidget(avatar_);
+    avatarColumn->addWidget(avatar);
     avatarColumn->addStretch(1);
     rows.addWide(form::row({avatarColumn, 11, beside}), 80);
 
@@ -73,11 +77,7 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     fields_.bind(QStringLiteral("attachment_width"), attachment.width);
     fields_.bind(QStringLiteral("attachment_height"), attachment.height);
     size_ = new SizeFields(attachment.width, attachment.height, attachment.lock, this);
-    connect(attachment.pick, &QPushButton::clicked, this,
-            [this] { pickAttachment(context_, window(), slot::FeedAttachment, *size_); });
-    FileDrop::accept(attachment.pick, [this](const QStringList& paths) {
-        useAttachmentFile(context_, window(), slot::FeedAttachment, *size_, paths.first());
-    });
+    bindAttachment(QStringLiteral("attachment"), attachment.pick, size_);
 
     QPlainTextEdit* text = form::multiLineEdit(info, QStringLiteral("Text2"), QSize(309, 60));
     rows.add(QT_TRANSLATE_NOOP("Window", "内   容："), form::row({text, form::Spare{kRight}}), 68);
@@ -113,54 +113,6 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     makePreview(QStringLiteral("Image3"));
     layOutPage(form::pageColumn(info, coordinates, buttonColumn(makeStatusBar()), 16),
                QPoint(16, 8), 417);
-    resetFields();
-}
-
-ScreenInput MomentsFeedPage::readPageFields() const {
-    ScreenInput input;
-    fields_.readInto(input);
-    const PictureTable& pictures = context_.pictures;
-    pictures.giveTo(input, QStringLiteral("avatar"), slot::FeedAvatar);
-    pictures.giveTo(input, QStringLiteral("attachment"), slot::FeedAttachment);
-    pictures.giveTo(input, QStringLiteral("cover"), slot::FeedCover);
-    // The composer decides what the box means, here and on the command line alike.
-    input.set(moments_feed::kUseDefaultCoverField, boolText(useDefaultCover_->isChecked()));
-    return input;
-}
-
-void MomentsFeedPage::saveState(PageState& state) const {
-    fields_.saveTo(state.fields);
-    saveSlot(state, QStringLiteral("avatar"), slot::FeedAvatar);
-    saveSlot(state, QStringLiteral("attachment"), slot::FeedAttachment);
-    saveSlot(state, QStringLiteral("cover"), slot::FeedCover);
-    state.fields.insert(moments_feed::kUseDefaultCoverField,
-                        boolText(useDefaultCover_->isChecked()));
-    size_->saveTo(state.fields);
-}
-
-void MomentsFeedPage::restoreState(const PageState& state) {
-    fields_.restoreFrom(state.fields);
-    restoreSlot(state, QStringLiteral("avatar"), slot::FeedAvatar, avatar_);
-    restoreSlot(state, QStringLiteral("attachment"), slot::FeedAttachment);
-    restoreSlot(state, QStringLiteral("cover"), slot::FeedCover);
-    // Without the setting, a cover given is a cover drawn, as on the command line.
-    const QString useDefault = state.fields.value(moments_feed::kUseDefaultCoverField);
-    useDefaultCover_->setChecked(!useDefault.isEmpty()
-                                     ? isTrueText(useDefault)
-                                     : !state.pictures.contains(QStringLiteral("cover")));
-    size_->restoreFrom(state.fields);
-}
-
-void MomentsFeedPage::resetFields() {
-    fields_.resetTo(screen());
-    PictureTable& pictures = context_.pictures;
-    for (int slotNumber : {slot::FeedAvatar, slot::FeedCover, slot::FeedAttachment})
-        pictures.setPath(slotNumber, {});
-    pictures.lastCover = QImage();
-    avatar_->setPicture(defaultAvatar());
-    useDefaultCover_->setChecked(true);
-    pickCover_->setEnabled(false);
-    size_->reset();
 }
 
 } // namespace pictavo

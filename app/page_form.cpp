@@ -251,52 +251,6 @@ AttachmentRow attachmentRow(QWidget* parent, const AttachmentNames& names, const
 
 } // namespace form
 
-void FieldBinding::bind(const QString& field, QLineEdit* edit) {
-    edit->setProperty(kFieldProperty, field);
-    bindings_.append({field, edit});
-}
-
-void FieldBinding::readInto(ScreenInput& input) const {
-    for (const Binding& binding : bindings_) {
-        if (auto* const* line = std::get_if<QLineEdit*>(&binding.box))
-            input.set(binding.field, (*line)->text());
-        else
-            input.set(binding.field, std::get<QPlainTextEdit*>(binding.box)->toPlainText());
-    }
-}
-
-void FieldBinding::resetTo(const ScreenDef& screen) const {
-    const ScreenInput defaults = screen.withDefaults({});
-    for (const Binding& binding : bindings_) {
-        const QString text = defaults.text(binding.field);
-        if (auto* const* line = std::get_if<QLineEdit*>(&binding.box))
-            (*line)->setText(text);
-        else
-            std::get<QPlainTextEdit*>(binding.box)->setPlainText(text);
-    }
-}
-
-void FieldBinding::saveTo(QMap<QString, QString>& texts) const {
-    for (const Binding& binding : bindings_) {
-        if (auto* const* line = std::get_if<QLineEdit*>(&binding.box))
-            texts.insert(binding.field, (*line)->text());
-        else
-            texts.insert(binding.field, std::get<QPlainTextEdit*>(binding.box)->toPlainText());
-    }
-}
-
-void FieldBinding::restoreFrom(const QMap<QString, QString>& texts) const {
-    for (const Binding& binding : bindings_) {
-        const auto it = texts.constFind(binding.field);
-        if (it == texts.constEnd())
-            continue;
-        if (auto* const* line = std::get_if<QLineEdit*>(&binding.box))
-            (*line)->setText(*it);
-        else
-            std::get<QPlainTextEdit*>(binding.box)->setPlainText(*it);
-    }
-}
-
 namespace {
 
 constexpr int kCoordinateHeaderTop = 22;

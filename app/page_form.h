@@ -1,10 +1,9 @@
 #pragma once
 
-#include "screen.h"
+#include "field_binding.h"
 
 #include <QHBoxLayout>
 #include <QList>
-#include <QMap>
 #include <QMargins>
 #include <QSize>
 #include <QString>
@@ -123,30 +122,6 @@ struct AttachmentNames {
 AttachmentRow attachmentRow(QWidget* parent, const AttachmentNames& names, const char* hintText);
 
 } // namespace form
-
-/// The property on a bound text box that names its field.
-inline constexpr char kFieldProperty[] = "pictavoField";
-
-/// The text boxes of a page bound to the composer's field names: read into a run's input and
-/// set back to the screen's start-up texts.
-class FieldBinding {
-public:
-    void bind(const QString& field, QLineEdit* edit);
-    void bind(const QString& field, QPlainTextEdit* edit) { bindings_.append({field, edit}); }
-
-    void readInto(ScreenInput& input) const;
-    void resetTo(const ScreenDef& screen) const;
-    /// The texts by field name, and back: a field missing from `texts` keeps its text.
-    void saveTo(QMap<QString, QString>& texts) const;
-    void restoreFrom(const QMap<QString, QString>& texts) const;
-
-private:
-    struct Binding {
-        QString field;
-        std::variant<QLineEdit*, QPlainTextEdit*> box;
-    };
-    QList<Binding> bindings_;
-};
 
 /// One row of a coordinate frame: its label and the x and y boxes with their field names.
 struct CoordinateRow {

@@ -1,7 +1,8 @@
 #include "pay_transfer_page.h"
 
 #include "avatar_box.h"
-#include "file_drop.h"
+#include "page_form.h"
+#include "picking.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,15 +17,11 @@ PayTransferPage::PayTransferPage(AppContext& context, QWidget* parent)
     QGroupBox* info = form::frame(this, QStringLiteral("Frame12"), form::infoCaption());
     form::FrameRows rows(info, 28, 16, 16, 14);
 
-    avatar_ = form::avatarBox(info, QStringLiteral("Image13"), 49);
+    AvatarBox* avatar = form::avatarBox(info, QStringLiteral("Image13"), 49);
     QLabel* avatarHint = form::hint(info, form::avatarHint());
     avatarHint->setMinimumHeight(49);
-    rows.addWide(form::row({avatar_, 11, avatarHint}), 64);
-    connect(avatar_, &AvatarBox::clicked, this,
-            [this] { pickAvatar(context_, *avatar_, slot::PayAvatar, DefaultRestore::After); });
-    FileDrop::accept(avatar_, [this](const QStringList& paths) {
-        useAvatarFile(context_, *avatar_, slot::PayAvatar, DefaultRestore::After, paths.first());
-    });
+    rows.addWide(form::row({avatar, 11, avatarHint}), 64);
+    bindAvatar(QStringLiteral("avatar"), avatar, DefaultRestore::After);
 
     const struct {
         const char* label;
@@ -75,30 +72,6 @@ PayTransferPage::PayTransferPage(AppContext& context, QWidget* parent)
     column->addStretch(1);
     makePreview(QStringLiteral("Image12"));
     layOutPage(column, QPoint(16, 8), 417);
-    resetFields();
-}
-
-ScreenInput PayTransferPage::readPageFields() const {
-    ScreenInput input;
-    fields_.readInto(input);
-    context_.pictures.giveTo(input, QStringLiteral("avatar"), slot::PayAvatar);
-    return input;
-}
-
-void PayTransferPage::saveState(PageState& state) const {
-    fields_.saveTo(state.fields);
-    saveSlot(state, QStringLiteral("avatar"), slot::PayAvatar);
-}
-
-void PayTransferPage::restoreState(const PageState& state) {
-    fields_.restoreFrom(state.fields);
-    restoreSlot(state, QStringLiteral("avatar"), slot::PayAvatar, avatar_);
-}
-
-void PayTransferPage::resetFields() {
-    fields_.resetTo(screen());
-    context_.pictures.setPath(slot::PayAvatar, {});
-    avatar_->setPicture(defaultAvatar());
 }
 
 } // namespace pictavo

@@ -78,69 +78,30 @@ QString pictureDialogFilter(const QString& pattern) {
     for (const QString& entry : entries)
         if (!pattern.isEmpty() && filterPattern(entry) == pattern)
             return entry;
-    return entries.first();
+    return entries.at(1);
 }
 
 int himetricFromPixels(int pixels) {
     return static_cast<int>(std::lround(pixels * 2540.0 / 96.0));
 }
 
-void PictureTable::setPath(int slotNumber, const QString& value) {
-    slotAt(slotNumber) = Slot{PictureSource{value, {}, false}, {}, {}, -1};
-}
-
-void PictureTable::setPicked(int slotNumber, const QString& value, const QByteArray& bytes) {
-    const QFileInfo file(value);
-    slotAt(slotNumber) = Slot{PictureSource{value, bytes, false},
-                              {},
-                              file.lastModified(),
-                              file.exists() ? file.size() : -1};
-}
-
-void PictureTable::restore(int slotNumber, const PictureSource& source) {
-    slotAt(slotNumber) = Slot{source, sourcePicture(source), {}, -1};
-}
-
-std::optional<PictureSource> PictureTable::source(int slotNumber) const {
-    const Slot& slot = slotAt(slotNumber);
-    if (slot.source.path.isEmpty() && !slot.source.defaultAvatar)
-        return std::nullopt;
-    if (!slot.restored.isNull() || slot.source.defaultAvatar)
-        return slot.source;
-    const QFileInfo file(slot.source.path);
-    if (!slot.source.bytes.isEmpty() && file.exists() && file.size() == slot.size &&
-        file.lastModified() == slot.modified)
-        return slot.source;
-    const PictureFile current = readPictureFile(slot.source.path);
-    PictureSource source{slot.source.path, {}, false};
-    if (!current.loaded.image.isNull())
-        source.bytes = current.bytes;
-    return source;
-}
-
-void PictureTable::giveTo(ScreenInput& input, const QString& field, int slotNumber) const {
-    const Slot& slot = slotAt(slotNumber);
-    input.set(field, slot.source.path);
-    if (!slot.restored.isNull())
-        input.setPicture(field, slot.restored);
-}
-
-void pickAvatar(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore) {
-    const QString path = askForPicture(context, context.pictures.avatarDialog, box.window());
+void pickAvatar(AppContext& context, AvatarBox& box, const PictureField& target,
+                DefaultRestore restore) {
+    const QString path = askForPicture(context, context.picks.avatarDialog, box.window());
     if (!path.isEmpty())
-        useAvatarFile(context, box, slotNumber, restore, path);
+        useAvatarFile(context, box, target, restore, path);
 }
 
-void useAvatarFile(AppContext& context, AvatarBox& box, int slotNumber, DefaultRestore restore,
-                   const QString& path) {
-    PictureTable& table = context.pictures;
-    if (slotNumber >= 0)
-        table.setPath(slotNumber, path);
+void useAvatarFile(AppContext& context, AvatarBox& box, const PictureField& target,
+                   DefaultRestore restore, const QString& path) {
+    FieldPictures* pictures = target.pictures;
+    if (pictures)
+        pictures->setPath(target.field, path);
     const PictureFile file = readPictureFile(path);
     const QImage& picture = file.loaded.image;
     if (!picture.isNull()) {
-        if (slotNumber >= 0)
-            table.setPicked(slotNumber, path, file.bytes);
+        if (pictures)
+            pictures->setPicked(target.field, path, file.bytes);
         box.showPicked(PictureSource{path, file.bytes, false}, picture);
         return;
     }
@@ -151,8 +112,8 @@ void useAvatarFile(AppContext& context, AvatarBox& box, int slotNumber, DefaultR
     showInvalidPicture(context, box.window());
     if (restore != DefaultRestore::Before)
         box.setPicture(defaultAvatar());
-    if (slotNumber >= 0)
-        table.setPath(slotNumber, {});
+    if (pictures)
+        pictures->setPath(target.field, {});
 }
 
 void refuseAvatarChange(AppContext& context, QWidget* parent) {
@@ -205,27 +166,6 @@ void SizeFields::updateFrom(QLineEdit* edited) {
         other->setText(truncatedNumberText(value));
 }
 
-void SizeFields::reset() {
-    width_->clear();
-    height_->clear();
-    clearReference();
-    lock_->setChecked(true);
-}
-
-void SizeFields::saveTo(QMap<QString, QString>& fields) const {
-    fields.insert(QString::fromLatin1(kAttachmentLock), boolText(lock_->isChecked()));
-    fields.insert(QString::fromLatin1(kAttachmentReferenceWidth), referenceWidth_);
-    fields.insert(QString::fromLatin1(kAttachmentReferenceHeight), referenceHeight_);
-}
-
-void SizeFields::restoreFrom(const QMap<QString, QString>& fields) {
-    const QString lock = QString::fromLatin1(kAttachmentLock);
-    if (fields.contains(lock))
-        lock_->setChecked(isTrueText(fields.value(lock)));
-    referenceWidth_ = fields.value(QString::fromLatin1(kAttachmentReferenceWidth));
-    referenceHeight_ = fields.value(QString::fromLatin1(kAttachmentReferenceHeight));
-}
-
 bool SizeFields::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (field && (field == width_ || field == height_)) {
@@ -242,19 +182,19 @@ bool SizeFields::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void pickAttachment(AppContext& context, QWidget* parent, int slotNumber, SizeFields& size) {
-    const QString path = askForPicture(context, context.pictures.attachmentDialog, parent);
+void pickAttachment(AppContext& context, QWidget* parent, const PictureField& target,
+                    SizeFields& size) {
+    const QString path = askForPicture(context, context.picks.attachmentDialog, parent);
     if (!path.isEmpty())
-        useAttachmentFile(context, parent, slotNumber, size, path);
+        useAttachmentFile(context, parent, target, size, path);
 }
 
-void useAttachmentFile(AppContext& context, QWidget* parent, int slotNumber, SizeFields& size,
-                       const QString& path) {
-    PictureTable& table = context.pictures;
+void useAttachmentFile(AppContext& context, QWidget* parent, const PictureField& target,
+                       SizeFields& size, const QString& path) {
     const PictureFile file = readPictureFile(path);
     const QImage& picture = file.loaded.image;
-    table.setPicked(slotNumber, path, file.bytes);
-    table.lastAttachment = picture;
+    target.pictures->setPicked(target.field, path, file.bytes);
+    context.picks.lastAttachment = picture;
     size.widthField()->setText(QString::number(himetricFromPixels(picture.width())));
     size.heightField()->setText(QString::number(himetricFromPixels(picture.height())));
     if (!picture.isNull()) {
@@ -262,30 +202,30 @@ void useAttachmentFile(AppContext& context, QWidget* parent, int slotNumber, Siz
         return;
     }
     showInvalidPicture(context, parent);
-    table.setPath(slotNumber, {});
+    target.pictures->setPath(target.field, {});
 }
 
-void pickCover(AppContext& context, QWidget* parent, QCheckBox* useDefaultCover) {
+void pickCover(AppContext& context, QWidget* parent, const PictureField& target,
+               QCheckBox* useDefaultCover) {
     context.dialogs->information(
         parent, context.messageTitle(),
         ui::text(QT_TRANSLATE_NOOP("Window", "为保证清晰度，建议上传尺寸为：450*180")));
-    const QString path = askForPicture(context, context.pictures.coverDialog, parent);
+    const QString path = askForPicture(context, context.picks.coverDialog, parent);
     if (!path.isEmpty())
-        useCoverFile(context, parent, useDefaultCover, path);
+        useCoverFile(context, parent, target, useDefaultCover, path);
 }
 
-void useCoverFile(AppContext& context, QWidget* parent, QCheckBox* useDefaultCover,
-                  const QString& path) {
-    PictureTable& table = context.pictures;
+void useCoverFile(AppContext& context, QWidget* parent, const PictureField& target,
+                  QCheckBox* useDefaultCover, const QString& path) {
     const PictureFile file = readPictureFile(path);
-    table.setPicked(slot::FeedCover, path, file.bytes);
-    table.lastCover = file.loaded.image;
-    if (!table.lastCover.isNull()) {
+    target.pictures->setPicked(target.field, path, file.bytes);
+    context.picks.lastCover = file.loaded.image;
+    if (!context.picks.lastCover.isNull()) {
         useDefaultCover->setChecked(false);
         return;
     }
     showInvalidPicture(context, parent);
-    table.setPath(slot::FeedCover, {});
+    target.pictures->setPath(target.field, {});
 }
 
 } // namespace pictavo

@@ -1,7 +1,8 @@
 #include "redpacket_card_page.h"
 
 #include "avatar_box.h"
-#include "file_drop.h"
+#include "page_form.h"
+#include "picking.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -18,15 +19,9 @@ RedPacketCardPage::RedPacketCardPage(AppContext& context, PreviewBox* sharedPrev
     QLabel* avatarHint = form::hint(info, form::avatarHint());
     avatarHint->setFixedHeight(18);
     rows.addWide(form::row({avatarHint}), 22);
-    avatar_ = form::avatarBox(info, QStringLiteral("Image11"), 49);
-    rows.addWide(form::row({avatar_}), 58);
-    connect(avatar_, &AvatarBox::clicked, this, [this] {
-        pickAvatar(context_, *avatar_, slot::RedPacketAvatar, DefaultRestore::After);
-    });
-    FileDrop::accept(avatar_, [this](const QStringList& paths) {
-        useAvatarFile(context_, *avatar_, slot::RedPacketAvatar, DefaultRestore::After,
-                      paths.first());
-    });
+    AvatarBox* avatar = form::avatarBox(info, QStringLiteral("Image11"), 49);
+    rows.addWide(form::row({avatar}), 58);
+    bindAvatar(QStringLiteral("avatar"), avatar, DefaultRestore::After);
 
     const struct {
         const char* label;
@@ -54,30 +49,6 @@ RedPacketCardPage::RedPacketCardPage(AppContext& context, PreviewBox* sharedPrev
     usePreview(sharedPreview);
     layOutPage(form::pageColumn(info, coordinates, buttonColumn(makeStatusBar()), 12), QPoint(8, 8),
                410);
-    resetFields();
-}
-
-ScreenInput RedPacketCardPage::readPageFields() const {
-    ScreenInput input;
-    fields_.readInto(input);
-    context_.pictures.giveTo(input, QStringLiteral("avatar"), slot::RedPacketAvatar);
-    return input;
-}
-
-void RedPacketCardPage::saveState(PageState& state) const {
-    fields_.saveTo(state.fields);
-    saveSlot(state, QStringLiteral("avatar"), slot::RedPacketAvatar);
-}
-
-void RedPacketCardPage::restoreState(const PageState& state) {
-    fields_.restoreFrom(state.fields);
-    restoreSlot(state, QStringLiteral("avatar"), slot::RedPacketAvatar, avatar_);
-}
-
-void RedPacketCardPage::resetFields() {
-    fields_.resetTo(screen());
-    context_.pictures.setPath(slot::RedPacketAvatar, {});
-    avatar_->setPicture(defaultAvatar());
 }
 
 } // namespace pictavo

@@ -1,7 +1,9 @@
 #include "redpacket_detail_page.h"
 
+#include "artwork.h"
 #include "avatar_box.h"
 #include "file_drop.h"
+#include "page_form.h"
 
 #include <QGroupBox>
 #include <QVBoxLayout>
@@ -57,25 +59,6 @@ RedPacketDetailPage::RedPacketDetailPage(AppContext& context, PreviewBox* shared
     usePreview(sharedPreview);
     layOutPage(form::pageColumn(info, coordinates, buttonColumn(makeStatusBar()), 12), QPoint(8, 8),
                410);
-    resetFields();
-}
-
-ScreenInput RedPacketDetailPage::readPageFields() const {
-    ScreenInput input;
-    fields_.readInto(input);
-    return input;
-}
-
-void RedPacketDetailPage::saveState(PageState& state) const {
-    fields_.saveTo(state.fields);
-}
-
-void RedPacketDetailPage::restoreState(const PageState& state) {
-    fields_.restoreFrom(state.fields);
-}
-
-void RedPacketDetailPage::resetFields() {
-    fields_.resetTo(screen());
 }
 
 } // namespace pictavo

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "page_form.h"
 #include "screen_page.h"
 
 namespace pictavo {
@@ -11,15 +10,6 @@ class RedPacketDetailPage : public ScreenPage {
     Q_OBJECT
 public:
     RedPacketDetailPage(AppContext& context, PreviewBox* sharedPreview, QWidget* parent = nullptr);
-    ScreenInput readPageFields() const override;
-
-protected:
-    void resetFields() override;
-    void saveState(PageState& state) const override;
-    void restoreState(const PageState& state) override;
-
-private:
-    FieldBinding fields_;
 };
 
 } // namespace pictavo

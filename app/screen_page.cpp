@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "avatar_box.h"
+#include "file_drop.h"
 #include "numbers.h"
 #include "page_form.h"
 #include "page_layout.h"
@@ -33,15 +34,10 @@ constexpr int kInnerPageRight = 10;
 /// Where a page's own preview sits, from the tab control's top-left corner.
 const QRect kPreviewTwips(6720, 480, 4575, 8160);
 
-// What the save dialog remembers between runs.
-const QString kSaveFolderKey = QStringLiteral("save/folder");
-const QString kSaveTypeKey = QStringLiteral("save/type");
-const QString kSaveScaleKey = QStringLiteral("save/scale");
-
 /// Where a save dialog opens when this run has not saved yet: the folder of the last save, else
 /// the user's Pictures folder, else the home folder.
 QString firstSaveFolder(const Settings& settings) {
-    const QString remembered = settings.value(kSaveFolderKey).toString();
+    const QString remembered = settings.read(setting::saveFolder).toString();
     if (!remembered.isEmpty() && QDir(remembered).exists())
         return remembered;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -209,6 +205,7 @@ bool ScreenPage::inFront() const {
 }
 
 void ScreenPage::watchEdits() {
+    fields_.resetTo(*screen_);
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         connect(edit, &QLineEdit::textChanged, this, &ScreenPage::edited);
         connect(edit, &QLineEdit::textEdited, this,
@@ -302,8 +299,8 @@ void ScreenPage::forgetHistory() {
 }
 
 void ScreenPage::applyHistoryState(const PageState& state) {
-    resetFields();
-    restoreState(state);
+    fields_.resetTo(*screen_);
+    fields_.restoreFrom(state);
     // Undoing back to the fields the preview shows still deserves a picture.
     settleTimer_.start();
 }
@@ -317,13 +314,30 @@ void ScreenPage::settle() {
         refreshPreview(why);
 }
 
-void ScreenPage::refreshPreview(Draw why) {
+Rendering ScreenPage::draw(bool intoPreview) {
     ScreenInput input = readInput();
-    const Rendering rendering = context_.renders.render(*screen_, input);
+    Rendering rendering = context_.renders.render(*screen_, input);
     const ComposeResult& result = rendering.result;
     if (!result.ok()) {
         stale_ = true;
         refusal_ = result.prompt;
+        return rendering;
+    }
+    // The canvas holds this picture now, whichever way it was drawn.
+    generatedInput_ = std::move(input);
+    drawn_ = true;
+    stale_ = false;
+    drawnLayout_ = result.layout;
+    if (intoPreview) {
+        preview_->setSource(this);
+        preview_->setPicture(*rendering.picture, result.layout);
+    }
+    return rendering;
+}
+
+void ScreenPage::refreshPreview(Draw why) {
+    const ComposeResult result = draw(takesPreview()).result;
+    if (!result.ok()) {
         if (ownsPreview())
             preview_->setOutOfDate(drawn_);
         // Only the user's own edits on the page in front get an answer.
@@ -335,16 +349,21 @@ void ScreenPage::refreshPreview(Draw why) {
     }
     if (why == Draw::Edit)
         generated_ = true;
-    // The canvas holds this picture now, whichever way it was drawn.
-    generatedInput_ = std::move(input);
-    drawn_ = true;
-    stale_ = false;
-    drawnLayout_ = result.layout;
-    if (takesPreview()) {
-        preview_->setSource(this);
-        preview_->setPicture(*rendering.picture, result.layout);
-    }
     withdrawPrompt();
+}
+
+void ScreenPage::redrawShown() {
+    if (!drawn_)
+        return;
+    // The same fields passed their checks when they were drawn.
+    const Rendering rendering = context_.renders.render(*screen_, generatedInput_);
+    if (!rendering.ok())
+        return;
+    drawnLayout_ = rendering.result.layout;
+    if (preview_ && preview_->source() == this) {
+        preview_->setPicture(*rendering.picture, drawnLayout_);
+        preview_->setOutOfDate(stale_);
+    }
 }
 
 void ScreenPage::showInPreview() {
@@ -428,25 +447,13 @@ ScreenPage::Buttons ScreenPage::makeButtons(const QString& generateName, QSize g
 }
 
 void ScreenPage::generate() {
-    ScreenInput input = readInput();
-    const Rendering rendering = context_.renders.render(*screen_, input);
-    const ComposeResult& result = rendering.result;
+    const ComposeResult result = draw(preview_ != nullptr).result;
     if (!result.ok()) {
-        stale_ = true;
-        refusal_ = result.prompt;
         context_.setStatus(result.prompt);
         return;
     }
     generated_ = true;
-    generatedInput_ = std::move(input);
     prompt_.clear();
-    drawn_ = true;
-    stale_ = false;
-    drawnLayout_ = result.layout;
-    if (preview_) {
-        preview_->setSource(this);
-        preview_->setPicture(*rendering.picture, result.layout);
-    }
     if (result.unreadableFiles.isEmpty()) {
         context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "图片已成功生成..")));
     } else {
@@ -471,7 +478,7 @@ QImage ScreenPage::pictureAt(int scale) const {
     return picture;
 }
 
-void ScreenPage::save() {
+bool ScreenPage::readyToExport() {
     // Edits not drawn yet are drawn first, so that the verdict is on the fields as they stand.
     if (settleTimer_.isActive()) {
         settleTimer_.stop();
@@ -481,16 +488,22 @@ void ScreenPage::save() {
     // older picture: a saved picture is one its own checks pass.
     if (stale_) {
         context_.setStatus(refusal_);
-        return;
+        return false;
     }
     // Any good drawing counts, a quiet one at start-up too: what the preview shows is saved.
     if (!drawn_) {
         context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "请先生成图片")));
-        return;
+        return false;
     }
+    return true;
+}
+
+void ScreenPage::save() {
+    if (!readyToExport())
+        return;
     Settings& settings = *context_.settings;
-    const int rememberedScale = settings.value(kSaveScaleKey, 1).toInt();
-    QString type = saveTypeFilter(settings.value(kSaveTypeKey).toString(),
+    const int rememberedScale = settings.read(setting::exportScale).toInt();
+    QString type = saveTypeFilter(settings.read(setting::saveType).toString(),
                                   isValidScale(rememberedScale) ? rememberedScale : 1);
     const QString startName =
         !context_.lastSaveName.isEmpty()
@@ -504,11 +517,11 @@ void ScreenPage::save() {
         return;
     const QString fileName = withSaveTypeSuffix(chosen, type);
     context_.lastSaveName = fileName;
-    settings.setValue(kSaveFolderKey, QFileInfo(fileName).absolutePath());
+    settings.write(setting::saveFolder, QFileInfo(fileName).absolutePath());
     const int scale = saveTypeScale(type);
     if (const QString suffix = saveTypeSuffix(type); !suffix.isEmpty()) {
-        settings.setValue(kSaveTypeKey, suffix);
-        settings.setValue(kSaveScaleKey, scale);
+        settings.write(setting::saveType, suffix);
+        settings.write(setting::exportScale, scale);
     }
     const QImage picture = pictureAt(scale);
     const SaveOutcome outcome =
@@ -518,8 +531,13 @@ void ScreenPage::save() {
                                .arg(QDir::toNativeSeparators(fileName))
                                .arg(picture.width())
                                .arg(picture.height()));
-        context_.dialogs->information(window(), context_.messageTitle(),
-                                      ui::text(QT_TRANSLATE_NOOP("Window", "图片保存成功")));
+        // The status line already names the file; the box is for those who want it.
+        if (settings.read(setting::confirmSaves).toBool() &&
+            context_.dialogs->informationWithOptOut(
+                window(), context_.messageTitle(),
+                ui::text(QT_TRANSLATE_NOOP("Window", "图片保存成功")),
+                ui::text(QT_TRANSLATE_NOOP("Window", "不再提示"))))
+            settings.write(setting::confirmSaves, false);
     } else {
         context_.dialogs->error(window(), context_.messageTitle(),
                                 ui::text(QT_TRANSLATE_NOOP("Window", "图片保存失败：%1\n%2"))
@@ -528,14 +546,53 @@ void ScreenPage::save() {
 }
 
 ScreenInput ScreenPage::readInput() const {
-    ScreenInput input = readPageFields();
-    for (const auto& [field, box] : statusFields_)
-        input.set(field, box->text());
+    ScreenInput input;
+    fields_.readInto(input);
     return input;
 }
 
+void ScreenPage::bindAvatar(const QString& field, AvatarBox* box, DefaultRestore restore) {
+    fields_.bindPicture(field, box);
+    box->setCursor(Qt::PointingHandCursor);
+    connect(box, &AvatarBox::clicked, this, [this, field, box, restore] {
+        pickAvatar(context_, *box, fields_.pictureField(field), restore);
+    });
+    FileDrop::accept(box, [this, field, box, restore](const QStringList& paths) {
+        useAvatarFile(context_, *box, fields_.pictureField(field), restore, paths.first());
+    });
+}
+
+void ScreenPage::bindBoxAvatar(const QString& field, AvatarBox* box, DefaultRestore restore,
+                               std::function<void(const QStringList&)> drop) {
+    fields_.bindBoxPicture(field, box);
+    box->setCursor(Qt::PointingHandCursor);
+    connect(box, &AvatarBox::clicked, this,
+            [this, box, restore] { pickAvatar(context_, *box, {}, restore); });
+    if (!drop)
+        drop = [this, box, restore](const QStringList& paths) {
+            useAvatarFile(context_, *box, {}, restore, paths.first());
+        };
+    FileDrop::accept(box, std::move(drop));
+}
+
+void ScreenPage::bindAttachment(const QString& field, QPushButton* pick, SizeFields* size) {
+    fields_.bindPicture(field);
+    fields_.bind(QString::fromLatin1(kAttachmentLock), size->lockBox());
+    fields_.bind(
+        QString::fromLatin1(kAttachmentReferenceWidth), [size] { return size->referenceWidth(); },
+        [size](const QString& width) { size->setReferenceWidth(width); });
+    fields_.bind(
+        QString::fromLatin1(kAttachmentReferenceHeight), [size] { return size->referenceHeight(); },
+        [size](const QString& height) { size->setReferenceHeight(height); });
+    connect(pick, &QPushButton::clicked, this, [this, field, size] {
+        pickAttachment(context_, window(), fields_.pictureField(field), *size);
+    });
+    FileDrop::accept(pick, [this, field, size](const QStringList& paths) {
+        useAttachmentFile(context_, window(), fields_.pictureField(field), *size, paths.first());
+    });
+}
+
 QGroupBox* ScreenPage::makeStatusBar(StatusBarRows rows) {
-    const ScreenInput own = readPageFields();
     const ScreenInput defaults = screen_->withDefaults({});
     const bool sideBySide = rows == StatusBarRows::One;
     const struct {
@@ -562,17 +619,17 @@ QGroupBox* ScreenPage::makeStatusBar(StatusBarRows rows) {
     form::setFrameMargins(group, grid, QMargins(6, 20, 6, 4));
     grid->setHorizontalSpacing(sideBySide ? 4 : 0);
     grid->setVerticalSpacing(6);
+    int index = 0;
     for (const auto& entry : entries) {
         // A screen whose clock is one of its own fields shows it with them.
-        if (!defaults.has(entry.field) || own.has(entry.field))
+        if (!defaults.has(entry.field) || fields_.has(entry.field))
             continue;
-        const auto index = static_cast<int>(statusFields_.size());
         QLineEdit* box = form::edit(group, QString::fromLatin1(entry.objectName), 0);
-        box->setText(defaults.text(entry.field));
-        statusFields_.append({entry.field, box});
+        fields_.bind(entry.field, box);
         if (sideBySide) {
             ui::setToolTip(box, entry.label);
-            box->setMinimumWidth(box->fontMetrics().horizontalAdvance(box->text()) + 14);
+            box->setMinimumWidth(box->fontMetrics().horizontalAdvance(defaults.text(entry.field)) +
+                                 14);
             grid->addWidget(box, 0, index);
             grid->setColumnStretch(index, 1);
         } else {
@@ -582,6 +639,7 @@ QGroupBox* ScreenPage::makeStatusBar(StatusBarRows rows) {
             grid->addWidget(box, index, 1);
             grid->setColumnStretch(1, 1);
         }
+        ++index;
     }
     return group;
 }
@@ -603,9 +661,7 @@ QVBoxLayout* ScreenPage::buttonColumn(QGroupBox* statusBar, int indent, int stat
 PageState ScreenPage::state() const {
     PageState state;
     state.screenId = screen_->id;
-    saveState(state);
-    for (const auto& [field, box] : statusFields_)
-        state.fields.insert(field, box->text());
+    fields_.saveTo(state);
     return state;
 }
 
@@ -613,50 +669,13 @@ void ScreenPage::setState(const PageState& state) {
     // The program, not the user, changes the fields here.
     quietDraw_ = true;
     reset();
-    restoreState(state);
-    for (const auto& [field, box] : statusFields_)
-        if (const auto it = state.fields.constFind(field); it != state.fields.constEnd())
-            box->setText(*it);
+    fields_.restoreFrom(state);
     // Settled even when nothing changed, so that the user's next edit is not taken as quiet.
     settleTimer_.start();
 }
 
-void ScreenPage::saveSlot(PageState& state, const QString& field, int slotNumber) const {
-    if (const std::optional<PictureSource> source = context_.pictures.source(slotNumber))
-        state.pictures.insert(field, *source);
-}
-
-void ScreenPage::restoreSlot(const PageState& state, const QString& field, int slotNumber,
-                             AvatarBox* box) {
-    const auto it = state.pictures.constFind(field);
-    if (it == state.pictures.constEnd())
-        return;
-    context_.pictures.restore(slotNumber, *it);
-    if (box)
-        restoreBox(state, field, *box);
-}
-
-void ScreenPage::saveBox(PageState& state, const QString& field, const AvatarBox& box) {
-    if (const std::optional<PictureSource> source = box.source())
-        state.pictures.insert(field, *source);
-}
-
-void ScreenPage::restoreBox(const PageState& state, const QString& field, AvatarBox& box) {
-    const auto it = state.pictures.constFind(field);
-    if (it == state.pictures.constEnd())
-        return;
-    const QImage picture = sourcePicture(*it);
-    if (it->defaultAvatar || picture.isNull())
-        box.setPicture(defaultAvatar());
-    else
-        box.showPicked(*it, picture);
-}
-
 void ScreenPage::reset() {
-    resetFields();
-    const ScreenInput defaults = screen_->withDefaults({});
-    for (const auto& [field, box] : statusFields_)
-        box->setText(defaults.text(field));
+    fields_.resetTo(*screen_);
     generated_ = false;
     drawn_ = false;
     stale_ = false;

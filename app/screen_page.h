@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "canvas.h"
+#include "field_binding.h"
 #include "page_history.h"
 #include "page_state.h"
 #include "preview_box.h"
@@ -17,12 +18,14 @@
 class QGroupBox;
 class QLabel;
 class QLayout;
-class QVBoxLayout;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace pictavo {
 
 class AvatarBox;
+class SizeFields;
+enum class DefaultRestore;
 
 /// One screen's controls: its fields (a subclass's), its generate and save buttons, and the
 /// preview it shows its pictures in (its own, or one shared with another page).
@@ -38,11 +41,17 @@ public:
 
     /// The fields as they stand, for the composer: the page's own and the status bar's.
     ScreenInput readInput() const;
+    /// The pictures picked into the page's picture fields.
+    const FieldPictures& pictures() const { return fields_.pictures(); }
+    FieldPictures& pictures() { return fields_.pictures(); }
 
     /// Validate, draw, and show the picture in the preview.
     void generate();
     /// Save the last generated picture to a file the user picks, at the size the user picks.
     void save();
+    /// Whether the shown picture may leave the window (saved, copied): drawn from fields that
+    /// pass their checks. Otherwise the status line says why not.
+    bool readyToExport();
     /// The last generated picture at `scale`: the shown one at 1, drawn again larger otherwise.
     QImage pictureAt(int scale) const;
     /// Fields, picked pictures and preview back to how the window started.
@@ -55,8 +64,9 @@ public:
     /// is emptied. Fields and settings that the tab does not have are ignored.
     void setState(const PageState& state);
 
-    /// Watches every field, box and picker of the page from now on, so that edits reach the
-    /// live preview. Called once the page's controls are all made.
+    /// Sets every bound field to the screen's start-up value and watches every field, box and
+    /// picker of the page from then on, so that edits reach the live preview. Called once the
+    /// page's controls are all made and bound.
     void watchEdits();
     /// Whether edits redraw the preview by themselves.
     void setLivePreview(bool on);
@@ -68,6 +78,9 @@ public:
     /// Draws the fields as they stand into the preview now: a failed check leaves the last good
     /// picture, marked out of date, and shows the prompt while the page is in front.
     void refreshPreview(Draw why = Draw::Edit);
+    /// Draws the page's last picture again from the fields it was drawn from, after a change
+    /// that every picture carries (the mark); the preview shows it where it showed the old one.
+    void redrawShown();
     /// Puts the page's last drawing, or nothing, into its preview; for a preview that pages share
     /// when this one comes to the front.
     void showInPreview();
@@ -83,6 +96,8 @@ public:
     /// Takes the tab as it stands as where its history begins, with no step to undo.
     void forgetHistory();
 
+    /// Whether a control of the page shows `field`.
+    bool showsField(const QString& field) const { return fields_.has(field); }
     /// The text box of a field bound to the page, or null.
     QLineEdit* fieldEdit(const QString& field) const;
     /// Moves an item of the preview's layout by whole twips from where it stood when the move
@@ -117,7 +132,7 @@ protected:
     PreviewBox* makePreview(const QString& objectName);
     /// The "状态栏" group: the phone's clock, unless the page has its own field for it, and its
     /// battery level and signal; labelled boxes one under the other, or side by side with their
-    /// names as tips. Call it once the page's own fields exist.
+    /// names as tips. Call it once the page's own fields are bound.
     enum class StatusBarRows { Two, One };
     QGroupBox* makeStatusBar(StatusBarRows rows = StatusBarRows::Two);
     /// The generate and save buttons one under the other, `indent` from the column's left
@@ -128,29 +143,30 @@ protected:
     void layOutPage(QLayout* form, QPoint topLeft, int width);
     /// The same with the form's corner and width in twips from the tab control's corner.
     void layOutPageInTwips(QLayout* form, QPoint twips, int widthTwips);
-    /// The page's own fields; readInput() adds the status bar's.
-    virtual ScreenInput readPageFields() const = 0;
     /// A rule of the page changed what the user just typed: that change is an undo step of its
     /// own, so that undoing it brings back the text before the keystroke.
     void typingRewritten() { pending_.rewritten = true; }
-    virtual void resetFields() = 0;
-    /// The subclass's part of state() and setState(); restoreState starts from resetFields().
-    virtual void saveState(PageState& state) const = 0;
-    virtual void restoreState(const PageState& state) = 0;
 
-    /// A picture slot as `field` of a state, and back, showing the picture in `box` if any.
-    void saveSlot(PageState& state, const QString& field, int slotNumber) const;
-    void restoreSlot(const PageState& state, const QString& field, int slotNumber,
-                     AvatarBox* box = nullptr);
-    /// An avatar box that records no path, as `field` of a state, and back.
-    static void saveBox(PageState& state, const QString& field, const AvatarBox& box);
-    static void restoreBox(const PageState& state, const QString& field, AvatarBox& box);
+    /// An avatar box that shows picture field `field`: a click or a dropped file picks it.
+    void bindAvatar(const QString& field, AvatarBox* box, DefaultRestore restore);
+    /// An avatar box whose own picture is the field: a click picks it, and so does a dropped
+    /// file unless the page gives `drop` its own rule.
+    void bindBoxAvatar(const QString& field, AvatarBox* box, DefaultRestore restore,
+                       std::function<void(const QStringList& paths)> drop = {});
+    /// The attachment in picture field `field`, picked through `pick` (or dropped on it), with
+    /// the lock and the reference of its `size` fields.
+    void bindAttachment(const QString& field, QPushButton* pick, SizeFields* size);
 
     AppContext& context_;
+    /// Which control shows which field of the screen.
+    FieldBinding fields_;
 
 private:
     void edited();
     void settle();
+    /// Draws the fields as they stand, keeping the picture as the page's drawing when it passes
+    /// its checks (and showing it in the preview if `intoPreview`), the refusal when not.
+    Rendering draw(bool intoPreview);
     /// The settled edits as one step of the history.
     void recordChange();
     /// The tab as a step of its history has it; the preview stays until the edits redraw it.
@@ -166,8 +182,6 @@ private:
     QPushButton* generateButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QList<const char*> captionSources_;
-    /// The status bar group's boxes by field name.
-    QList<QPair<QString, QLineEdit*>> statusFields_;
     /// The fields the shown picture was drawn from, for drawing it larger.
     ScreenInput generatedInput_;
     bool generated_ = false;

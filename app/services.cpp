@@ -1,5 +1,6 @@
 #include "services.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -37,6 +38,16 @@ void QtDialogs::warning(QWidget* parent, const QString& title, const QString& te
 
 void QtDialogs::error(QWidget* parent, const QString& title, const QString& text) {
     showBox(parent, QMessageBox::Critical, title, text);
+}
+
+bool QtDialogs::informationWithOptOut(QWidget* parent, const QString& title, const QString& text,
+                                      const QString& optOut) {
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    auto* check = new QCheckBox(optOut, &box);
+    box.setCheckBox(check);
+    box.exec();
+    return check->isChecked();
 }
 
 struct StoredSettings::Store {

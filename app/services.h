@@ -28,6 +28,10 @@ public:
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
+    /// An information box that also offers a check box `optOut` ("不再提示"); true when the
+    /// user ticked it.
+    virtual bool informationWithOptOut(QWidget* parent, const QString& title, const QString& text,
+                                       const QString& optOut) = 0;
 };
 
 /// Opens web pages in the desktop's default browser.
@@ -37,6 +41,27 @@ public:
     virtual void open(const QUrl& address) = 0;
 };
 
+/// One remembered choice: where the settings file keeps it, and what holds before the user chose.
+struct Setting {
+    QString key;
+    QVariant fallback;
+};
+
+/// The window's remembered choices, with their defaults, in one place.
+namespace setting {
+inline const Setting geometry{QStringLiteral("window/geometry"), {}};
+inline const Setting language{QStringLiteral("language"), {}};
+inline const Setting checkForUpdates{QStringLiteral("startup/check-for-updates"), true};
+inline const Setting livePreview{QStringLiteral("livePreview"), true};
+/// The save dialog's folder, type ("jpg", "png", "bmp") and picture scale (1 to 3); the scale
+/// is also the size that copying to the clipboard takes.
+inline const Setting saveFolder{QStringLiteral("save/folder"), {}};
+inline const Setting saveType{QStringLiteral("save/type"), QStringLiteral("jpg")};
+inline const Setting exportScale{QStringLiteral("save/scale"), 1};
+/// Whether a good save is confirmed in a box, besides the status line.
+inline const Setting confirmSaves{QStringLiteral("save/confirm"), true};
+} // namespace setting
+
 /// What the program remembers between runs: window place, folders, choices.
 class Settings {
 public:
@@ -44,6 +69,10 @@ public:
     /// The stored value of `key`, or `fallback` when nothing is stored.
     virtual QVariant value(const QString& key, const QVariant& fallback = {}) const = 0;
     virtual void setValue(const QString& key, const QVariant& value) = 0;
+
+    /// A choice of the setting:: list, its default when nothing is stored.
+    QVariant read(const Setting& choice) const { return value(choice.key, choice.fallback); }
+    void write(const Setting& choice, const QVariant& stored) { setValue(choice.key, stored); }
 };
 
 /// Settings kept in memory only, gone with the program; tests and throw-away runs use them.
@@ -85,6 +114,8 @@ public:
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void warning(QWidget* parent, const QString& title, const QString& text) override;
     void error(QWidget* parent, const QString& title, const QString& text) override;
+    bool informationWithOptOut(QWidget* parent, const QString& title, const QString& text,
+                               const QString& optOut) override;
 };
 
 /// The real browser: QDesktopServices.

@@ -34,9 +34,13 @@ bool breaksTheLine(QChar c) {
 
 QUrl versionFileAddress() {
     const QByteArray configured = qgetenv("PICTAVO_UPDATE_URL");
-    if (!configured.isEmpty())
-        return QUrl(QString::fromUtf8(configured));
-    return QUrl(QStringLiteral(PICTAVO_UPDATE_URL_DEFAULT));
+    const QUrl address(configured.isEmpty() ? QStringLiteral(PICTAVO_UPDATE_URL_DEFAULT)
+                                            : QString::fromUtf8(configured));
+    // Such a host can never answer; asking it would only warn at every start.
+    const QString host = address.host().toLower();
+    if (host.endsWith(QLatin1String(".example")) || host.endsWith(QLatin1String(".invalid")))
+        return {};
+    return address;
 }
 
 QString shownToken(const QString& token) {

@@ -17,13 +17,16 @@ inline constexpr int kVersionCheckTimeoutMs = 10000;
 inline constexpr qint64 kMaxVersionReplyBytes = 1 << 20;
 
 /// Where the version file is fetched from: PICTAVO_UPDATE_URL, else the address the build was
-/// configured with (PICTAVO_UPDATE_URL_DEFAULT).
+/// configured with (PICTAVO_UPDATE_URL_DEFAULT). Empty when neither names one: a build without
+/// an address, or one on a name reserved never to resolve (".example", ".invalid"), as the
+/// placeholders are.
 QUrl versionFileAddress();
 
 /// The outcome of the start-up version check.
 struct VersionVerdict {
-    /// Off: the user switched the check off, so nothing was asked.
-    enum class Kind { NoAnswer, Current, Newer, Off } kind = Kind::NoAnswer;
+    /// Off: the user switched the check off, so nothing was asked. NoAddress: the build knows no
+    /// server to ask.
+    enum class Kind { NoAnswer, Current, Newer, Off, NoAddress } kind = Kind::NoAnswer;
     QString token; ///< the announced version (Newer), cut for display
 };
 

@@ -17,6 +17,7 @@ WalletPage::WalletPage(AppContext& context, QWidget* parent)
     frame->setMinimumSize(417, 89);
     amount_ = form::edit(frame, QStringLiteral("Text10"), 377);
     connect(amount_, &QLineEdit::textChanged, this, &WalletPage::keepNumeric);
+    fields_.bind(QStringLiteral("amount"), amount_);
     auto* amountLine = new QVBoxLayout(frame);
     form::setFrameMargins(frame, amountLine, QMargins(24, 32, 16, 0));
     amountLine->addWidget(amount_);
@@ -40,7 +41,6 @@ WalletPage::WalletPage(AppContext& context, QWidget* parent)
     column->addStretch(1);
     makePreview(QStringLiteral("Image4"));
     layOutPageInTwips(column, QPoint(240, 480), 6255);
-    resetFields();
 }
 
 void WalletPage::keepNumeric() {
@@ -49,24 +49,6 @@ void WalletPage::keepNumeric() {
         typingRewritten();
         amount_->clear();
     }
-}
-
-ScreenInput WalletPage::readPageFields() const {
-    return ScreenInput({{QStringLiteral("amount"), amount_->text()}});
-}
-
-void WalletPage::saveState(PageState& state) const {
-    state.fields.insert(QStringLiteral("amount"), amount_->text());
-}
-
-void WalletPage::restoreState(const PageState& state) {
-    if (const auto it = state.fields.constFind(QStringLiteral("amount"));
-        it != state.fields.constEnd())
-        amount_->setText(*it);
-}
-
-void WalletPage::resetFields() {
-    amount_->setText(screen().withDefaults({}).text(QStringLiteral("amount")));
 }
 
 } // namespace pictavo

@@ -11,12 +11,6 @@ class WalletPage : public ScreenPage {
     Q_OBJECT
 public:
     WalletPage(AppContext& context, QWidget* parent = nullptr);
-    ScreenInput readPageFields() const override;
-
-protected:
-    void resetFields() override;
-    void saveState(PageState& state) const override;
-    void restoreState(const PageState& state) override;
 
 private:
     void keepNumeric();

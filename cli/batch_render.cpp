@@ -1,19 +1,23 @@
 #include "batch_render.h"
 
+#include "batch_profile.h"
+#include "earlier_outputs.h"
 #include "heap_prefault.h"
 #include "line_reader.h"
 #include "render_job.h"
 #include "render_session.h"
+#include "saving.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <atomic>
 #include <cerrno>
-#include <condition_variable>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -28,11 +32,14 @@ void printError(const QString& message) {
     std::fputc('\n', stderr);
 }
 
-/// One batch line taken through parsing and rendering, ready to be written in order.
+/// One batch line taken through parsing, rendering and staging its files, ready to be put in
+/// place in order.
 struct LineOutcome {
     int lineNumber = 0;
     QString output;
     RenderedPicture picture;
+    StagedSave savedPicture;
+    StagedSave savedLayout;
     /// Set when the source itself failed here: the batch stops with this message.
     QString sourceProblem;
 };
@@ -48,6 +55,18 @@ LineOutcome processLine(RenderSession& session, int lineNumber, const QByteArray
     outcome.output = request.output;
     outcome.picture = renderPicture(session, request, /*manyPictures=*/true);
     return outcome;
+}
+
+/// Writes the outcome's files beside their targets; the layout only when the picture could be.
+void stageFiles(LineOutcome& outcome) {
+    RenderedPicture& picture = outcome.picture;
+    if (!picture.ok())
+        return;
+    if (outcome.savedPicture.stage(picture.bytes, outcome.output, Durability::Unsynced) &&
+        !picture.layoutOutput.isEmpty())
+        outcome.savedLayout.stage(picture.layoutBytes, picture.layoutOutput, Durability::Unsynced);
+    picture.bytes.clear();
+    picture.layoutBytes.clear();
 }
 
 /// Reads the non-empty lines of the source, turning a failure of the source into a last
@@ -77,12 +96,12 @@ private:
     LineReader reader_;
 };
 
-/// Writes one outcome and prints its messages. Returns false when the line failed.
+/// Puts an outcome's files in place and prints its messages, the picture before its layout.
 class OutcomeWriter {
 public:
     explicit OutcomeWriter(QString sourceName) : sourceName_(std::move(sourceName)) {}
 
-    void write(const LineOutcome& outcome) {
+    void write(LineOutcome& outcome) {
         const auto fail = [&](const QString& message) {
             printError(
                 QStringLiteral("%1:%2: %3").arg(sourceName_).arg(outcome.lineNumber).arg(message));
@@ -97,8 +116,16 @@ public:
             fail(error);
         if (!outcome.picture.ok())
             return;
-        if (QString error = writeRendered(outcome.picture, outcome.output); !error.isEmpty())
-            fail(error);
+        if (const SaveOutcome saved = outcome.savedPicture.commit(); !saved.ok) {
+            fail(QCoreApplication::translate("Cli", "图片保存失败：%1：%2")
+                     .arg(outcome.output, saved.error));
+            return;
+        }
+        if (outcome.picture.layoutOutput.isEmpty())
+            return;
+        if (const SaveOutcome saved = outcome.savedLayout.commit(); !saved.ok)
+            fail(QCoreApplication::translate("Cli", "布局保存失败：%1：%2")
+                     .arg(outcome.picture.layoutOutput, saved.error));
     }
 
     int status() const { return sourceFailed_ ? 2 : failures_ == 0 ? 0 : 1; }
@@ -109,94 +136,211 @@ private:
     bool sourceFailed_ = false;
 };
 
-int runOnThisThread(BatchSource& source, OutcomeWriter& writer) {
+/// The batch's result and where its time went.
+struct BatchRun {
+    int status = 0;
+    qint64 lines = 0;
+    BatchTimes times;
+};
+
+/// Renders a line, adding its processor time to `times` when the batch is measured: asking for
+/// it costs a system call.
+LineOutcome timedProcessLine(RenderSession& session, int lineNumber, const QByteArray& line,
+                             bool measured, BatchTimes& times) {
+    const double cpu = measured ? BatchClock::threadCpu() : 0;
+    LineOutcome outcome = processLine(session, lineNumber, line);
+    if (measured)
+        times.renderCpu += BatchClock::threadCpu() - cpu;
+    return outcome;
+}
+
+BatchRun runOnThisThread(BatchSource& source, OutcomeWriter& writer, bool measured) {
+    BatchRun run;
+    BatchTimes& times = run.times;
+    if (measured)
+        addThreadSchedule(times, -1);
+    BatchClock clock;
     int lineNumber = 0;
     QByteArray line;
     LineOutcome stop;
     RenderSession session;
-    while (source.next(lineNumber, line, stop))
-        writer.write(processLine(session, lineNumber, line));
+    clock.lap(times.start);
+    while (source.next(lineNumber, line, stop)) {
+        clock.lap(times.read);
+        LineOutcome outcome = timedProcessLine(session, lineNumber, line, measured, times);
+        clock.lap(times.render);
+        stageFiles(outcome);
+        clock.lap(times.stage);
+        writer.write(outcome);
+        clock.lap(times.commit);
+        ++run.lines;
+    }
     if (!stop.sourceProblem.isEmpty())
         writer.write(stop);
-    return writer.status();
+    if (measured)
+        addThreadSchedule(times, 1);
+    run.status = writer.status();
+    return run;
 }
 
-/// Lines go to `jobs` worker threads. Each takes the next line from the source, renders it,
-/// and leaves its outcome to be written in line order: whichever worker holds the next outcome
-/// due writes it and any that follow, while the others keep rendering. No thread waits on
-/// another except to take a line or to stay within a few lines of the oldest one not written.
+/// Takes `lock`'s mutex, trying a while before sleeping on it: it is held for a few
+/// microseconds, and a thread that sleeps waits for a core again when woken, which on a busy
+/// machine takes far longer.
+void lockSoon(std::unique_lock<std::mutex>& lock) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        if (lock.try_lock())
+            return;
+        __builtin_ia32_pause();
+    }
+    lock.lock();
+}
+
+/// Lines go to `jobs` rendering threads. The calling thread reads the source a few lines per
+/// thread ahead of the writing; each rendering thread takes the next line read, waits for the
+/// earlier line that writes a file it draws if there is one, renders it,
+/// writes its files beside their targets and hands the outcome over. Whichever thread hands
+/// over the outcome due renames its files into place and prints its messages, and those of any
+/// that follow, while the others keep rendering. Taking a line and writing in order need no
+/// thread to be woken while the source and the writing keep up: on a busy machine a woken
+/// thread waits for a core far longer than the work it was woken for.
 class ParallelBatch {
 public:
-    ParallelBatch(BatchSource& source, OutcomeWriter& writer, int jobs)
-        : source_(source), writer_(writer), jobs_(jobs), window_(4 * jobs) {}
+    ParallelBatch(BatchSource& source, OutcomeWriter& writer, int jobs, bool measured)
+        : source_(source), writer_(writer), jobs_(jobs), measured_(measured), window_(16 * jobs),
+          bytesWindow_(4 * jobs), lines_(window_), slots_(window_) {}
 
-    int run() {
+    BatchRun run() {
         std::vector<std::thread> workers;
+        std::vector<BatchTimes> times(jobs_);
+        std::vector<std::chrono::steady_clock::time_point> ended(jobs_);
         for (int i = 0; i < jobs_; ++i)
-            workers.emplace_back([this] { work(); });
+            workers.emplace_back([this, &times, &ended, i] {
+                work(times[i]);
+                ended[i] = std::chrono::steady_clock::now();
+            });
+        BatchRun run;
+        readAhead(run.times);
         for (std::thread& worker : workers)
             worker.join();
-        return writer_.status();
+        const auto end = std::chrono::steady_clock::now();
+        for (int i = 0; i < jobs_; ++i) {
+            times[i].tail = std::chrono::duration<double>(end - ended[i]).count();
+            run.times += times[i];
+        }
+        run.status = writer_.status();
+        run.lines = linesRead_;
+        return run;
     }
 
 private:
-    void work() {
-        prefaultHeap(kRenderHeapBytes);
-        RenderSession session;
-        for (;;) {
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return ended_ || taken_ < written_ + window_; });
-                if (ended_)
-                    return;
-                ++taken_;
-            }
-            // Read apart from the outcomes: a slow pipe must not hold back writing the pictures
-            // already drawn.
-            int lineNumber = 0;
-            QByteArray line;
-            LineOutcome stop;
-            bool gotLine = false;
-            qint64 sequence = -1;
-            {
-                const std::lock_guard reading(sourceMutex_);
-                gotLine = !sourceEnded_ && source_.next(lineNumber, line, stop);
-                sourceEnded_ = !gotLine;
-                if (gotLine || !stop.sourceProblem.isEmpty())
-                    sequence = nextSequence_++;
-            }
-            std::unique_lock lock(mutex_);
+    struct SourceLine {
+        int number = 0;
+        QByteArray text;
+        qint64 waitFor = -1; // the earlier line that writes a file this one draws
+    };
+
+    static constexpr qint64 kReadAheadBytes = 64 * 1024 * 1024;
+    /// Set in `available_` once the source has ended.
+    static constexpr qint64 kSourceEnded = qint64(1) << 62;
+
+    /// Reads the source into the lines' ring, never more than the window ahead of the writing.
+    void readAhead(BatchTimes& times) {
+        if (measured_)
+            addThreadSchedule(times, -1);
+        BatchClock clock;
+        LineOutcome stop;
+        for (qint64 read = 0;; ++read) {
+            waitForWriting(read - window_);
+            clock.lap(times.room);
+            // Lines may be long: what waits to be rendered stays within a budget.
+            for (qint64 ahead = aheadBytes_.load(); ahead > kReadAheadBytes;
+                 ahead = aheadBytes_.load())
+                aheadBytes_.wait(ahead);
+            SourceLine& line = lines_[read % window_];
+            const bool gotLine = source_.next(line.number, line.text, stop);
+            clock.lap(times.read);
+            aheadBytes_ += line.text.size();
+            if (gotLine)
+                line.waitFor = earlierOutputs_.note(read, line.text, written_.load());
             if (!gotLine) {
+                linesRead_ = read;
+                available_.store(read | kSourceEnded);
+                available_.notify_all();
                 // A failed source is the last outcome; the batch ends once it is written.
-                if (sequence >= 0)
-                    done_.emplace(sequence, std::move(stop));
-                ended_ = true;
-                changed_.notify_all();
-                writeDue(lock);
-                return;
+                if (!stop.sourceProblem.isEmpty())
+                    handOver(clock, times, read, std::move(stop));
+                break;
             }
-            lock.unlock();
-            LineOutcome outcome = processLine(session, lineNumber, line);
-            lock.lock();
-            done_.emplace(sequence, std::move(outcome));
-            writeDue(lock);
+            available_.store(read + 1);
+            available_.notify_all();
         }
+        if (measured_)
+            addThreadSchedule(times, 1);
     }
 
-    /// Writes the outcomes due, in order, unless another worker is already at it: that one
-    /// writes this outcome too when it comes to it.
-    void writeDue(std::unique_lock<std::mutex>& lock) {
+    void work(BatchTimes& times) {
+        if (measured_)
+            addThreadSchedule(times, -1);
+        BatchClock clock;
+        prefaultHeap(kRenderHeapBytes);
+        RenderSession session;
+        clock.lap(times.start);
+        for (;;) {
+            const qint64 sequence = claimed_.fetch_add(1);
+            qint64 available = available_.load();
+            while ((available & ~kSourceEnded) <= sequence && !(available & kSourceEnded)) {
+                available_.wait(available);
+                available = available_.load();
+            }
+            clock.lap(times.waitLine);
+            if ((available & ~kSourceEnded) <= sequence)
+                break;
+            const SourceLine line = std::move(lines_[sequence % window_]);
+            aheadBytes_ -= line.text.size();
+            aheadBytes_.notify_one();
+            waitForWriting(line.waitFor);
+            clock.lap(times.earlier);
+            LineOutcome outcome =
+                timedProcessLine(session, line.number, line.text, measured_, times);
+            clock.lap(times.render);
+            stageFiles(outcome);
+            clock.lap(times.stage);
+            if (outcome.savedPicture.holdsBytes() || outcome.savedLayout.holdsBytes()) {
+                waitForWriting(sequence - bytesWindow_);
+                clock.lap(times.room);
+            }
+            handOver(clock, times, sequence, std::move(outcome));
+        }
+        if (measured_)
+            addThreadSchedule(times, 1);
+    }
+
+    /// Waits until the outcome of `sequence` is written.
+    void waitForWriting(qint64 sequence) {
+        for (qint64 written = written_.load(); written <= sequence; written = written_.load())
+            written_.wait(written);
+    }
+
+    /// Leaves the outcome to be written in its turn, and writes the outcomes due unless another
+    /// thread is already at it: that one writes this outcome too when it comes to it.
+    void handOver(BatchClock& clock, BatchTimes& times, qint64 sequence, LineOutcome outcome) {
+        std::unique_lock lock(doneMutex_, std::defer_lock);
+        lockSoon(lock);
+        slots_[sequence % window_] = std::move(outcome);
+        clock.lap(times.handOver);
         if (writing_)
             return;
         writing_ = true;
-        for (auto due = done_.find(written_); due != done_.end(); due = done_.find(written_)) {
-            LineOutcome outcome = std::move(due->second);
-            done_.erase(due);
+        for (std::optional<LineOutcome>* due = &slots_[dueSequence_ % window_]; *due;
+             due = &slots_[dueSequence_ % window_]) {
+            LineOutcome next = std::move(**due);
+            due->reset();
             lock.unlock();
-            writer_.write(outcome);
-            lock.lock();
-            ++written_;
-            changed_.notify_all();
+            writer_.write(next);
+            clock.lap(times.commit);
+            lockSoon(lock);
+            written_.store(++dueSequence_);
+            written_.notify_all();
         }
         writing_ = false;
     }
@@ -204,17 +348,20 @@ private:
     BatchSource& source_;
     OutcomeWriter& writer_;
     const int jobs_;
-    const qint64 window_;
-    std::mutex sourceMutex_; // guards the source and the two below
-    bool sourceEnded_ = false;
-    qint64 nextSequence_ = 0; // the next outcome's place in line order
-    std::mutex mutex_;        // guards the rest
-    std::condition_variable changed_;
-    std::map<qint64, LineOutcome> done_;
-    qint64 taken_ = 0;   // lines workers went for
-    qint64 written_ = 0; // outcomes written
+    const bool measured_;
+    const qint64 window_;               // lines read ahead of the writing
+    const qint64 bytesWindow_;          // outcomes ahead of it that may keep their files' bytes
+    std::vector<SourceLine> lines_;     // read ahead, by place in line order modulo the window
+    EarlierOutputs earlierOutputs_;     // the files of the lines read, for the reading thread
+    qint64 linesRead_ = 0;              // set once the source has ended
+    std::atomic<qint64> available_{0};  // lines read, with kSourceEnded once that is all
+    std::atomic<qint64> claimed_{0};    // lines taken for rendering
+    std::atomic<qint64> aheadBytes_{0}; // bytes of the lines read and not yet taken
+    std::atomic<qint64> written_{0};    // outcomes put in place
+    std::mutex doneMutex_;              // guards the rest
+    std::vector<std::optional<LineOutcome>> slots_; // by place in line order, modulo the window
+    qint64 dueSequence_ = 0;                        // the next outcome to write
     bool writing_ = false;
-    bool ended_ = false;
 };
 
 /// The source as a descriptor: standard input for "-", else the named file, pipe or FIFO.
@@ -241,16 +388,24 @@ int openSource(const QString& name) {
 } // namespace
 
 int runBatch(const QString& sourceName, int jobs) {
+    const auto began = std::chrono::steady_clock::now();
     const int fd = openSource(sourceName);
     if (fd < 0)
         return 2;
     BatchSource source(fd);
     OutcomeWriter writer(sourceName == QLatin1String("-") ? QStringLiteral("stdin") : sourceName);
-    const int status =
-        jobs <= 1 ? runOnThisThread(source, writer) : ParallelBatch(source, writer, jobs).run();
+    const QString profile = batchProfileFile();
+    const bool measured = !profile.isEmpty();
+    const BatchRun run = jobs <= 1 ? runOnThisThread(source, writer, measured)
+                                   : ParallelBatch(source, writer, jobs, measured).run();
     if (fd != STDIN_FILENO)
         ::close(fd);
-    return status;
+    if (measured)
+        writeBatchProfile(
+            profile, qMax(jobs, 1), run.lines,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
+            run.times);
+    return run.status;
 }
 
 } // namespace pictavo::cli

@@ -32,7 +32,7 @@ QByteArray renderUsage() {
                "Cli",
                "用法：pictavo-cli render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] "
                "-o 输出\n"
-               "                         [--layout 文件.json]\n"
+               "                         [--layout 文件.json] [--watermark 文字]\n"
                "      pictavo-cli render 文件.pictavo [--set 名称=值]... [--fields 文件.json] "
                "[--scale N] -o 输出\n"
                "      pictavo-cli render --batch 文件.jsonl|- [--jobs N]\n"
@@ -45,6 +45,8 @@ QByteArray renderUsage() {
                "（未给 --jobs 时用全部核心）。\n"
                "--layout（批量的一行里为 \"layout\"）另外写出每段文字和每张图片画在哪里：\n"
                "它的种类、它取自的字段和它以像素计的方框。\n"
+               "--watermark（批量的一行里为 \"watermark\"）把一段文字半透明地斜着写在图片中央，\n"
+               "例如“示例”，让人一看就知道这是样图。\n"
                "`pictavo-cli screens` 列出各画面及其字段。\n")
         .toUtf8();
 }
@@ -63,6 +65,12 @@ int usageError(const QString& message) {
     printError(QStringLiteral("pictavo-cli render: ") + message);
     std::fputs(renderUsage().constData(), stderr);
     return 2;
+}
+
+/// A failure that is no usage error, told as the render's own failures are: exit status 1.
+int failure(const QString& message) {
+    printError(message);
+    return 1;
 }
 
 int composeUsageError(const QString& message) {
@@ -90,36 +98,24 @@ QString readJsonObject(const QString& path, QJsonObject& object) {
     return {};
 }
 
-/// Whether a render names a composition file rather than a screen.
-bool namesComposition(const QString& argument) {
-    return !findScreen(argument) &&
-           (argument.endsWith(QLatin1String(".") + QLatin1String(kCompositionSuffix),
-                              Qt::CaseInsensitive) ||
-            QFileInfo(argument).isFile());
-}
-
-/// --fields and then --set laid over a composition's state; an error text on failure.
-QString changeState(const ScreenDef& screen, PageState& state, const QString& fieldsFile,
-                    const QList<QPair<QString, QString>>& sets) {
+/// --fields and then --set laid over the request's composition.
+RequestProblem applyFieldOptions(const QString& fieldsFile,
+                                 const QList<QPair<QString, QString>>& sets,
+                                 RenderRequest& request) {
+    const ScreenDef& screen = *request.screen;
     if (!fieldsFile.isEmpty()) {
         QJsonObject object;
         if (QString error = readJsonObject(fieldsFile, object); !error.isEmpty())
-            return error;
-        if (QString error = setJsonStateFields(screen, object, state); !error.isEmpty())
-            return error;
+            return {error, true};
+        if (FieldOutcome outcome = setJsonFields(request.composition, screen, object);
+            !outcome.ok())
+            return RequestProblem::from(outcome);
     }
     for (const auto& [name, value] : sets)
-        if (QString error = setStateField(screen, state, name, value); !error.isEmpty())
-            return error;
+        if (FieldOutcome outcome = setField(request.composition, screen, name, value);
+            !outcome.ok())
+            return RequestProblem::from(outcome);
     return {};
-}
-
-/// A JSON object of field values from a regular file. Returns an error text, or an empty one.
-QString readFieldsFile(const QString& path, const ScreenDef& screen, ScreenInput& input) {
-    QJsonObject object;
-    if (QString error = readJsonObject(path, object); !error.isEmpty())
-        return error;
-    return addJsonFields(screen, object, input);
 }
 
 /// Renders and writes one picture; prints what went wrong. 0 on success, 1 otherwise.
@@ -148,7 +144,7 @@ bool parseJobs(const QString& text, int& jobs) {
 
 /// What `render` and `compose` were asked on their command line.
 struct CommandOptions {
-    QString screenId, output, fieldsFile, batchFile, layoutFile;
+    QString screenId, output, fieldsFile, batchFile, layoutFile, watermark;
     QList<QPair<QString, QString>> sets;
     int jobs = QThread::idealThreadCount();
     int scale = 1;
@@ -197,6 +193,9 @@ QString parseCommandOptions(int argc, char** argv, bool renderOnly, CommandOptio
         } else if (is(nullptr, "--layout", true)) {
             if (!next(options.layoutFile))
                 return QCoreApplication::translate("Cli", "--layout 需要一个文件名");
+        } else if (is(nullptr, "--watermark", true)) {
+            if (!next(options.watermark) || options.watermark.trimmed().isEmpty())
+                return QCoreApplication::translate("Cli", "--watermark 需要一段文字");
         } else if (is(nullptr, "--batch", true)) {
             if (!next(options.batchFile))
                 return QCoreApplication::translate("Cli", "--batch 需要一个文件名");
@@ -245,45 +244,26 @@ int runRenderCommand(int argc, char** argv) {
         if (options.scaleGiven)
             return usageError(QCoreApplication::translate(
                 "Cli", "--batch 的放大倍数取自它的每一行（\"scale\"）"));
+        if (!options.watermark.isEmpty())
+            return usageError(QCoreApplication::translate(
+                "Cli", "--batch 的水印取自它的每一行（\"watermark\"）"));
         return runBatch(options.batchFile, options.jobs);
     }
     if (options.jobsGiven)
         return usageError(QCoreApplication::translate("Cli", "--jobs 只能与 --batch 一起使用"));
     if (options.screenId.isEmpty())
         return usageError(QCoreApplication::translate("Cli", "要画哪个画面？"));
-    if (namesComposition(options.screenId)) {
-        if (options.output.isEmpty())
-            return usageError(QCoreApplication::translate("Cli", "缺少 -o 输出"));
-        RenderRequest request{nullptr, {}, options.output, options.scale, options.layoutFile};
-        const QString error = compositionRequest(
-            options.screenId,
-            [&](const ScreenDef& screen, PageState& state) {
-                return changeState(screen, state, options.fieldsFile, options.sets);
-            },
-            request);
-        if (!error.isEmpty()) {
-            printError(QStringLiteral("pictavo-cli render: ") + error);
-            return 1;
-        }
-        return renderOne(request);
-    }
-    const ScreenDef* screen = findScreen(options.screenId);
-    if (!screen)
-        return usageError(QCoreApplication::translate("Cli", "没有画面“%1”").arg(options.screenId));
+    // A screen and a composition file go the same way from here: the composition they name,
+    // the fields laid over it, one render.
+    RenderRequest request{nullptr, {}, options.output, options.scale, options.layoutFile};
+    request.watermark = options.watermark;
+    if (RequestProblem problem = namedComposition(options.screenId, request); !problem.ok())
+        return problem.usage ? usageError(problem.message) : failure(problem.message);
     if (options.output.isEmpty())
         return usageError(QCoreApplication::translate("Cli", "缺少 -o 输出"));
-
-    RenderRequest request{screen, {}, options.output, options.scale, options.layoutFile};
-    ScreenInput& input = request.input;
-    if (!options.fieldsFile.isEmpty())
-        if (QString error = readFieldsFile(options.fieldsFile, *screen, input); !error.isEmpty())
-            return usageError(error);
-    for (const auto& [name, value] : options.sets) {
-        if (!isKnownField(*screen, name))
-            return usageError(
-                QCoreApplication::translate("Cli", "画面“%1”没有字段“%2”").arg(screen->id, name));
-        input.set(name, value);
-    }
+    if (RequestProblem problem = applyFieldOptions(options.fieldsFile, options.sets, request);
+        !problem.ok())
+        return problem.usage ? usageError(problem.message) : failure(problem.message);
     return renderOne(request);
 }
 
@@ -306,17 +286,19 @@ int runComposeCommand(int argc, char** argv) {
         return composeUsageError(QCoreApplication::translate("Cli", "缺少 -o 文件.pictavo"));
 
     // Every text field, so that the file draws the same if the defaults ever change.
-    PageState state;
-    state.screenId = screen->id;
+    RenderRequest request{screen, Composition(screen->id), options.output, 1, {}};
     for (const FieldDef& field : screen->fields)
         if (field.kind != FieldKind::Picture)
-            state.fields.insert(field.name, field.defaultValue);
-    if (QString error = changeState(*screen, state, options.fieldsFile, options.sets);
-        !error.isEmpty()) {
-        printError(QStringLiteral("pictavo-cli compose: ") + error);
+            request.composition.set(field.name, field.defaultValue);
+    if (RequestProblem problem = applyFieldOptions(options.fieldsFile, options.sets, request);
+        !problem.ok()) {
+        if (problem.usage)
+            return composeUsageError(problem.message);
+        printError(QStringLiteral("pictavo-cli compose: ") + problem.message);
         return 1;
     }
-    const SaveOutcome saved = writeComposition(state, options.output, Durability::Unsynced);
+    const SaveOutcome saved =
+        writeComposition(request.composition, options.output, Durability::Unsynced);
     if (!saved.ok) {
         printError(QStringLiteral("pictavo-cli compose: ") +
                    QCoreApplication::translate("Cli", "工程保存失败：%1：%2")

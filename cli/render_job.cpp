@@ -9,60 +9,20 @@
 #include "saving.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <algorithm>
 
 namespace pictavo::cli {
 
 namespace {
 
 QString describe(const UnreadablePicture& picture) {
-    return QCoreApplication::translate("Cli", "%1: %2：%3")
-        .arg(picture.field, picture.reason, picture.path);
+    return unreadablePictureMessage(picture.field, picture.path, picture.reason);
 }
 
 } // namespace
-
-bool jsonToText(const QJsonValue& value, QString& text) {
-    if (value.isString()) {
-        text = value.toString();
-        return true;
-    }
-    if (value.isDouble()) {
-        text = QString::number(value.toDouble(), 'g', 17);
-        return true;
-    }
-    if (value.isBool()) {
-        text = value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-        return true;
-    }
-    return false;
-}
-
-bool isKnownField(const ScreenDef& screen, const QString& name) {
-    for (const FieldDef& field : screen.fields)
-        if (field.name == name)
-            return true;
-    return false;
-}
-
-QString addJsonFields(const ScreenDef& screen, const QJsonObject& object, ScreenInput& input,
-                      const QStringList& ignored) {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (ignored.contains(it.key()))
-            continue;
-        if (!isKnownField(screen, it.key()))
-            return QCoreApplication::translate("Cli", "画面“%1”没有字段“%2”")
-                .arg(screen.id, it.key());
-        QString text;
-        if (!jsonToText(it.value(), text))
-            return QCoreApplication::translate("Cli", "字段“%1”只能是字符串或数字").arg(it.key());
-        input.set(it.key(), text);
-    }
-    return {};
-}
 
 QString parseScale(const QJsonValue& value, int& scale) {
     // The command line gives a text, a batch line a number (or a text).
@@ -77,63 +37,42 @@ QString parseScale(const QJsonValue& value, int& scale) {
     return QCoreApplication::translate("Cli", "放大倍数只能是 1、2 或 3");
 }
 
-QString setStateField(const ScreenDef& screen, PageState& state, const QString& name,
-                      const QString& value) {
-    const auto field = std::find_if(screen.fields.begin(), screen.fields.end(),
-                                    [&name](const FieldDef& def) { return def.name == name; });
-    if (field == screen.fields.end())
-        return QCoreApplication::translate("Cli", "画面“%1”没有字段“%2”").arg(screen.id, name);
-    if (field->kind != FieldKind::Picture) {
-        state.fields.insert(name, value);
-        return {};
-    }
-    state.pictures.remove(name);
-    if (value.isEmpty())
-        return {};
-    const PictureFile file = readPictureFile(value);
-    if (file.loaded.image.isNull())
-        return describe({name, value, file.loaded.problem});
-    state.pictures.insert(name, PictureSource{value, file.bytes, false});
-    return {};
+bool namesComposition(const QString& argument) {
+    return !findScreen(argument) &&
+           (argument.endsWith(QLatin1String(".") + QLatin1String(kCompositionSuffix),
+                              Qt::CaseInsensitive) ||
+            QFileInfo(argument).isFile());
 }
 
-QString setJsonStateFields(const ScreenDef& screen, const QJsonObject& object, PageState& state,
-                           const QStringList& ignored) {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (ignored.contains(it.key()))
-            continue;
-        QString text;
-        if (!jsonToText(it.value(), text))
-            return QCoreApplication::translate("Cli", "字段“%1”只能是字符串或数字").arg(it.key());
-        if (QString error = setStateField(screen, state, it.key(), text); !error.isEmpty())
-            return error;
+RequestProblem namedComposition(const QString& screenOrFile, RenderRequest& request) {
+    if (!namesComposition(screenOrFile)) {
+        request.screen = findScreen(screenOrFile);
+        if (!request.screen)
+            return {QCoreApplication::translate("Cli", "没有画面“%1”").arg(screenOrFile), true};
+        request.composition = Composition(request.screen->id);
+        return {};
     }
-    return {};
-}
-
-QString compositionRequest(const QString& path,
-                           const std::function<QString(const ScreenDef&, PageState&)>& change,
-                           RenderRequest& request) {
-    CompositionRead read = readComposition(path);
+    CompositionRead read = readComposition(screenOrFile);
     if (!read.ok())
-        return QCoreApplication::translate("Cli", "%1：%2").arg(path, read.error);
+        return {QCoreApplication::translate("Cli", "%1：%2").arg(screenOrFile, read.error), false};
     request.screen = findScreen(read.state.screenId);
-    if (QString error = change(*request.screen, read.state); !error.isEmpty())
-        return error;
-    StateInput input = composerInput(read.state);
-    if (!input.problem.isEmpty())
-        return QCoreApplication::translate("Cli", "%1：%2").arg(path, input.problem);
-    request.input = std::move(input.input);
+    request.composition = std::move(read.state);
     return {};
 }
 
 namespace {
 
-/// A batch line's "output" (required) and "scale" (1 unless given).
+/// A batch line's "output" (required), "scale" (1 unless given) and "watermark" (none unless
+/// given).
 QString readOutputAndScale(const QJsonObject& object, RenderRequest& request) {
     request.output = object.value(QStringLiteral("output")).toString();
     if (request.output.isEmpty())
         return QCoreApplication::translate("Cli", "缺少“output”");
+    if (const QJsonValue mark = object.value(QStringLiteral("watermark")); !mark.isUndefined()) {
+        request.watermark = mark.toString();
+        if (!mark.isString() || request.watermark.trimmed().isEmpty())
+            return QCoreApplication::translate("Cli", "“watermark”必须是一段文字");
+    }
     if (const QJsonValue scale = object.value(QStringLiteral("scale")); !scale.isUndefined())
         return parseScale(scale, request.scale);
     return {};
@@ -152,39 +91,38 @@ QString parseBatchLine(const QByteArray& line, RenderRequest& request) {
     if (!layout.isUndefined() && (!layout.isString() || layout.toString().isEmpty()))
         return QCoreApplication::translate("Cli", "“layout”必须是文件名");
     request.layoutOutput = layout.toString();
+    const QJsonValue screenId = object.value(QStringLiteral("screen"));
     const QString composition = object.value(QStringLiteral("composition")).toString();
     if (!composition.isEmpty()) {
         if (QString error = readOutputAndScale(object, request); !error.isEmpty())
             return error;
-        const QJsonValue screenId = object.value(QStringLiteral("screen"));
-        return compositionRequest(
-            composition,
-            [&](const ScreenDef& screen, PageState& state) {
-                if (!screenId.isUndefined() && screenId.toString() != screen.id)
-                    return QCoreApplication::translate("Cli", "%1 是画面“%2”的工程，不是“%3”的")
-                        .arg(composition, screen.id, screenId.toString());
-                return setJsonStateFields(screen, object, state,
-                                          {QStringLiteral("composition"), QStringLiteral("screen"),
-                                           QStringLiteral("output"), QStringLiteral("scale"),
-                                           QStringLiteral("layout")});
-            },
-            request);
+        if (RequestProblem problem = namedComposition(composition, request); !problem.ok())
+            return problem.message;
+        if (!screenId.isUndefined() && screenId.toString() != request.screen->id)
+            return QCoreApplication::translate("Cli", "%1 是画面“%2”的工程，不是“%3”的")
+                .arg(composition, request.screen->id, screenId.toString());
+    } else {
+        request.screen = findScreen(screenId.toString());
+        if (!request.screen)
+            return QCoreApplication::translate("Cli", "“screen”缺失或不是已知的画面");
+        if (QString error = readOutputAndScale(object, request); !error.isEmpty())
+            return error;
+        request.composition = Composition(request.screen->id);
     }
-    request.screen = findScreen(object.value(QStringLiteral("screen")).toString());
-    if (!request.screen)
-        return QCoreApplication::translate("Cli", "“screen”缺失或不是已知的画面");
-    if (QString error = readOutputAndScale(object, request); !error.isEmpty())
-        return error;
-    return addJsonFields(*request.screen, object, request.input,
-                         {QStringLiteral("screen"), QStringLiteral("output"),
-                          QStringLiteral("scale"), QStringLiteral("layout")});
+    return setJsonFields(request.composition, *request.screen, object,
+                         {QStringLiteral("composition"), QStringLiteral("screen"),
+                          QStringLiteral("output"), QStringLiteral("scale"),
+                          QStringLiteral("layout"), QStringLiteral("watermark")})
+        .message;
 }
 
 RenderedPicture renderPicture(RenderSession& session, const RenderRequest& request,
                               bool manyPictures) {
     const ScreenDef& screen = *request.screen;
+    // The session is the worker's: a line without a mark must not keep the last line's.
+    session.setWatermark(request.watermark);
     const Rendering rendering =
-        session.render(screen, screen.withDefaults(request.input), request.scale);
+        session.render(screen, screen.withDefaults(request.composition), request.scale);
     const ComposeResult& result = rendering.result;
     RenderedPicture rendered;
     for (const UnreadablePicture& picture : result.unreadablePictures)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "page_state.h"
+#include "composition.h"
+#include "composition_fields.h"
 #include "screen.h"
 
 #include <QJsonObject>
@@ -9,7 +10,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace pictavo {
 class RenderSession;
@@ -17,14 +17,17 @@ class RenderSession;
 
 namespace pictavo::cli {
 
-/// One picture to render: a screen, the fields given for it, the file to write and the scale.
+/// One picture to render: a screen, the composition given for it, the file to write and the
+/// scale.
 struct RenderRequest {
     const ScreenDef* screen = nullptr;
-    ScreenInput input;
+    Composition composition;
     QString output;
     int scale = 1;
     /// Where to write the picture's layout as JSON; empty: no layout.
     QString layoutOutput;
+    /// A mark drawn across the picture (drawWatermark); empty: none.
+    QString watermark = {};
 };
 
 /// A --scale argument or a batch line's "scale": a whole number from 1 to 3. Returns an error
@@ -52,33 +55,26 @@ RenderedPicture renderPicture(RenderSession& session, const RenderRequest& reque
 /// an empty text.
 QString writeRendered(const RenderedPicture& picture, const QString& output);
 
-/// JSON values become field texts as they would be typed: numbers in plain decimal.
-bool jsonToText(const QJsonValue& value, QString& text);
+/// A failure on the way to a picture, and whether it was the command line's fault (exit 2).
+struct RequestProblem {
+    QString message;
+    bool usage = false;
+    bool ok() const { return message.isEmpty(); }
+    static RequestProblem from(const FieldOutcome& outcome) {
+        return {outcome.message, outcome.usageError()};
+    }
+};
 
-/// Adds the fields of a JSON object, skipping `ignored` keys. Returns an error text on failure.
-QString addJsonFields(const ScreenDef& screen, const QJsonObject& object, ScreenInput& input,
-                      const QStringList& ignored = {});
+/// The composition that a command names: a screen by its id, with no field given yet, or a
+/// composition file. Fills `request`'s screen and composition.
+RequestProblem namedComposition(const QString& screenOrFile, RenderRequest& request);
 
-bool isKnownField(const ScreenDef& screen, const QString& name);
+/// Whether `argument` names a composition file rather than a screen.
+bool namesComposition(const QString& argument);
 
 /// A batch line: a JSON object with "screen" or "composition" (a composition file), "output",
-/// optionally "scale" and "layout", and field values. Returns an error text, or an empty one when
-/// `request` was filled in.
+/// optionally "scale", "layout" and "watermark", and field values. Returns an error text, or an
+/// empty one when `request` was filled in.
 QString parseBatchLine(const QByteArray& line, RenderRequest& request);
-
-/// Sets a field of a composition's state as given on the command line: a text field's text, or
-/// a picture field's file, read now (an empty value: no picture). Returns an error text.
-QString setStateField(const ScreenDef& screen, PageState& state, const QString& name,
-                      const QString& value);
-
-/// The fields of a JSON object set into `state`, skipping `ignored` keys. Returns an error text.
-QString setJsonStateFields(const ScreenDef& screen, const QJsonObject& object, PageState& state,
-                           const QStringList& ignored = {});
-
-/// The request that renders a composition file with fields changed as `change` says (it
-/// returns an error text). Returns an error text, or an empty one when `request` is filled in.
-QString compositionRequest(const QString& path,
-                           const std::function<QString(const ScreenDef&, PageState&)>& change,
-                           RenderRequest& request);
 
 } // namespace pictavo::cli

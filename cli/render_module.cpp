@@ -78,7 +78,14 @@ extern "C" int pictavo_render_main(int argc, char** argv) {
     // A single picture, drawn where a catalog of the faces is still true, needs neither
     // fontconfig nor a platform plug-in; everything else runs on the offscreen platform.
     const bool onePicture = pictavo::cli::rendersOnePicture(argc, argv);
-    const QString cacheDirectory = pictavo::TemplateCache::defaultDirectory();
+    QString cacheDirectory = pictavo::TemplateCache::defaultDirectory();
+    // Templates, faces and plug-ins are taken from the cache as they are found: only a folder
+    // no one else could have put them in is used.
+    const pictavo::CacheDistrust distrust = cacheDirectory.isEmpty()
+                                                ? pictavo::CacheDistrust{}
+                                                : pictavo::TemplateCache::distrust(cacheDirectory);
+    if (distrust)
+        cacheDirectory.clear();
     const QString catalogPath =
         cacheDirectory.isEmpty() ? QString() : pictavo::faceCatalogPath(cacheDirectory);
     std::optional<pictavo::FaceCatalog> catalog;
@@ -103,6 +110,12 @@ extern "C" int pictavo_render_main(int argc, char** argv) {
     pictavo::Translations translations(
         pictavo::translationFolders(QCoreApplication::applicationDirPath()), false);
     translations.install(pictavo::systemLanguage());
+    if (distrust)
+        std::fprintf(stderr, "pictavo-cli: %s\n",
+                     QCoreApplication::translate("Files", "不使用缓存：%1")
+                         .arg(distrust.text())
+                         .toUtf8()
+                         .constData());
     pictavo::useTemplateCache(cacheDirectory);
     const int status =
         std::strcmp(argv[0], "screens") == 0   ? pictavo::cli::runScreensCommand(argc, argv)

@@ -2,14 +2,16 @@
 
 #include "emoji_runs.h"
 #include "fonts.h"
+#include "regular_file.h"
 #include "version.h"
+
+#include "file_output.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QRawFont>
-#include <QSaveFile>
 #include <QtCore/private/qstringiterator_p.h>
 #include <QtGui/private/qfontdatabase_p.h>
 #include <QtGui/private/qfreetypefontdatabase_p.h>
@@ -238,11 +240,13 @@ QString faceCatalogPath(const QString& cacheDirectory) {
 }
 
 std::optional<FaceCatalog> loadTrueFaceCatalog(const QString& path) {
-    QFile file(path);
-    // A catalog is a few kilobytes; anything far larger is not one.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024)
+    // A catalog is a few kilobytes; anything far larger is not one. A FIFO put in its place
+    // must not hang the render.
+    RegularFile file(path);
+    const QByteArray bytes = file.readAll(1024 * 1024);
+    if (bytes.isEmpty())
         return std::nullopt;
-    std::optional<FaceCatalog> catalog = FaceCatalog::parse(file.readAll());
+    std::optional<FaceCatalog> catalog = FaceCatalog::parse(bytes);
     if (!catalog || !catalog->stillTrue())
         return std::nullopt;
     return catalog;
@@ -251,8 +255,11 @@ std::optional<FaceCatalog> loadTrueFaceCatalog(const QString& path) {
 bool storeFaceCatalog(const FaceCatalog& catalog, const QString& path) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(catalog.serialize()) >= 0 && file.commit();
+    // A link in its place is replaced, never written through.
+    const QByteArray bytes = catalog.serialize();
+    return fileio::writeWholeFile(QFile::encodeName(path).toStdString(), bytes.constData(),
+                                  std::size_t(bytes.size()), fileio::Durability::Unsynced,
+                                  fileio::Access::OwnerOnly) == 0;
 }
 
 const FaceCatalog* activeFaceCatalog() {

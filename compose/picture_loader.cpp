@@ -1,11 +1,11 @@
 #include "picture_loader.h"
 
 #include "regular_file.h"
+#include "svg_examination.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
-#include <QXmlStreamReader>
 #include <QtEndian>
 #include <zlib.h>
 
@@ -82,24 +82,6 @@ QByteArray inflatedSvg(const QByteArray& compressed, qsizetype limit) {
     return status == Z_STREAM_END && out.size() <= limit ? out : QByteArray();
 }
 
-/// Whether an SVG refers to anything but itself: a link that is neither "#id" nor inline data.
-/// Such a drawing could show the user's other files, so it is not drawn at all.
-bool svgRefersOutside(const QByteArray& svg) {
-    QXmlStreamReader xml(svg);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
-            if (attribute.name() != QLatin1String("href"))
-                continue;
-            const QStringView link = attribute.value().trimmed();
-            if (!link.startsWith(u'#') && !link.startsWith(QLatin1String("data:")))
-                return true;
-        }
-    }
-    return false;
-}
-
 QString completenessProblem(const QByteArray& format, const QByteArray& bytes) {
     const bool whole = format == "png"                       ? pngIsWhole(bytes)
                        : format == "jpeg" || format == "jpg" ? jpegIsWhole(bytes)
@@ -107,14 +89,43 @@ QString completenessProblem(const QByteArray& format, const QByteArray& bytes) {
     return whole ? QString() : QCoreApplication::translate("Files", "图片文件不完整");
 }
 
-QString svgProblem(const QByteArray& format, const QByteArray& bytes) {
+SvgExamination examineSvgContent(const QByteArray& format, const QByteArray& bytes, int nesting) {
     if (format != "svg" && format != "svgz")
         return {};
     const QByteArray text = format == "svgz" ? inflatedSvg(bytes, kMaxPictureFileBytes) : bytes;
     if (text.isEmpty())
-        return QCoreApplication::translate("Files", "不是可读的图片");
-    return svgRefersOutside(text) ? QCoreApplication::translate("Files", "SVG 图片引用了外部文件")
-                                  : QString();
+        return {QCoreApplication::translate("Files", "不是可读的图片")};
+    return examineSvg(text, nesting);
+}
+
+/// The checks before decoding, on a reader that is to decode `bytes` afterwards.
+PictureExamination examineWith(QImageReader& reader, const QByteArray& bytes, int nesting) {
+    PictureExamination seen;
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);
+    seen.format = reader.format();
+    if (seen.format.isEmpty()) {
+        seen.problem = QCoreApplication::translate("Files", "不是可读的图片");
+        return seen;
+    }
+    seen.problem = completenessProblem(seen.format, bytes);
+    if (!seen.problem.isEmpty())
+        return seen;
+    const SvgExamination svg = examineSvgContent(seen.format, bytes, nesting);
+    if (!svg.problem.isEmpty()) {
+        seen.problem = svg.problem;
+        return seen;
+    }
+    // Refuse oversized pictures before any pixel is decoded.
+    reader.setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)));
+    seen.size = reader.size();
+    const QSize& size = seen.size;
+    const qint64 own = size.isValid() ? qint64(size.width()) * size.height() : 0;
+    seen.pixels = own + svg.embeddedPixels;
+    // The pictures an SVG embeds are decoded with it, so they count against the same limit.
+    if (own > kMaxPicturePixels || seen.pixels > kMaxPicturePixels)
+        seen.problem = QCoreApplication::translate("Files", "图片过大");
+    return seen;
 }
 
 } // namespace
@@ -137,6 +148,16 @@ LoadedPicture loadPicture(const QString& path) {
     return readPictureFile(path).loaded;
 }
 
+PictureExamination examinePicture(const QByteArray& data, int nesting) {
+    if (data.size() > kMaxPictureFileBytes)
+        return {{}, {}, 0, QCoreApplication::translate("Files", "文件过大")};
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return examineWith(reader, data, nesting);
+}
+
 LoadedPicture decodePicture(const QByteArray& data) {
     if (data.size() > kMaxPictureFileBytes)
         return {{}, QCoreApplication::translate("Files", "文件过大")};
@@ -144,20 +165,10 @@ LoadedPicture decodePicture(const QByteArray& data) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);
-    const QByteArray format = reader.format();
-    if (format.isEmpty())
-        return {{}, QCoreApplication::translate("Files", "不是可读的图片")};
-    if (QString problem = completenessProblem(format, bytes); !problem.isEmpty())
-        return {{}, problem};
-    if (QString problem = svgProblem(format, bytes); !problem.isEmpty())
-        return {{}, problem};
-    // Refuse oversized pictures before any pixel is decoded.
-    reader.setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)));
-    const QSize size = reader.size();
-    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > kMaxPicturePixels)
-        return {{}, QCoreApplication::translate("Files", "图片过大")};
+    const PictureExamination seen = examineWith(reader, bytes, 0);
+    if (!seen.problem.isEmpty())
+        return {{}, seen.problem};
+    const QSize size = seen.size;
     QImage image;
     if (!reader.read(&image))
         return {{},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace pictavo {
@@ -18,6 +19,21 @@ struct LoadedPicture {
     QString problem;
 };
 
+/// What a picture's content is and would cost to decode, found before any pixel is decoded.
+struct PictureExamination {
+    QByteArray format;
+    /// As the header gives it; invalid when it gives none.
+    QSize size;
+    /// Pixels the decoded picture has, with those of the pictures an SVG embeds.
+    qint64 pixels = 0;
+    /// Empty when it may be decoded; otherwise the reason, for the user.
+    QString problem;
+};
+
+/// The checks decodePicture makes before decoding. `nesting` counts the SVG drawings that hold
+/// this content as an embedded picture.
+PictureExamination examinePicture(const QByteArray& bytes, int nesting = 0);
+
 /// Decodes a picture file's content exactly as loadPicture decodes the file: the same checks,
 /// the same image. For pictures kept in memory after their file was read.
 LoadedPicture decodePicture(const QByteArray& bytes);
@@ -32,7 +48,8 @@ PictureFile readPictureFile(const QString& path);
 
 /// Reads a picture file, deciding its format from the content, not the name. Refuses at once
 /// what is not a regular file, and refuses pictures that end early, exceed the size limits, or
-/// are SVG drawings that refer to other files. Never throws.
+/// are SVG drawings that refer to other files, repeat too many elements or embed pictures that
+/// fail these checks. Never throws.
 LoadedPicture loadPicture(const QString& path);
 
 /// The picture alone; a null image for a file that cannot be read.

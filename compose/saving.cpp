@@ -11,8 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <utility>
 
 namespace pictavo {
 
@@ -157,6 +160,97 @@ SaveOutcome saveFileBytes(const QByteArray& bytes, const QString& fileName, Dura
                                static_cast<std::size_t>(bytes.size()),
                                durability == Durability::Synced ? fileio::Durability::Synced
                                                                 : fileio::Durability::Unsynced);
+    if (error != 0)
+        return {false, saveErrorText(error)};
+    return {true, {}};
+}
+
+namespace {
+
+std::atomic<int> stagedSaves{0};
+
+/// A place for one more staged save, if there is one.
+bool takeStagingPlace() {
+    int staged = stagedSaves.load(std::memory_order_relaxed);
+    while (staged < StagedSave::kMaxStaged)
+        if (stagedSaves.compare_exchange_weak(staged, staged + 1, std::memory_order_relaxed))
+            return true;
+    return false;
+}
+
+/// Whether the file output writes into `fileName` instead of replacing it.
+bool writtenInto(const QByteArray& fileName) {
+    struct stat info {};
+    return ::stat(fileName.constData(), &info) == 0 &&
+           (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
+}
+
+} // namespace
+
+StagedSave::StagedSave() = default;
+StagedSave::StagedSave(StagedSave&& other) noexcept = default;
+StagedSave& StagedSave::operator=(StagedSave&& other) noexcept {
+    if (this != &other) {
+        release();
+        output_ = std::move(other.output_);
+        bytes_ = std::move(other.bytes_);
+        fileName_ = std::move(other.fileName_);
+        durability_ = other.durability_;
+        failed_ = std::move(other.failed_);
+    }
+    return *this;
+}
+StagedSave::~StagedSave() {
+    release();
+}
+
+void StagedSave::release() {
+    if (!output_)
+        return;
+    output_.reset();
+    stagedSaves.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int StagedSave::stagedCount() {
+    return stagedSaves.load(std::memory_order_relaxed);
+}
+
+bool StagedSave::stage(const QByteArray& bytes, const QString& fileName, Durability durability) {
+    release();
+    fileName_ = fileName;
+    durability_ = durability;
+    failed_ = {true, {}};
+    bytes_.clear();
+    if (bytes.isEmpty()) {
+        failed_ = {false, QCoreApplication::translate("Files", "图片编码失败")};
+        return false;
+    }
+    const QByteArray path = QFile::encodeName(fileName);
+    if (writtenInto(path) || !takeStagingPlace()) {
+        bytes_ = bytes;
+        return true;
+    }
+    output_ = std::make_unique<fileio::FileOutput>();
+    int error = output_->open(path.toStdString(), durability == Durability::Synced
+                                                      ? fileio::Durability::Synced
+                                                      : fileio::Durability::Unsynced);
+    if (error == 0)
+        error = output_->write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (error != 0) {
+        release();
+        failed_ = {false, saveErrorText(error)};
+        return false;
+    }
+    return true;
+}
+
+SaveOutcome StagedSave::commit() {
+    if (!failed_.ok)
+        return failed_;
+    if (!output_)
+        return saveFileBytes(std::exchange(bytes_, {}), fileName_, durability_);
+    const int error = output_->commit();
+    release();
     if (error != 0)
         return {false, saveErrorText(error)};
     return {true, {}};

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <memory>
 
 namespace pictavo {
 
@@ -39,6 +40,43 @@ SaveOutcome savePicture(const QImage& picture, const QString& fileName,
 /// encoded on several threads and written in order.
 SaveOutcome saveEncodedPicture(const QByteArray& bytes, const QString& fileName,
                                Durability durability = Durability::Synced);
+
+namespace fileio {
+class FileOutput;
+}
+
+/// saveEncodedPicture in two steps, for a writer that makes its files on several threads yet
+/// puts them in place in order: stage() writes the bytes to a temporary beside the file, and
+/// commit() renames it over the file. A device or a pipe is written into only by commit(), so
+/// those writes keep their order too. At most a few dozen saves are staged at once, so that a
+/// signal can still remove every temporary; beyond that the bytes wait for commit().
+class StagedSave {
+public:
+    StagedSave();
+    StagedSave(StagedSave&&) noexcept;
+    StagedSave& operator=(StagedSave&&) noexcept;
+    ~StagedSave(); ///< a save not committed leaves no temporary
+
+    /// Starts the save; false when it failed already (commit() then says why).
+    bool stage(const QByteArray& bytes, const QString& fileName, Durability durability);
+    /// Ends the save: the file in place, or why it is not.
+    SaveOutcome commit();
+    /// Whether the bytes wait in memory for commit().
+    bool holdsBytes() const { return !bytes_.isEmpty(); }
+
+    /// How many saves are staged now, in the whole process.
+    static int stagedCount();
+    static constexpr int kMaxStaged = 32;
+
+private:
+    void release();
+
+    std::unique_ptr<fileio::FileOutput> output_;
+    QByteArray bytes_; ///< bytes left for commit() to write
+    QString fileName_;
+    Durability durability_ = Durability::Unsynced;
+    SaveOutcome failed_{true, {}};
+};
 
 /// Writes `bytes` as the whole content of `fileName` the way savePicture writes a picture.
 SaveOutcome saveFileBytes(const QByteArray& bytes, const QString& fileName,

@@ -6,6 +6,7 @@
 
 #include "file_output.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,12 @@
 #include <QFont>
 #include <QRawFont>
 #include <QtEndian>
+#include <cerrno>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace pictavo {
@@ -64,7 +70,95 @@ QByteArray fontIdentity(const QString& family) {
            familyFileListing(raw.familyName());
 }
 
+bool othersMayWrite(const struct stat& info) {
+    return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+/// Makes `folder` for its owner alone, with the folders above it as usual.
+void makePrivateFolder(const QString& folder) {
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+}
+
+/// The distrust an entry of a trusted folder gives, or none.
+CacheDistrust distrustEntry(int folderFd, const char* name, const QString& path) {
+    struct stat info {};
+    if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? CacheDistrust{}
+                               : CacheDistrust{CacheDistrust::Reason::Unreadable, path};
+    if (info.st_uid != ::getuid())
+        return {CacheDistrust::Reason::OtherOwner, path};
+    if (S_ISREG(info.st_mode)) {
+        // Only this user can add entries; one of theirs that others could change goes.
+        if (othersMayWrite(info) && ::unlinkat(folderFd, name, 0) != 0 && errno != ENOENT)
+            return {CacheDistrust::Reason::OthersMayWrite, path};
+        return {};
+    }
+    if (S_ISDIR(info.st_mode)) // the plug-in folder, whose contents are checked where it is used
+        return othersMayWrite(info) ? CacheDistrust{CacheDistrust::Reason::OthersMayWrite, path}
+                                    : CacheDistrust{};
+    return {CacheDistrust::Reason::NotRegular, path};
+}
+
 } // namespace
+
+QString CacheDistrust::text() const {
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (reason) {
+    case Reason::None:
+        return {};
+    case Reason::Unreadable:
+        return QCoreApplication::translate("Files", "无法读取 %1").arg(shown);
+    case Reason::NotFolder:
+        return QCoreApplication::translate("Files", "%1 不是文件夹").arg(shown);
+    case Reason::OtherOwner:
+        return QCoreApplication::translate("Files", "%1 属于其他用户").arg(shown);
+    case Reason::OthersMayWrite:
+        return QCoreApplication::translate("Files", "其他用户可以写入 %1").arg(shown);
+    case Reason::NotRegular:
+        return QCoreApplication::translate("Files", "%1 不是普通文件").arg(shown);
+    }
+    return {};
+}
+
+CacheDistrust TemplateCache::distrust(const QString& directory) {
+    const QByteArray name = QFile::encodeName(directory);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0) {
+        if (errno != ENOENT)
+            return {CacheDistrust::Reason::Unreadable, directory};
+        makePrivateFolder(directory);
+    }
+    // Opened without following a link, and checked on the open folder itself.
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {errno == ENOTDIR || errno == ELOOP ? CacheDistrust::Reason::NotFolder
+                                                   : CacheDistrust::Reason::Unreadable,
+                directory};
+    DIR* folder = ::fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        return {CacheDistrust::Reason::Unreadable, directory};
+    }
+    CacheDistrust found;
+    if (::fstat(fd, &info) != 0)
+        found = {CacheDistrust::Reason::Unreadable, directory};
+    else if (info.st_uid != ::getuid())
+        found = {CacheDistrust::Reason::OtherOwner, directory};
+    else if (othersMayWrite(info))
+        found = {CacheDistrust::Reason::OthersMayWrite, directory};
+    while (!found) {
+        const dirent* entry = ::readdir(folder);
+        if (!entry)
+            break;
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        found =
+            distrustEntry(fd, entry->d_name, directory + u'/' + QFile::decodeName(entry->d_name));
+    }
+    ::closedir(folder);
+    return found;
+}
 
 QString TemplateCache::defaultDirectory() {
     if (qEnvironmentVariableIsSet("PICTAVO_CACHE_DIR"))
@@ -153,7 +247,8 @@ bool TemplateCache::store(const QString& name, const QByteArray& key,
         entry.rows.adlers.size() != entry.rows.blocks.size())
         return false;
     QDir directory(directory_);
-    if (!directory.mkpath(QStringLiteral(".")))
+    makePrivateFolder(directory_);
+    if (!directory.exists())
         return false;
 
     QByteArray table;
@@ -179,7 +274,8 @@ bool TemplateCache::store(const QString& name, const QByteArray& key,
     const auto write = [&file](const char* data, qsizetype size) {
         return file.write(data, static_cast<std::size_t>(size)) == 0;
     };
-    if (file.open(QFile::encodeName(path).toStdString()) != 0 ||
+    if (file.open(QFile::encodeName(path).toStdString(), fileio::Durability::Unsynced,
+                  fileio::Access::OwnerOnly) != 0 ||
         !write(header.constData(), header.size()) ||
         !write(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()) ||
         !write(table.constData(), table.size()) || !write(blocks.constData(), blocks.size()) ||

@@ -16,6 +16,16 @@ struct CachedTemplate {
     PngTemplateRows rows;
 };
 
+/// Why a cache folder is not used: whatever it holds could have been put there by someone else.
+struct CacheDistrust {
+    enum class Reason { None, Unreadable, NotFolder, OtherOwner, OthersMayWrite, NotRegular };
+    Reason reason = Reason::None;
+    QString path; ///< the folder or the entry concerned
+    explicit operator bool() const { return reason != Reason::None; }
+    /// For the user, in their language.
+    QString text() const;
+};
+
 /// Rendered templates kept between runs in a folder of the user's cache, so that a one-off
 /// command-line render neither parses nor draws the artwork, nor compresses the template's
 /// rows again.
@@ -31,6 +41,12 @@ public:
     /// PICTAVO_CACHE_DIR if set (empty turns caching off), else $XDG_CACHE_HOME/pictavo, else
     /// ~/.cache/pictavo.
     static QString defaultDirectory();
+
+    /// Whether `directory` may be used as a cache: a folder of this user that no one else may
+    /// write to, holding only files and folders of the same kind. Makes the folder, its
+    /// owner's alone, when there is none; removes this user's own files in it that others may
+    /// write to (a loose umask of earlier runs), since what they hold can't be trusted.
+    static CacheDistrust distrust(const QString& directory);
 
     bool enabled() const { return !directory_.isEmpty(); }
     std::optional<CachedTemplate> load(const QString& name, const QByteArray& key) const;

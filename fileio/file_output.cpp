@@ -117,14 +117,15 @@ int FileOutput::openDirect(int fileType) {
     return 0;
 }
 
-int FileOutput::open(const std::filesystem::path& target, Durability durability) {
+int FileOutput::open(const std::filesystem::path& target, Durability durability, Access access) {
     discard();
     target_ = target.string();
     durability_ = durability;
     temporary_.clear();
 
     bool existing = false;
-    mode_t mode = 0666; // narrowed by the umask, as for any new file
+    // Narrowed by the umask, as for any new file.
+    mode_t mode = access == Access::OwnerOnly ? 0600 : 0666;
     struct stat link {};
     if (::lstat(target_.c_str(), &link) == 0) {
         struct stat st = link;
@@ -139,7 +140,8 @@ int FileOutput::open(const std::filesystem::path& target, Durability durability)
         // A regular file keeps its mode; a link is replaced by a new file of the usual mode.
         if (S_ISREG(link.st_mode)) {
             existing = true;
-            mode = link.st_mode & 0777;
+            if (access == Access::Usual)
+                mode = link.st_mode & 0777;
         }
     } else if (errno != ENOENT) {
         return errno;
@@ -259,9 +261,9 @@ void FileOutput::discard() noexcept {
 }
 
 int writeWholeFile(const std::filesystem::path& target, const void* data, std::size_t size,
-                   Durability durability) {
+                   Durability durability, Access access) {
     FileOutput out;
-    if (const int error = out.open(target, durability))
+    if (const int error = out.open(target, durability, access))
         return error;
     if (const int error = out.write(data, size))
         return error;

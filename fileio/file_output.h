@@ -9,6 +9,10 @@ namespace pictavo::fileio {
 /// Whether the new content is on the disk before it replaces the old file.
 enum class Durability { Synced, Unsynced };
 
+/// Who may read the file written: as the umask allows (and, over an existing file, as that file
+/// allowed), or its owner alone, as for a cache that others must not change.
+enum class Access { Usual, OwnerOnly };
+
 // Failures of our own, beside the system's errno values (which are positive).
 /// The target exists but is a block device or socket: neither replaced nor written into.
 inline constexpr int kUnsupportedTarget = -1;
@@ -43,7 +47,8 @@ public:
     FileOutput& operator=(const FileOutput&) = delete;
     ~FileOutput();
 
-    int open(const std::filesystem::path& target, Durability durability = Durability::Unsynced);
+    int open(const std::filesystem::path& target, Durability durability = Durability::Unsynced,
+             Access access = Access::Usual);
     int write(const void* data, std::size_t size);
     int commit();
     void discard() noexcept;
@@ -64,7 +69,7 @@ private:
 
 /// Writes `size` bytes as the whole content of `target` through a FileOutput; 0 or the error.
 int writeWholeFile(const std::filesystem::path& target, const void* data, std::size_t size,
-                   Durability durability = Durability::Unsynced);
+                   Durability durability = Durability::Unsynced, Access access = Access::Usual);
 
 /// Whether both names lead to the same existing file (device and inode, links followed).
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);

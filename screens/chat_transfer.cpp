@@ -110,11 +110,14 @@ ScreenDef chatTransferScreen() {
                   FieldKind::Picture,
                   QStringLiteral(QT_TRANSLATE_NOOP("Screens", "收款人的头像"))},
                 F{QStringLiteral("partner"), QStringLiteral("老婆"), FieldKind::Text,
-                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "收款人的名字"))},
+                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "收款人的名字")),
+                  QT_TRANSLATE_NOOP("Window", "转   给：")},
                 F{QStringLiteral("amount"), QStringLiteral("100"), FieldKind::Number,
-                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "转账金额"))},
+                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "转账金额")),
+                  QT_TRANSLATE_NOOP("Window", "金   额：")},
                 F{QStringLiteral("time"), QStringLiteral("晚上7:28"), FieldKind::Text,
-                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "消息时间"))},
+                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "消息时间")),
+                  QT_TRANSLATE_NOOP("Window", "时   间：")},
             },
             chat_transfer::compose};
 }

@@ -7,7 +7,7 @@
 namespace pictavo {
 
 bool hasPictureField(const ScreenInput& input, const QString& field) {
-    return input.directPicture(field) != nullptr || !input.text(field).isEmpty();
+    return input.picture(field) != nullptr || !input.text(field).isEmpty();
 }
 
 QString checkAmountField(const QString& text, const QString& emptyPrompt, int maxChars) {

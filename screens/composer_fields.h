@@ -8,7 +8,7 @@ namespace pictavo {
 
 // Field readings that the payment and red-packet composers share.
 
-/// Whether a picture field holds something to draw: a picture given directly or a path. A path
+/// Whether a picture field holds something to draw: a picture of the composition or a path. A path
 /// names what the user picked; whether the file still reads is found out only when drawing.
 bool hasPictureField(const ScreenInput& input, const QString& field);
 

@@ -1,5 +1,7 @@
 #include "composition_file.h"
 
+#include "composition_fields.h"
+#include "page_state.h"
 #include "picture_loader.h"
 #include "regular_file.h"
 
@@ -32,17 +34,10 @@ bool isSetting(const QString& name) {
            name == QLatin1String(kAttachmentReferenceHeight);
 }
 
-const FieldDef* fieldOf(const ScreenDef& screen, const QString& name) {
-    for (const FieldDef& field : screen.fields)
-        if (field.name == name)
-            return &field;
-    return nullptr;
-}
-
-/// The texts of a JSON object into `texts`; each key must pass `known`.
+/// The texts of a JSON object set into `composition`; each key must pass `known`.
 template <typename Known>
 QString readTexts(const QJsonValue& value, const QString& what, Known known,
-                  QMap<QString, QString>& texts) {
+                  const ScreenDef& screen, Composition& composition) {
     if (value.isUndefined())
         return {};
     if (!value.isObject())
@@ -53,7 +48,9 @@ QString readTexts(const QJsonValue& value, const QString& what, Known known,
             return error;
         if (!it.value().isString())
             return damaged(QCoreApplication::translate("Files", "“%1”不是文本").arg(it.key()));
-        texts.insert(it.key(), it.value().toString());
+        if (FieldOutcome set = setField(composition, screen, it.key(), it.value().toString());
+            !set.ok())
+            return set.message;
     }
     return {};
 }
@@ -76,11 +73,12 @@ QString readPicture(const QString& field, const QJsonValue& value, PictureSource
     }
     const auto decoded = QByteArray::fromBase64Encoding(data.toString().toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
-    if (!data.isString() || !decoded || decoded.decoded.isEmpty() ||
-        decodePicture(decoded.decoded).image.isNull())
+    if (data.isString() && decoded)
+        source.bytes = decoded.decoded;
+    // Decoded once here, for the check and for drawing.
+    if (source.decoded().image.isNull())
         return QCoreApplication::translate("Files", "工程文件中的图片“%1”（%2）已损坏")
             .arg(field, source.path);
-    source.bytes = decoded.decoded;
     return {};
 }
 
@@ -127,35 +125,35 @@ CompositionRead parseComposition(const QByteArray& bytes) {
         return read;
     }
 
-    PageState& state = read.state;
+    Composition& state = read.state;
     state.screenId = screen->id;
     // Version 1 kept the tab's yes/no settings and the lock's reference sizes apart from the
     // fields, as "options"; they are fields now.
     const bool settingsApart = number < 2;
     const auto textField = [screen, settingsApart](const QString& name) {
-        const FieldDef* field = fieldOf(*screen, name);
+        const FieldDef* field = findField(*screen, name);
         if (!field || field->kind == FieldKind::Picture || (settingsApart && isSetting(name)))
             return QCoreApplication::translate("Files", "画面“%1”没有文字字段“%2”")
                 .arg(screen->id, name);
         return QString();
     };
     const auto option = [screen](const QString& name) {
-        return fieldOf(*screen, name) && isSetting(name)
+        return findField(*screen, name) && isSetting(name)
                    ? QString()
                    : QCoreApplication::translate("Files", "画面“%1”没有设置“%2”")
                          .arg(screen->id, name);
     };
-    if ((read.error = readTexts(root.value(kFieldsKey), kFieldsKey, textField, state.fields))
+    if ((read.error = readTexts(root.value(kFieldsKey), kFieldsKey, textField, *screen, state))
             .isEmpty() &&
         settingsApart)
-        read.error = readTexts(root.value(kOptionsKey), kOptionsKey, option, state.fields);
+        read.error = readTexts(root.value(kOptionsKey), kOptionsKey, option, *screen, state);
 
     const QJsonValue pictures = root.value(kPicturesKey);
     if (read.error.isEmpty() && !pictures.isUndefined() && !pictures.isObject())
         read.error = damaged(QCoreApplication::translate("Files", "“pictures”不是对象"));
     const QJsonObject pictureObject = pictures.toObject();
     for (auto it = pictureObject.begin(); read.error.isEmpty() && it != pictureObject.end(); ++it) {
-        const FieldDef* field = fieldOf(*screen, it.key());
+        const FieldDef* field = findField(*screen, it.key());
         if (!field || field->kind != FieldKind::Picture) {
             read.error = QCoreApplication::translate("Files", "画面“%1”没有图片字段“%2”")
                              .arg(screen->id, it.key());
@@ -182,7 +180,7 @@ CompositionRead readComposition(const QString& path) {
     return parseComposition(bytes);
 }
 
-QByteArray compositionBytes(const PageState& state) {
+QByteArray compositionBytes(const Composition& state) {
     QJsonObject root;
     root.insert(kFormatKey, QLatin1String(kCompositionFormat));
     root.insert(kVersionKey, kCompositionVersion);
@@ -208,7 +206,7 @@ QByteArray compositionBytes(const PageState& state) {
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-SaveOutcome writeComposition(const PageState& state, const QString& path, Durability durability) {
+SaveOutcome writeComposition(const Composition& state, const QString& path, Durability durability) {
     const QByteArray bytes = compositionBytes(state);
     if (bytes.size() > kMaxCompositionBytes)
         return {false, QCoreApplication::translate("Files", "工程文件将超过 %1 MiB：图片太大")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page_state.h"
+#include "composition.h"
 #include "saving.h"
 
 #include <QByteArray>
@@ -23,7 +23,7 @@ inline constexpr qint64 kMaxCompositionBytes = 64LL * 1024 * 1024;
 
 /// A composition as it was read, or why it could not be.
 struct CompositionRead {
-    PageState state;
+    Composition state;
     /// Empty when `state` holds the file; otherwise the reason, for the user.
     QString error;
     bool ok() const { return error.isEmpty(); }
@@ -36,9 +36,9 @@ CompositionRead parseComposition(const QByteArray& bytes);
 CompositionRead readComposition(const QString& path);
 
 /// The file's bytes for `state`.
-QByteArray compositionBytes(const PageState& state);
+QByteArray compositionBytes(const Composition& state);
 /// Writes `state` to `path` through the file-output layer: the whole new file or the old one.
-SaveOutcome writeComposition(const PageState& state, const QString& path,
+SaveOutcome writeComposition(const Composition& state, const QString& path,
                              Durability durability = Durability::Synced);
 
 } // namespace pictavo

@@ -182,35 +182,44 @@ ScreenDef momentsDetailScreen() {
     using moments_detail::likerField;
 
     const auto def = [](const QString& name, const char* defaultValue, FieldKind kind,
-                        const QString& description, int descriptionNumber = 0) {
-        return FieldDef{name, QString::fromUtf8(defaultValue), kind, description,
-                        descriptionNumber};
+                        const QString& description, const char* label = nullptr,
+                        int descriptionNumber = 0) {
+        return FieldDef{
+            name, QString::fromUtf8(defaultValue), kind, description, label, descriptionNumber};
     };
     const auto str = [](const char* text) { return QString::fromUtf8(text); };
 
     QList<FieldDef> fields = {
         def(str("avatar"), "", FieldKind::Picture, str(QT_TRANSLATE_NOOP("Screens", "您的头像"))),
-        def(str("name"), "L", FieldKind::Text, str(QT_TRANSLATE_NOOP("Screens", "您的畅聊名"))),
+        def(str("name"), "L", FieldKind::Text, str(QT_TRANSLATE_NOOP("Screens", "您的畅聊名")),
+            QT_TRANSLATE_NOOP("Window", "畅聊名：")),
         def(str("name_size"), "14", FieldKind::Number,
-            str(QT_TRANSLATE_NOOP("Screens", "畅聊名的字号，磅"))),
-        def(str("text"), "", FieldKind::Text,
-            str(QT_TRANSLATE_NOOP("Screens", "朋友圈内容，可多行"))),
+            str(QT_TRANSLATE_NOOP("Screens", "畅聊名的字号，磅")),
+            QT_TRANSLATE_NOOP("Window", "字号：")),
         def(str("attachment"), "", FieldKind::Picture,
-            str(QT_TRANSLATE_NOOP("Screens", "图片附件"))),
+            str(QT_TRANSLATE_NOOP("Screens", "图片附件")),
+            QT_TRANSLATE_NOOP("Window", "选择图片附件")),
         def(str("attachment_width"), "", FieldKind::Number,
-            str(QT_TRANSLATE_NOOP("Screens", "附件的宽度，1/15 像素"))),
+            str(QT_TRANSLATE_NOOP("Screens", "附件的宽度，1/15 像素")),
+            QT_TRANSLATE_NOOP("Window", "宽度：")),
         def(str("attachment_height"), "", FieldKind::Number,
-            str(QT_TRANSLATE_NOOP("Screens", "附件的高度，1/15 像素"))),
+            str(QT_TRANSLATE_NOOP("Screens", "附件的高度，1/15 像素")),
+            QT_TRANSLATE_NOOP("Window", "高度：")),
         moments::attachmentLockField(),
         moments::attachmentReferenceWidthField(),
         moments::attachmentReferenceHeightField(),
+        def(str("text"), "", FieldKind::Text,
+            str(QT_TRANSLATE_NOOP("Screens", "朋友圈内容，可多行")),
+            QT_TRANSLATE_NOOP("Window", "内   容：")),
         def(str("time"), "9月3日 15:59", FieldKind::Text,
-            str(QT_TRANSLATE_NOOP("Screens", "发表时间"))),
+            str(QT_TRANSLATE_NOOP("Screens", "发表时间")),
+            QT_TRANSLATE_NOOP("Window", "时   间：")),
     };
     for (int k = 0; k < moments_detail::kLikerCount; ++k)
         fields << def(
             likerField(k), "", FieldKind::Picture,
-            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 位点赞人的头像")).arg(k + 1));
+            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 位点赞人的头像")).arg(k + 1),
+            QT_TRANSLATE_NOOP("Window", "点赞人："));
     for (int k = 0; k < moments_detail::kCommentCount; ++k)
         fields << def(
             commentAvatarField(k), "", FieldKind::Picture,
@@ -218,27 +227,34 @@ ScreenDef momentsDetailScreen() {
     for (int k = 0; k < moments_detail::kCommentCount; ++k)
         fields << def(
             commentNameField(k), k == 0 ? "畅聊名" : "", FieldKind::Text,
-            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的评论人")).arg(k + 1));
+            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的评论人")).arg(k + 1),
+            QT_TRANSLATE_NOOP("Window", "畅聊名"));
     for (int k = 0; k < moments_detail::kCommentCount; ++k)
-        fields << def(
-            commentTimeField(k), k == 0 ? "9月3日 15:59" : "", FieldKind::Text,
-            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的时间")).arg(k + 1));
+        fields << def(commentTimeField(k), k == 0 ? "9月3日 15:59" : "", FieldKind::Text,
+                      QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的时间")).arg(k + 1),
+                      QT_TRANSLATE_NOOP("Window", "时间"));
     for (int k = 0; k < moments_detail::kCommentCount; ++k)
-        fields << def(
-            commentTextField(k), k == 0 ? "评论内容" : "", FieldKind::Text,
-            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的内容")).arg(k + 1));
+        fields << def(commentTextField(k), k == 0 ? "评论内容" : "", FieldKind::Text,
+                      QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的内容")).arg(k + 1),
+                      QT_TRANSLATE_NOOP("Window", "评论内容"));
     fields << def(str("name_x"), "1140", FieldKind::Number,
-                  str(QT_TRANSLATE_NOOP("Screens", "畅聊名的横坐标，1/15 像素，越大越靠右")))
+                  str(QT_TRANSLATE_NOOP("Screens", "畅聊名的横坐标，1/15 像素，越大越靠右")),
+                  QT_TRANSLATE_NOOP("Window", "畅聊名："))
            << def(str("name_y"), "1450", FieldKind::Number,
-                  str(QT_TRANSLATE_NOOP("Screens", "畅聊名的纵坐标，1/15 像素，越大越靠下")))
+                  str(QT_TRANSLATE_NOOP("Screens", "畅聊名的纵坐标，1/15 像素，越大越靠下")),
+                  QT_TRANSLATE_NOOP("Window", "畅聊名："))
            << def(str("text_x"), "1150", FieldKind::Number,
-                  str(QT_TRANSLATE_NOOP("Screens", "内容的横坐标，1/15 像素")))
+                  str(QT_TRANSLATE_NOOP("Screens", "内容的横坐标，1/15 像素")),
+                  QT_TRANSLATE_NOOP("Window", "内   容："))
            << def(str("text_y"), "1880", FieldKind::Number,
-                  str(QT_TRANSLATE_NOOP("Screens", "内容的纵坐标，1/15 像素")))
+                  str(QT_TRANSLATE_NOOP("Screens", "内容的纵坐标，1/15 像素")),
+                  QT_TRANSLATE_NOOP("Window", "内   容："))
            << def(str("attachment_x"), "1150", FieldKind::Number,
-                  str(QT_TRANSLATE_NOOP("Screens", "附件的横坐标，1/15 像素")))
+                  str(QT_TRANSLATE_NOOP("Screens", "附件的横坐标，1/15 像素")),
+                  QT_TRANSLATE_NOOP("Window", "附   件："))
            << def(str("attachment_y"), "2400", FieldKind::Number,
-                  str(QT_TRANSLATE_NOOP("Screens", "附件的纵坐标，1/15 像素")));
+                  str(QT_TRANSLATE_NOOP("Screens", "附件的纵坐标，1/15 像素")),
+                  QT_TRANSLATE_NOOP("Window", "附   件："));
 
     return {QStringLiteral("moments-detail"),
             QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "单条朋友圈")),

@@ -133,7 +133,8 @@ QPointF placeAt(const Canvas& canvas, std::optional<double> x, std::optional<dou
 
 FieldDef attachmentLockField() {
     return {QString::fromLatin1(kAttachmentLock), QStringLiteral("true"), FieldKind::Bool,
-            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "窗口里附件宽高的“锁定比例”"))};
+            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "窗口里附件宽高的“锁定比例”")),
+            QT_TRANSLATE_NOOP("Window", "锁定比例")};
 }
 
 FieldDef attachmentReferenceWidthField() {
@@ -151,7 +152,7 @@ FieldDef attachmentReferenceHeightField() {
 }
 
 bool pictureGiven(const ScreenInput& input, const QString& field) {
-    return input.directPicture(field) != nullptr || !input.text(field).isEmpty();
+    return input.picture(field) != nullptr || !input.text(field).isEmpty();
 }
 
 void paintPictureInBox(Canvas& canvas, const QImage& picture, std::optional<double> x,

@@ -12,12 +12,16 @@
 namespace pictavo {
 
 QImage loadPictureField(const ScreenInput& input, const QString& field, ComposeResult& result) {
-    if (const QImage* direct = input.directPicture(field))
-        return *direct;
-    const QString path = input.text(field);
-    if (path.isEmpty())
-        return {};
-    LoadedPicture loaded = picture_cache::load(path);
+    const PictureSource* source = input.picture(field);
+    if (source && (source->defaultAvatar || !source->image.isNull()))
+        return sourcePicture(*source);
+    // A path alone is read as the file is now.
+    const QString path = source ? source->path : input.text(field);
+    LoadedPicture loaded;
+    if (source && !source->bytes.isEmpty())
+        loaded = source->decoded();
+    else if (!path.isEmpty())
+        loaded = picture_cache::load(path);
     if (!loaded.problem.isEmpty()) {
         result.unreadableFiles << path;
         result.unreadablePictures.append({field, path, loaded.problem});
@@ -47,6 +51,17 @@ QString fieldDescription(const FieldDef& field) {
     const QString text =
         QCoreApplication::translate("Screens", field.description.toUtf8().constData());
     return field.descriptionNumber > 0 ? text.arg(field.descriptionNumber) : text;
+}
+
+QString fieldLabel(const FieldDef& field) {
+    return field.label ? QCoreApplication::translate("Window", field.label) : QString();
+}
+
+const FieldDef* findField(const ScreenDef& screen, const QString& name) {
+    for (const FieldDef& field : screen.fields)
+        if (field.name == name)
+            return &field;
+    return nullptr;
 }
 
 ScreenInput ScreenDef::withDefaults(const ScreenInput& given) const {
@@ -81,17 +96,23 @@ StatusBarDef statusBarOf(const QString& templateName) {
     return bars.value(templateName);
 }
 
-/// `screen` with its status bar fields, defaulting to what its template shows.
+/// `screen` with its status bar fields, defaulting to what its template shows. They come first:
+/// their levels are checked before the composer checks its own fields.
 ScreenDef withStatusBar(ScreenDef screen) {
     const StatusBarDef statusBar = statusBarOf(screen.templateName);
+    QList<FieldDef> fields;
     if (statusBar.clockInTemplate)
-        screen.fields.append({kClockField, kTemplateClock, FieldKind::Text,
-                              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏时间"))});
-    screen.fields.append(
+        fields.append({kClockField, kTemplateClock, FieldKind::Text,
+                       QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏时间")),
+                       QT_TRANSLATE_NOOP("Window", "时间：")});
+    fields.append(
         {kBatteryField, QString::number(statusBar.battery), FieldKind::Number,
-         QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏电量, 0–100 (20 及以下为红色)"))});
-    screen.fields.append({kSignalField, QString::number(kSignalBars), FieldKind::Number,
-                          QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏信号格数, 0–4"))});
+         QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏电量, 0–100 (20 及以下为红色)")),
+         QT_TRANSLATE_NOOP("Window", "电量：")});
+    fields.append({kSignalField, QString::number(kSignalBars), FieldKind::Number,
+                   QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏信号格数, 0–4")),
+                   QT_TRANSLATE_NOOP("Window", "信号：")});
+    screen.fields = fields + screen.fields;
     return screen;
 }
 

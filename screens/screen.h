@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "composition.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -27,36 +28,16 @@ struct FieldDef {
     /// Short help for `pictavo-cli screens`, as the source of a "Screens" translation; show it
     /// through fieldDescription().
     QString description;
+    /// The label beside the field's box on its tab, as the source of a "Window" translation
+    /// (QT_TRANSLATE_NOOP), so that the window shows it through its own texts; null for a box
+    /// without one. fieldLabel() gives it translated.
+    const char* label = nullptr;
     /// Fills the description's %1 for fields that come in numbered rows; 0: none.
     int descriptionNumber = 0;
 };
 
-/// The fields of one generate run, as texts, plus pictures that live only in the window
-/// (avatar boxes that record no path).
-class ScreenInput {
-public:
-    ScreenInput() = default;
-    ScreenInput(QHash<QString, QString> fields, QHash<QString, QImage> pictures = {})
-        : fields_(std::move(fields)), pictures_(std::move(pictures)) {}
-
-    /// The text of a field; empty when it was not given.
-    QString text(const QString& name) const { return fields_.value(name); }
-    bool has(const QString& name) const { return fields_.contains(name); }
-    void set(const QString& name, const QString& value) { fields_.insert(name, value); }
-
-    /// A picture given directly (window avatar boxes without a path), if any.
-    const QImage* directPicture(const QString& name) const {
-        auto it = pictures_.constFind(name);
-        return it == pictures_.constEnd() ? nullptr : &*it;
-    }
-    void setPicture(const QString& name, const QImage& picture) { pictures_.insert(name, picture); }
-
-    const QHash<QString, QString>& fields() const { return fields_; }
-
-private:
-    QHash<QString, QString> fields_;
-    QHash<QString, QImage> pictures_;
-};
+/// What the composers draw: the name the drawing code knows a composition by.
+using ScreenInput = Composition;
 
 /// A picture field whose file could not be read.
 struct UnreadablePicture {
@@ -80,8 +61,9 @@ struct ComposeResult {
     static ComposeResult rejected(const QString& prompt) { return {prompt, {}, {}, {}}; }
 };
 
-/// Loads a picture field for a composer: a picture given directly wins, else the file named by
-/// the field is read. A file that cannot be read is recorded in `result` and gives a null image.
+/// The picture of a picture field for a composer: the composition's picture (its bytes decoded
+/// once, or the window's own), else the file that the field's text names, read now. A picture
+/// that cannot be read is recorded in `result` and gives a null image.
 QImage loadPictureField(const ScreenInput& input, const QString& field, ComposeResult& result);
 
 /// Reads a coordinate or size field as a decimal number the way the window reads it:
@@ -121,6 +103,10 @@ struct ScreenDef {
 QString screenTitle(const ScreenDef& screen);
 /// A field's description in the current language.
 QString fieldDescription(const FieldDef& field);
+/// A field's window label in the current language; empty for a field without one.
+QString fieldLabel(const FieldDef& field);
+/// The field of `screen` named `name`, or null.
+const FieldDef* findField(const ScreenDef& screen, const QString& name);
 
 /// All seven screens in a fixed order.
 const QList<ScreenDef>& allScreens();

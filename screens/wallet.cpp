@@ -10,6 +10,7 @@ namespace pictavo {
 namespace wallet {
 
 namespace {
+const QString kAmount = QStringLiteral("amount");
 constexpr double kAmountY = 4280;
 const TextStyle kAmountStyle{.pointSize = 35, .color = QColor(37, 37, 37)};
 } // namespace
@@ -36,14 +37,14 @@ QString amountText(const QString& fieldText) {
 }
 
 ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
-    const QString fieldText = input.text(QStringLiteral("amount"));
+    const QString fieldText = input.text(kAmount);
     if (QString prompt = checkAmount(fieldText); !prompt.isEmpty())
         return ComposeResult::rejected(prompt);
 
     canvas.Cls();
     const QString text = amountText(fieldText);
     const double x = (kCanvasOuterWidthTwips - canvas.textWidth(text, kAmountStyle)) / 2;
-    canvas.beginItem(QStringLiteral("amount"), {QStringLiteral("amount")});
+    canvas.beginItem(kAmount, {kAmount});
     canvas.print(text, {x, kAmountY}, kAmountStyle);
     return {};
 }
@@ -54,8 +55,9 @@ ScreenDef walletScreen() {
     return {QStringLiteral("wallet"),
             QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "畅聊钱包")),
             QStringLiteral("wallet"),
-            {{QStringLiteral("amount"), QStringLiteral("1000"), FieldKind::Number,
-              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "钱包金额"))}},
+            {{wallet::kAmount, QStringLiteral("1000"), FieldKind::Number,
+              QStringLiteral(QT_TRANSLATE_NOOP("Screens", "钱包金额")),
+              QT_TRANSLATE_NOOP("Window", "请输入畅聊钱包金额")}},
             wallet::compose};
 }
 

@@ -499,38 +499,6 @@ picture files&apos; contents, so that it renders the same after they are moved o
         <translation>%1 is a composition of screen &quot;%2&quot;, not &quot;%3&quot;</translation>
     </message>
     <message>
-        <source>用法：pictavo-cli render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
-                         [--layout 文件.json]
-      pictavo-cli render 文件.pictavo [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
-      pictavo-cli render --batch 文件.jsonl|- [--jobs N]
-输出格式由输出文件的扩展名决定：.png、.jpg/.jpeg，其余一律为 BMP。
---scale 为 1、2 或 3，分别画出 450x800、900x1600 或 1350x2400 的图片（默认 1）。
-工程文件（.pictavo，由窗口或 `compose` 保存）给出画面及其字段；
---set 和 --fields 可以改动它们。
-批量模式从文件（或用 - 表示的标准输入）每行读取一个 JSON 对象（&quot;screen&quot; 或
-&quot;composition&quot;、&quot;output&quot;、可选的 &quot;scale&quot; 和各字段），用 N 个线程绘制
-（未给 --jobs 时用全部核心）。
---layout（批量的一行里为 &quot;layout&quot;）另外写出每段文字和每张图片画在哪里：
-它的种类、它取自的字段和它以像素计的方框。
-`pictavo-cli screens` 列出各画面及其字段。
-</source>
-        <translation>usage: pictavo-cli render SCREEN [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
-                          [--layout FILE.json]
-       pictavo-cli render FILE.pictavo [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
-       pictavo-cli render --batch FILE.jsonl|- [--jobs N]
-The output format follows OUT&apos;s extension: .png, .jpg/.jpeg, anything else BMP.
---scale 1, 2 or 3 makes a 450x800, 900x1600 or 1350x2400 picture (1 unless given).
-A composition (.pictavo, from the window or `compose`) gives the screen and its fields;
---set and --fields change them.
-A batch reads one JSON object per line (&quot;screen&quot; or &quot;composition&quot;, &quot;output&quot;,
-optionally &quot;scale&quot;, and fields) from a file or, with -, standard input, on N threads
-(all cores unless --jobs says otherwise).
---layout (a batch line: &quot;layout&quot;) also writes where each text and picture landed:
-its kind, the fields it comes from and its box in pixels.
-`pictavo-cli screens` lists the screens and their fields.
-</translation>
-    </message>
-    <message>
         <source>--layout 需要一个文件名</source>
         <translation>--layout needs a file name</translation>
     </message>
@@ -545,6 +513,54 @@ its kind, the fields it comes from and its box in pixels.
     <message>
         <source>true 或 false</source>
         <translation>true or false</translation>
+    </message>
+    <message>
+        <source>用法：pictavo-cli render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
+                         [--layout 文件.json] [--watermark 文字]
+      pictavo-cli render 文件.pictavo [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
+      pictavo-cli render --batch 文件.jsonl|- [--jobs N]
+输出格式由输出文件的扩展名决定：.png、.jpg/.jpeg，其余一律为 BMP。
+--scale 为 1、2 或 3，分别画出 450x800、900x1600 或 1350x2400 的图片（默认 1）。
+工程文件（.pictavo，由窗口或 `compose` 保存）给出画面及其字段；
+--set 和 --fields 可以改动它们。
+批量模式从文件（或用 - 表示的标准输入）每行读取一个 JSON 对象（&quot;screen&quot; 或
+&quot;composition&quot;、&quot;output&quot;、可选的 &quot;scale&quot; 和各字段），用 N 个线程绘制
+（未给 --jobs 时用全部核心）。
+--layout（批量的一行里为 &quot;layout&quot;）另外写出每段文字和每张图片画在哪里：
+它的种类、它取自的字段和它以像素计的方框。
+--watermark（批量的一行里为 &quot;watermark&quot;）把一段文字半透明地斜着写在图片中央，
+例如“示例”，让人一看就知道这是样图。
+`pictavo-cli screens` 列出各画面及其字段。
+</source>
+        <translation>usage: pictavo-cli render SCREEN [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
+                          [--layout FILE.json] [--watermark TEXT]
+       pictavo-cli render FILE.pictavo [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
+       pictavo-cli render --batch FILE.jsonl|- [--jobs N]
+The output format follows OUT&apos;s extension: .png, .jpg/.jpeg, anything else BMP.
+--scale 1, 2 or 3 makes a 450x800, 900x1600 or 1350x2400 picture (1 unless given).
+A composition (.pictavo, from the window or `compose`) gives the screen and its fields;
+--set and --fields change them.
+A batch reads one JSON object per line (&quot;screen&quot; or &quot;composition&quot;, &quot;output&quot;,
+optionally &quot;scale&quot;, and fields) from a file or, with -, standard input, on N threads
+(all cores unless --jobs says otherwise).
+--layout (a batch line: &quot;layout&quot;) also writes where each text and picture landed:
+its kind, the fields it comes from and its box in pixels.
+--watermark (a batch line: &quot;watermark&quot;) writes a text such as &quot;MOCK-UP&quot; across the middle
+of the picture, translucent and slanted, so that anyone sees it is a sample.
+`pictavo-cli screens` lists the screens and their fields.
+</translation>
+    </message>
+    <message>
+        <source>--watermark 需要一段文字</source>
+        <translation>--watermark needs a text</translation>
+    </message>
+    <message>
+        <source>--batch 的水印取自它的每一行（&quot;watermark&quot;）</source>
+        <translation>--batch takes the mark from each of its lines (&quot;watermark&quot;)</translation>
+    </message>
+    <message>
+        <source>“watermark”必须是一段文字</source>
+        <translation>&quot;watermark&quot; must be a text</translation>
     </message>
 </context>
 <context>
@@ -785,8 +801,32 @@ its kind, the fields it comes from and its box in pixels.
         <translation>the composition would be larger than %1 MiB: the pictures are too large</translation>
     </message>
     <message>
-        <source>字段 %1 的图片已损坏</source>
-        <translation>the picture of field %1 is damaged</translation>
+        <source>SVG 图片过于复杂</source>
+        <translation>the SVG picture repeats too many shapes to draw</translation>
+    </message>
+    <message>
+        <source>不使用缓存：%1</source>
+        <translation>not using the cache: %1</translation>
+    </message>
+    <message>
+        <source>无法读取 %1</source>
+        <translation>cannot read %1</translation>
+    </message>
+    <message>
+        <source>%1 不是文件夹</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message>
+        <source>%1 属于其他用户</source>
+        <translation>%1 belongs to another user</translation>
+    </message>
+    <message>
+        <source>其他用户可以写入 %1</source>
+        <translation>others can write to %1</translation>
+    </message>
+    <message>
+        <source>%1 不是普通文件</source>
+        <translation>%1 is not a regular file</translation>
     </message>
 </context>
 <context>
@@ -928,10 +968,6 @@ its kind, the fields it comes from and its box in pixels.
         <translation>down position of the likes, in 1/15 pixel</translation>
     </message>
     <message>
-        <source>对方的头像</source>
-        <translation>the other person&apos;s avatar</translation>
-    </message>
-    <message>
         <source>对方的名字</source>
         <translation>the other person&apos;s name</translation>
     </message>
@@ -1038,6 +1074,10 @@ its kind, the fields it comes from and its box in pixels.
     <message>
         <source>锁定比例所依据的附件高度</source>
         <translation>Attachment height that the ratio lock keeps to</translation>
+    </message>
+    <message>
+        <source>用户头像</source>
+        <translation>the user&apos;s own avatar</translation>
     </message>
 </context>
 <context>
@@ -1533,6 +1573,66 @@ Click OK to open the official forum.</translation>
     <message>
         <source>信号，0 到 4</source>
         <translation>Signal bars, 0 to 4</translation>
+    </message>
+    <message>
+        <source>找不到文件：%1</source>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>这一页没有放图片的地方：%1</source>
+        <translation>This tab has no place for a picture: %1</translation>
+    </message>
+    <message>
+        <source>未设置更新地址，启动时不检查更新</source>
+        <translation>No update address is set; the start-up check is off</translation>
+    </message>
+    <message>
+        <source>%1，本窗口关闭时不保存内容</source>
+        <translation>%1; this window will not keep its work when it closes</translation>
+    </message>
+    <message>
+        <source>不再提示</source>
+        <translation>Do not show again</translation>
+    </message>
+    <message>
+        <source>另一次启动一直未完成</source>
+        <translation>Another start did not finish</translation>
+    </message>
+    <message>
+        <source>正在运行的窗口没有应答</source>
+        <translation>The running window does not answer</translation>
+    </message>
+    <message>
+        <source>无法等候以后的启动：%1</source>
+        <translation>Cannot wait for later starts: %1</translation>
+    </message>
+    <message>
+        <source>复制图片</source>
+        <translation>Copy Picture</translation>
+    </message>
+    <message>
+        <source>图片尺寸</source>
+        <translation>Picture Size</translation>
+    </message>
+    <message>
+        <source>%1 倍 %2×%3</source>
+        <translation>%1× (%2×%3)</translation>
+    </message>
+    <message>
+        <source>图片未能复制</source>
+        <translation>The picture could not be copied</translation>
+    </message>
+    <message>
+        <source>图片已复制（%1×%2 像素）</source>
+        <translation>Picture copied (%1×%2 pixels)</translation>
+    </message>
+    <message>
+        <source>示例</source>
+        <translation>MOCK-UP</translation>
+    </message>
+    <message>
+        <source>图片加水印“示例”</source>
+        <translation>Mark Pictures &quot;MOCK-UP&quot;</translation>
     </message>
 </context>
 </TS>

@@ -42,6 +42,9 @@ public:
     void information(QWidget*, const QString&, const QString&) override {}
     void warning(QWidget*, const QString&, const QString&) override {}
     void error(QWidget*, const QString&, const QString&) override {}
+    bool informationWithOptOut(QWidget*, const QString&, const QString&, const QString&) override {
+        return false;
+    }
 };
 
 class NoBrowser : public Browser {
@@ -114,14 +117,12 @@ int main(int argc, char** argv) {
     // Every picture of the page filled: the poster, the attachment, eight likers, four
     // commenters, with their comments.
     QTemporaryDir dir;
-    AppContext& context = window.context();
     // Picked as the picker does: the path with the bytes it read.
-    const auto pick = [&](int slotNumber, const QString& path) {
-        context.pictures.setPicked(slotNumber, path, readPictureFile(path).bytes);
+    const auto pick = [&](const char* field, const QString& path) {
+        page->pictures().setPicked(QString::fromLatin1(field), path, readPictureFile(path).bytes);
     };
-    pick(slot::DetailAvatar, writeSample(dir, QStringLiteral("a.png"), samplePicture(200, 200, 1)));
-    pick(slot::DetailAttachment,
-         writeSample(dir, QStringLiteral("p.png"), samplePicture(600, 400, 2)));
+    pick("avatar", writeSample(dir, QStringLiteral("a.png"), samplePicture(200, 200, 1)));
+    pick("attachment", writeSample(dir, QStringLiteral("p.png"), samplePicture(600, 400, 2)));
     const auto set = [&](const char* field, const QString& text) {
         page->fieldEdit(QString::fromLatin1(field))->setText(text);
     };

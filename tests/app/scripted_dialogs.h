@@ -16,6 +16,7 @@ public:
         QString kind; ///< "information", "warning" or "error"
         QString title;
         QString text;
+        QString optOut; ///< the check box's text, for a box that offers one
     };
     struct FileRequest {
         QString title;
@@ -31,6 +32,9 @@ public:
     QStringList filterAnswers;
     QList<FileRequest> fileRequests;
     QList<Box> boxes;
+    /// Whether the user ticks the check box of the next boxes that offer one, in order; without
+    /// an answer it stays unticked.
+    QList<bool> optOutAnswers;
 
     QString openFile(QWidget*, const QString& title, const QString& startName,
                      const QString& filters, QString* selectedFilter = nullptr) override {
@@ -48,6 +52,11 @@ public:
     }
     void error(QWidget*, const QString& title, const QString& text) override {
         boxes.append({QStringLiteral("error"), title, text});
+    }
+    bool informationWithOptOut(QWidget*, const QString& title, const QString& text,
+                               const QString& optOut) override {
+        boxes.append({QStringLiteral("information"), title, text, optOut});
+        return !optOutAnswers.isEmpty() && optOutAnswers.takeFirst();
     }
 
 private:

@@ -310,14 +310,14 @@ TEST_F(Editing, ZoomStepsAndMapsPixels) {
 TEST_F(Editing, DroppedFilesArePickedLikeChosenOnes) {
     const QString avatar = sample(QStringLiteral("avatar1"));
     dropFiles(box(QStringLiteral("Image2")), {avatar});
-    EXPECT_EQ(slotPath(slot::TransferSelf), avatar);
+    EXPECT_EQ(picturePath(test::picked::TransferSelf), avatar);
     EXPECT_FALSE(box(QStringLiteral("Image2"))->isEmpty());
     EXPECT_TRUE(dialogs.fileRequests.isEmpty());
 
     dropFiles(box(QStringLiteral("Image14")), {notAPicture()});
     ASSERT_EQ(dialogs.boxes.size(), 1);
     EXPECT_EQ(dialogs.boxes.last().text, QStringLiteral("图片文件无效，请重新选择"));
-    EXPECT_TRUE(slotPath(slot::TransferPartner).isEmpty());
+    EXPECT_TRUE(picturePath(test::picked::TransferPartner).isEmpty());
 
     pickAvatar(QStringLiteral("dz1"), avatar);
     const QString second = sample(QStringLiteral("avatar1"), QSize(90, 90));
@@ -331,7 +331,7 @@ TEST_F(Editing, DroppedFilesArePickedLikeChosenOnes) {
 
     // The attachment button takes a drop too and fills the size fields.
     dropFiles(find<QPushButton>(QStringLiteral("Command11")), {third});
-    EXPECT_EQ(slotPath(slot::DetailAttachment), third);
+    EXPECT_EQ(picturePath(test::picked::DetailAttachment), third);
     EXPECT_EQ(text(QStringLiteral("Text21")), QString::number(himetricFromPixels(60)));
 }
 
@@ -391,22 +391,20 @@ TEST_F(Undo, BringsBackWhatClearingTookPicturesIncluded) {
 
     find<QAction>(QStringLiteral("qk"))->trigger();
     settle();
-    ASSERT_TRUE(slotPath(slot::DetailAttachment).isEmpty());
+    ASSERT_TRUE(picturePath(test::picked::DetailAttachment).isEmpty());
     ASSERT_TRUE(box(QStringLiteral("dz0"))->isEmpty());
 
     undo();
     EXPECT_EQ(moments->state(), filled);
-    EXPECT_EQ(slotPath(slot::DetailAttachment), attachment);
+    EXPECT_EQ(picturePath(test::picked::DetailAttachment), attachment);
     EXPECT_EQ(box(QStringLiteral("dz0"))->picture().size(), QSize(90, 90));
     EXPECT_EQ(text(QStringLiteral("Text24")), QStringLiteral("内容"));
     // The filled tab's picture: the very one shown before the clear, and the composer's own.
     EXPECT_EQ(moments->preview()->picture(), picture);
-    const StateInput drawn = composerInput(filled);
-    ASSERT_TRUE(drawn.problem.isEmpty()) << drawn.problem.toStdString();
-    EXPECT_EQ(moments->preview()->picture(), rendered(QString::fromLatin1(kMoments), drawn.input));
+    EXPECT_EQ(moments->preview()->picture(), rendered(QString::fromLatin1(kMoments), filled));
 
     redo();
-    EXPECT_TRUE(slotPath(slot::DetailAttachment).isEmpty());
+    EXPECT_TRUE(picturePath(test::picked::DetailAttachment).isEmpty());
     EXPECT_TRUE(box(QStringLiteral("dz0"))->isEmpty());
 }
 

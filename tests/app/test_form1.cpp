@@ -62,6 +62,8 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrder) {
     EXPECT_EQ(find<QMenu>("menu")->title(), QStringLiteral("程序菜单"));
     EXPECT_EQ(captionsOf("menu"), QStringList({"生成图片",
                                                "保存图片",
+                                               "复制图片",
+                                               "图片尺寸",
                                                "-",
                                                "撤销",
                                                "重做",
@@ -71,6 +73,7 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrder) {
                                                "放大预览",
                                                "缩小预览",
                                                "预览适合窗口",
+                                               "图片加水印“示例”",
                                                "-",
                                                "保存工程",
                                                "打开工程",

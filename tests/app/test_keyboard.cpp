@@ -207,7 +207,7 @@ TEST_F(KeyboardTest, AvatarBoxesPickOnSpaceOrReturnAndShowTheFocus) {
     EXPECT_TRUE(avatar->hasFocus());
     ASSERT_EQ(dialogs.fileRequests.size(), 1);
     EXPECT_EQ(dialogs.fileRequests[0].title, QStringLiteral("请选择头像"));
-    EXPECT_EQ(slotPath(slot::DetailAvatar), picked);
+    EXPECT_EQ(picturePath(test::picked::DetailAvatar), picked);
 
     dialogs.fileAnswers << QString(); // cancelled
     press(QStringLiteral("dz3"), Qt::Key_Return);

@@ -52,12 +52,12 @@ TEST_F(PageStateTest, FeedKeepsItsCoverChoiceLockAndSizeReference) {
     EXPECT_FALSE(check("Check1")->isChecked());
     EXPECT_EQ(feed->sizeFields().referenceWidth(), referenceWidth);
 
-    // Back to the built-in cover: the picked one stays in its slot and in the state.
+    // Back to the built-in cover: the picked one stays in its field and in the state.
     check("Check2")->setChecked(true);
     EXPECT_TRUE(
         page(QStringLiteral("moments-feed"))->state().pictures.contains(QStringLiteral("cover")));
     expectRoundTrip(QStringLiteral("moments-feed"), QStringLiteral("Command1"));
-    EXPECT_EQ(slotPath(slot::FeedCover), cover);
+    EXPECT_EQ(picturePath(test::picked::FeedCover), cover);
 }
 
 TEST_F(PageStateTest, LikerBoxWithTheDefaultAvatarAfterAnUnreadablePick) {

@@ -237,8 +237,8 @@ TEST_P(PageGenerate, ClearingTheTabReturnsItToHowItStarted) {
         EXPECT_EQ(text(it.key()), it.value()) << it.key().toStdString();
     for (auto it = startPictures.cbegin(); it != startPictures.cend(); ++it)
         EXPECT_EQ(box(it.key())->picture(), it.value()) << it.key().toStdString();
-    for (int n = 0; n < PictureTable::kSlotCount; ++n)
-        EXPECT_TRUE(slotPath(n).isEmpty()) << "slot " << n;
+    for (ScreenPage* each : window->findChildren<ScreenPage*>())
+        EXPECT_TRUE(each->pictures().isEmpty()) << each->screen().id.toStdString();
     EXPECT_TRUE(find<PreviewBox>(QString::fromLatin1(c.preview))->isEmpty());
     EXPECT_FALSE(page(screenId)->hasGenerated());
 

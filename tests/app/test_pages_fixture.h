@@ -24,6 +24,26 @@
 
 namespace pictavo::test {
 
+/// A picture field of a screen's page: where a picker keeps what it picked.
+struct PictureAt {
+    const char* screen = nullptr; ///< null: the box records no path
+    const char* field = nullptr;
+    bool recorded() const { return screen != nullptr; }
+};
+
+/// The picture fields that the window's pickers fill.
+namespace picked {
+inline constexpr PictureAt FeedAvatar{"moments-feed", "avatar"};
+inline constexpr PictureAt FeedAttachment{"moments-feed", "attachment"};
+inline constexpr PictureAt FeedCover{"moments-feed", "cover"};
+inline constexpr PictureAt DetailAvatar{"moments-detail", "avatar"};
+inline constexpr PictureAt DetailAttachment{"moments-detail", "attachment"};
+inline constexpr PictureAt TransferSelf{"chat-transfer", "self_avatar"};
+inline constexpr PictureAt TransferPartner{"chat-transfer", "partner_avatar"};
+inline constexpr PictureAt RedPacketAvatar{"redpacket-card", "avatar"};
+inline constexpr PictureAt PayAvatar{"pay-transfer", "avatar"};
+} // namespace picked
+
 /// Scripted dialogs that can also look at the window while a message box is open.
 class WatchingDialogs : public ScriptedDialogs {
 public:
@@ -76,8 +96,11 @@ protected:
         return find<QPlainTextEdit>(name)->toPlainText();
     }
     QString status() const { return window->statusPanel(2)->text(); }
-    const QString& slotPath(int slotNumber) const {
-        return window->context().pictures.path(slotNumber);
+    /// The path a picker keeps for `at`; empty when nothing valid is picked.
+    QString picturePath(PictureAt at) const {
+        return window->page(QString::fromLatin1(at.screen))
+            ->pictures()
+            .path(QString::fromLatin1(at.field));
     }
     ScreenPage* page(const QString& screenId) const { return window->page(screenId); }
 

@@ -32,7 +32,7 @@ void leave(QLineEdit* field) {
 
 struct AvatarCase {
     const char* box;
-    int slot; ///< -1: the box records no path
+    test::PictureAt picture; ///< none: the box records no path
     /// What the box shows while the invalid-picture message is open.
     bool defaultWhileMessage;
     const char* generateButton; ///< "" for boxes the composer does not ask for
@@ -45,16 +45,16 @@ void PrintTo(const AvatarCase& c, std::ostream* out) {
 }
 
 const AvatarCase kAvatarCases[] = {
-    {"Image1", slot::FeedAvatar, true, "Command1", "请选择您的头像", ""},
-    {"Image7", slot::DetailAvatar, true, "Command10", "请选择头像", ""},
-    {"Image2", slot::TransferSelf, false, "Command7", "请选择您的头像", ""},
-    {"Image14", slot::TransferPartner, false, "Command7", "请选择收款人的头像", "Image2"},
-    {"Image11", slot::RedPacketAvatar, false, "Command16", "请选择您的头像", ""},
-    {"Image13", slot::PayAvatar, false, "Command17", "请选择用户头像", ""},
-    {"dz0", -1, true, "", "", ""},
-    {"dz7", -1, true, "", "", ""},
-    {"pl0", -1, true, "", "", ""},
-    {"pl3", -1, true, "", "", ""},
+    {"Image1", test::picked::FeedAvatar, true, "Command1", "请选择您的头像", ""},
+    {"Image7", test::picked::DetailAvatar, true, "Command10", "请选择头像", ""},
+    {"Image2", test::picked::TransferSelf, false, "Command7", "请选择您的头像", ""},
+    {"Image14", test::picked::TransferPartner, false, "Command7", "请选择收款人的头像", "Image2"},
+    {"Image11", test::picked::RedPacketAvatar, false, "Command16", "请选择您的头像", ""},
+    {"Image13", test::picked::PayAvatar, false, "Command17", "请选择用户头像", ""},
+    {"dz0", {}, true, "", "", ""},
+    {"dz7", {}, true, "", "", ""},
+    {"pl0", {}, true, "", "", ""},
+    {"pl3", {}, true, "", "", ""},
 };
 
 class AvatarPick : public PagesTest, public ::testing::WithParamInterface<AvatarCase> {};
@@ -62,7 +62,7 @@ class AvatarPick : public PagesTest, public ::testing::WithParamInterface<Avatar
 TEST_P(AvatarPick, StartsWithItsDefaultAndTakesAPngNamedJpg) {
     const AvatarCase& c = GetParam();
     const QString name = QString::fromLatin1(c.box);
-    const bool likerOrCommenter = c.slot < 0;
+    const bool likerOrCommenter = !c.picture.recorded();
     EXPECT_EQ(box(name)->picture(), likerOrCommenter ? QImage() : defaultAvatar());
     EXPECT_EQ(box(name)->toolTip(), QStringLiteral("选择头像"));
 
@@ -77,7 +77,7 @@ TEST_P(AvatarPick, StartsWithItsDefaultAndTakesAPngNamedJpg) {
     EXPECT_EQ(box(name)->picture().convertToFormat(QImage::Format_RGB32),
               picture.convertToFormat(QImage::Format_RGB32));
     if (!likerOrCommenter)
-        EXPECT_EQ(slotPath(c.slot), path);
+        EXPECT_EQ(picturePath(c.picture), path);
 }
 
 TEST_P(AvatarPick, UnreadableFileFallsBackToTheDefaultAndEmptiesTheSlot) {
@@ -102,8 +102,8 @@ TEST_P(AvatarPick, UnreadableFileFallsBackToTheDefaultAndEmptiesTheSlot) {
     EXPECT_EQ(dialogs.boxes[0].text, kInvalid);
     EXPECT_EQ(shownDuringMessage, c.defaultWhileMessage ? defaultAvatar() : QImage());
     EXPECT_EQ(box(name)->picture(), defaultAvatar());
-    if (c.slot >= 0)
-        EXPECT_TRUE(slotPath(c.slot).isEmpty());
+    if (c.picture.recorded())
+        EXPECT_TRUE(picturePath(c.picture).isEmpty());
     if (*c.generateButton) {
         click(QString::fromLatin1(c.generateButton));
         EXPECT_EQ(status(), QString::fromUtf8(c.missingPrompt));
@@ -120,8 +120,8 @@ TEST_P(AvatarPick, CancelKeepsTheEarlierPick) {
     pickAvatar(name, QString());
 
     EXPECT_EQ(box(name)->picture(), picked);
-    if (c.slot >= 0)
-        EXPECT_EQ(slotPath(c.slot), path);
+    if (c.picture.recorded())
+        EXPECT_EQ(picturePath(c.picture), path);
     EXPECT_TRUE(dialogs.boxes.isEmpty());
 }
 
@@ -131,14 +131,14 @@ INSTANTIATE_TEST_SUITE_P(Boxes, AvatarPick, ::testing::ValuesIn(kAvatarCases),
 TEST_F(PagesTest, GifAndBmpNamedJpgAreReadByContent) {
     const QString gif = test::writeBytes(dir, QStringLiteral("red.jpg"), redGif());
     pickAvatar(QStringLiteral("Image13"), gif);
-    EXPECT_EQ(slotPath(slot::PayAvatar), gif);
+    EXPECT_EQ(picturePath(test::picked::PayAvatar), gif);
     EXPECT_EQ(box(QStringLiteral("Image13"))->picture().pixelColor(0, 0), QColor(255, 0, 0));
 
     const QImage blue = test::solidPicture(QColor(0, 0, 255), 12, 8);
     const QString bmp =
         test::writeBytes(dir, QStringLiteral("blue.jpg"), test::encoded(blue, "BMP"));
     pickWith(QStringLiteral("Command3"), bmp);
-    EXPECT_EQ(slotPath(slot::FeedAttachment), bmp);
+    EXPECT_EQ(picturePath(test::picked::FeedAttachment), bmp);
     EXPECT_EQ(text(QStringLiteral("Text14")), QStringLiteral("318")); // 12 px: 317.5
     EXPECT_EQ(text(QStringLiteral("Text17")), QStringLiteral("212")); // 8 px: 211.67
     EXPECT_TRUE(dialogs.boxes.isEmpty());
@@ -196,7 +196,7 @@ TEST_F(PagesTest, HandCursorOnTheClickableBoxesAndCheckBoxes) {
 
 struct AttachmentCase {
     const char* button;
-    int slot;
+    test::PictureAt picture;
     const char* width;
     const char* height;
     const char* lock;
@@ -207,8 +207,8 @@ void PrintTo(const AttachmentCase& c, std::ostream* out) {
 }
 
 const AttachmentCase kAttachmentCases[] = {
-    {"Command3", slot::FeedAttachment, "Text14", "Text17", "Check1"},
-    {"Command11", slot::DetailAttachment, "Text21", "Text19", "Check3"},
+    {"Command3", test::picked::FeedAttachment, "Text14", "Text17", "Check1"},
+    {"Command11", test::picked::DetailAttachment, "Text21", "Text19", "Check3"},
 };
 
 class AttachmentPick : public PagesTest, public ::testing::WithParamInterface<AttachmentCase> {
@@ -231,17 +231,17 @@ TEST_P(AttachmentPick, FillsTheSizeInHundredthsOfAMillimetre) {
     const QString path = photo(450, 180);
     pickPhoto(path);
     EXPECT_EQ(dialogs.fileRequests.last().title, QStringLiteral("请选择图片附件"));
-    EXPECT_EQ(slotPath(GetParam().slot), path);
+    EXPECT_EQ(picturePath(GetParam().picture), path);
     EXPECT_EQ(widthField()->text(), QStringLiteral("11906"));
     EXPECT_EQ(heightField()->text(), QStringLiteral("4763"));
-    EXPECT_FALSE(window->context().pictures.lastAttachment.isNull());
+    EXPECT_FALSE(window->context().picks.lastAttachment.isNull());
     EXPECT_TRUE(dialogs.boxes.isEmpty());
 }
 
 TEST_P(AttachmentPick, UnreadableFileGivesZeroSizeAndAnEmptySlot) {
     pickPhoto(photo(450, 180));
     pickPhoto(notAPicture());
-    EXPECT_TRUE(slotPath(GetParam().slot).isEmpty());
+    EXPECT_TRUE(picturePath(GetParam().picture).isEmpty());
     EXPECT_EQ(widthField()->text(), QStringLiteral("0"));
     EXPECT_EQ(heightField()->text(), QStringLiteral("0"));
     ASSERT_EQ(dialogs.boxes.size(), 1);
@@ -254,7 +254,7 @@ TEST_P(AttachmentPick, CancelKeepsPathAndSize) {
     pickPhoto(path);
     widthField()->setText(QStringLiteral("5000"));
     pickPhoto(QString());
-    EXPECT_EQ(slotPath(GetParam().slot), path);
+    EXPECT_EQ(picturePath(GetParam().picture), path);
     EXPECT_EQ(widthField()->text(), QStringLiteral("5000"));
 }
 
@@ -382,14 +382,14 @@ TEST_F(PagesTest, DefaultCoverBoxSwitchesTheCoverButton) {
 
     const QString cover = sample(QStringLiteral("photo1"), QSize(450, 180));
     pickWith(QStringLiteral("Command5"), cover);
-    EXPECT_EQ(slotPath(slot::FeedCover), cover);
+    EXPECT_EQ(picturePath(test::picked::FeedCover), cover);
     EXPECT_FALSE(useDefault->isChecked());
 
     // Ticking again disables the button but keeps what was picked.
     useDefault->click();
     EXPECT_FALSE(pickCover->isEnabled());
-    EXPECT_EQ(slotPath(slot::FeedCover), cover);
-    EXPECT_FALSE(window->context().pictures.lastCover.isNull());
+    EXPECT_EQ(picturePath(test::picked::FeedCover), cover);
+    EXPECT_FALSE(window->context().picks.lastCover.isNull());
 }
 
 TEST_F(PagesTest, CoverPickAdvisesFirstAndUnticksOnlyForAReadablePicture) {
@@ -402,19 +402,19 @@ TEST_F(PagesTest, CoverPickAdvisesFirstAndUnticksOnlyForAReadablePicture) {
     ASSERT_EQ(dialogs.boxes.size(), 1);
     EXPECT_EQ(dialogs.boxes[0].text, advice);
     EXPECT_EQ(dialogs.boxes[0].title, kTitle);
-    EXPECT_TRUE(slotPath(slot::FeedCover).isEmpty());
+    EXPECT_TRUE(picturePath(test::picked::FeedCover).isEmpty());
 
-    // An unreadable cover: the slot is emptied and the box stays as it was.
+    // An unreadable cover: the field is emptied and the box stays as it was.
     pickWith(QStringLiteral("Command5"), sample(QStringLiteral("photo1")));
-    ASSERT_FALSE(slotPath(slot::FeedCover).isEmpty());
+    ASSERT_FALSE(picturePath(test::picked::FeedCover).isEmpty());
     dialogs.boxes.clear();
     pickWith(QStringLiteral("Command5"), notAPicture());
     ASSERT_EQ(dialogs.boxes.size(), 2);
     EXPECT_EQ(dialogs.boxes[0].text, advice);
     EXPECT_EQ(dialogs.boxes[1].text, kInvalid);
-    EXPECT_TRUE(slotPath(slot::FeedCover).isEmpty());
+    EXPECT_TRUE(picturePath(test::picked::FeedCover).isEmpty());
     EXPECT_FALSE(useDefault->isChecked());
-    EXPECT_TRUE(window->context().pictures.lastCover.isNull());
+    EXPECT_TRUE(window->context().picks.lastCover.isNull());
 }
 
 } // namespace

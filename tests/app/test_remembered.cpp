@@ -107,7 +107,7 @@ TEST_F(RememberedTest, RedPacketScreensSuggestTheirInnerTabInTheName) {
                     .startsWith(QStringLiteral("畅聊红包 打开红包 ")));
 }
 
-TEST_F(RememberedTest, PickersListAllPicturesSecondAndRememberFolderAndFilterEach) {
+TEST_F(RememberedTest, PickersStartOnAllPicturesListedSecondAndRememberFolderAndFilterEach) {
     const QStringList filters = pictureDialogFilters().split(QStringLiteral(";;"));
     ASSERT_GE(filters.size(), 3);
     EXPECT_EQ(filters[0], QStringLiteral("JPG图片文件 (*.jpg)"));
@@ -116,11 +116,12 @@ TEST_F(RememberedTest, PickersListAllPicturesSecondAndRememberFolderAndFilterEac
         EXPECT_TRUE(filters[1].contains(QString::fromLatin1(pattern))) << pattern;
     EXPECT_EQ(filters.count(filters[1]), 1);
 
+    // A first pick shows every picture; the user narrows it to JPG.
     const QString avatar = sample(QStringLiteral("avatar1"));
-    dialogs.filterAnswers << filters[1];
+    dialogs.filterAnswers << filters[0];
     pickAvatar(QStringLiteral("Image1"), avatar);
     ASSERT_EQ(dialogs.fileRequests.size(), 1);
-    EXPECT_EQ(dialogs.fileRequests[0].selectedFilter, filters[0]);
+    EXPECT_EQ(dialogs.fileRequests[0].selectedFilter, filters[1]);
 
     auto next = nextRun();
     dialogs.fileAnswers << QString();
@@ -130,10 +131,10 @@ TEST_F(RememberedTest, PickersListAllPicturesSecondAndRememberFolderAndFilterEac
     ASSERT_EQ(dialogs.fileRequests.size(), 3);
     // The avatar dialog opens in the folder and with the filter chosen last time...
     EXPECT_EQ(dialogs.fileRequests[1].startName, QFileInfo(avatar).absolutePath());
-    EXPECT_EQ(dialogs.fileRequests[1].selectedFilter, filters[1]);
+    EXPECT_EQ(dialogs.fileRequests[1].selectedFilter, filters[0]);
     // ...the attachment dialog, never used, as on a first run.
     EXPECT_EQ(dialogs.fileRequests[2].startName, QString());
-    EXPECT_EQ(dialogs.fileRequests[2].selectedFilter, filters[0]);
+    EXPECT_EQ(dialogs.fileRequests[2].selectedFilter, filters[1]);
 }
 
 /// The update-check choice of the menu, through a local version server.
@@ -181,7 +182,10 @@ TEST_F(UpdateCheckChoiceTest, SwitchedOffAsksNothingAndEnablesTheTabs) {
 
 TEST(UpdateAddress, ComesFromTheBuildUnlessTheEnvironmentSaysOtherwise) {
     qunsetenv("PICTAVO_UPDATE_URL");
-    EXPECT_EQ(versionFileAddress(), QUrl(QStringLiteral(PICTAVO_UPDATE_URL_DEFAULT)));
+    // A default build has none, or the placeholder that never answers.
+    const QUrl built(QStringLiteral(PICTAVO_UPDATE_URL_DEFAULT));
+    const bool placeholder = built.isEmpty() || built.host() == QStringLiteral("korvane.example");
+    EXPECT_EQ(versionFileAddress(), placeholder ? QUrl() : built);
     qputenv("PICTAVO_UPDATE_URL", "http://127.0.0.1:9/v.txt");
     EXPECT_EQ(versionFileAddress(), QUrl(QStringLiteral("http://127.0.0.1:9/v.txt")));
     qunsetenv("PICTAVO_UPDATE_URL");

@@ -2,6 +2,7 @@
 #include "version_check.h"
 #include "window_fixture.h"
 
+#include <QAction>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -187,11 +188,54 @@ TEST_F(WindowVersionCheck, NewerAnnouncesOpensForumAndEnds) {
     EXPECT_FALSE(window.tabs()->isEnabled());
 }
 
-TEST(VersionAddress, DefaultsToTheMakersSiteAndFollowsTheEnvironment) {
-    qunsetenv("PICTAVO_UPDATE_URL");
-    EXPECT_EQ(versionFileAddress(), QUrl("https://korvane.example/version/main.txt"));
-    qputenv("PICTAVO_UPDATE_URL", "http://127.0.0.1:9/v.txt");
-    EXPECT_EQ(versionFileAddress(), QUrl("http://127.0.0.1:9/v.txt"));
+TEST_F(WindowVersionCheck, WithoutAnAddressTheTabsWorkAtOnceAndNothingIsAsked) {
+    // Unset: the build's own address, which a default build leaves empty (older build trees
+    // keep the placeholder in their cache).
+    const QUrl built(QStringLiteral(PICTAVO_UPDATE_URL_DEFAULT));
+    const bool defaultBuild = built.isEmpty() || built.host() == QStringLiteral("korvane.example");
+    const char* const placeholders[] = {"https://korvane.example/version/main.txt",
+                                        "http://updates.Invalid:8080/version/main.txt"};
+    QList<const char*> addresses(std::begin(placeholders), std::end(placeholders));
+    if (defaultBuild)
+        addresses.prepend(nullptr);
+    for (const char* address : addresses) {
+        SCOPED_TRACE(address ? address : "unset");
+        if (address)
+            qputenv("PICTAVO_UPDATE_URL", address);
+        else
+            qunsetenv("PICTAVO_UPDATE_URL");
+        EXPECT_TRUE(versionFileAddress().isEmpty());
+        dialogs.boxes.clear();
+        Form1 window(dialogs, browser, settings, network);
+        QSignalSpy ended(&window, &Form1::endProgram);
+        EXPECT_EQ(window.runVersionCheck(), VersionVerdict::Kind::NoAddress);
+        EXPECT_TRUE(window.tabs()->isEnabled());
+        EXPECT_EQ(window.statusPanel(2)->text(),
+                  QStringLiteral("未设置更新地址，启动时不检查更新"));
+        EXPECT_TRUE(dialogs.boxes.isEmpty());
+        EXPECT_TRUE(browser.opened.isEmpty());
+        EXPECT_EQ(ended.count(), 0);
+        // The menu entry stays, for a build that has an address.
+        EXPECT_NE(window.findChild<QAction*>(QStringLiteral("gxjc")), nullptr);
+    }
+}
+
+TEST(VersionAddress, FollowsTheEnvironmentAndIgnoresOnlyReservedNames) {
+    const struct {
+        const char* set;
+        QUrl expected;
+    } rows[] = {
+        {"http://127.0.0.1:9/v.txt", QUrl("http://127.0.0.1:9/v.txt")},
+        {"https://updates.korvane.net/version/main.txt",
+         QUrl("https://updates.korvane.net/version/main.txt")},
+        {"https://example.com/version/main.txt", QUrl("https://example.com/version/main.txt")},
+        {"https://korvane.example/version/main.txt", QUrl()},
+        {"https://a.b.INVALID/version/main.txt", QUrl()},
+    };
+    for (const auto& row : rows) {
+        qputenv("PICTAVO_UPDATE_URL", row.set);
+        EXPECT_EQ(versionFileAddress(), row.expected) << row.set;
+    }
     qunsetenv("PICTAVO_UPDATE_URL");
 }
 

@@ -2,6 +2,7 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -79,6 +80,34 @@ TEST_F(WalletPageTest, SaveAsksFirstForAPictureThenWritesTheChosenFile) {
     EXPECT_EQ(LoadPictureFile(first).size(), QSize(450, 800));
     EXPECT_EQ(LoadPictureFile(second).convertToFormat(QImage::Format_RGB32),
               window->page("wallet")->canvas().Image());
+}
+
+TEST_F(WalletPageTest, SaveBoxCanBeToldNotToShowAgainAndTheStatusLineStillNamesTheFile) {
+    QTemporaryDir dir;
+    click("Command2");
+    const QStringList files{dir.filePath("a.png"), dir.filePath("b.png"), dir.filePath("c.png")};
+    dialogs.fileAnswers = files;
+    dialogs.optOutAnswers = {false, true}; // ticked on the second box
+    for (int i = 0; i < 3; ++i) {
+        click("Command9");
+        EXPECT_TRUE(QFile::exists(files[i]));
+        EXPECT_EQ(status(), QStringLiteral("图片已保存到：%1（450×800 像素）")
+                                .arg(QDir::toNativeSeparators(files[i])));
+    }
+    ASSERT_EQ(dialogs.boxes.size(), 2);
+    for (const auto& box : dialogs.boxes) {
+        EXPECT_EQ(box.text, QStringLiteral("图片保存成功"));
+        EXPECT_EQ(box.optOut, QStringLiteral("不再提示"));
+    }
+
+    // The next run remembers it.
+    Form1 next(dialogs, browser, settings, network);
+    next.tabs()->setEnabled(true);
+    next.findChild<QAbstractButton*>(QStringLiteral("Command2"))->click();
+    dialogs.fileAnswers = {dir.filePath("d.png")};
+    next.findChild<QAbstractButton*>(QStringLiteral("Command9"))->click();
+    EXPECT_TRUE(QFile::exists(dir.filePath("d.png")));
+    EXPECT_EQ(dialogs.boxes.size(), 2);
 }
 
 TEST_F(WalletPageTest, FailedSaveShowsTheReasonNotSuccess) {

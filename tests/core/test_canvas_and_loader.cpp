@@ -1,6 +1,7 @@
 #include "canvas.h"
 #include "fonts.h"
 #include "picture_loader.h"
+#include "svg_examination.h"
 #include "test_pictures.h"
 
 #include <QBuffer>
@@ -70,6 +71,100 @@ TEST(LoadPictureFile, UnreadableFilesGiveAnEmptyPicture) {
     EXPECT_TRUE(LoadPictureFile(dir.filePath("does-not-exist.png")).isNull());
     EXPECT_TRUE(LoadPictureFile(QString()).isNull());
     EXPECT_TRUE(LoadPictureFile(dir.path()).isNull()); // a folder
+}
+
+/// An SVG drawing of `width` x `height` around `body`.
+QByteArray svgAround(const QString& body, int width = 60, int height = 60) {
+    return QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" )"
+                          R"(xmlns:xlink="http://www.w3.org/1999/xlink" width="%1" height="%2">)"
+                          "%3</svg>")
+        .arg(width)
+        .arg(height)
+        .arg(body)
+        .toUtf8();
+}
+
+/// An <image> element that holds `bytes` as a data: link.
+QString embedding(const QByteArray& bytes, const char* type = "image/svg+xml") {
+    return QStringLiteral(R"(<image width="20" height="20" xlink:href="data:%1;base64,%2"/>)")
+        .arg(QLatin1String(type), QString::fromLatin1(bytes.toBase64()));
+}
+
+/// `levels` groups in a row, each repeating the one before `fanOut` times with <use>.
+QString repeatedGroups(int levels, int fanOut) {
+    QString body = QStringLiteral(R"(<defs><rect id="g0" width="4" height="4" fill="green"/>)");
+    for (int level = 1; level <= levels; ++level) {
+        body += QStringLiteral(R"(<g id="g%1">)").arg(level);
+        for (int i = 0; i < fanOut; ++i)
+            body += QStringLiteral(R"(<use xlink:href="#g%1" x="%2"/>)").arg(level - 1).arg(i % 3);
+        body += QStringLiteral("</g>");
+    }
+    return body + QStringLiteral(R"(</defs><use xlink:href="#g%1"/>)").arg(levels);
+}
+
+// What an SVG draws is bounded and its own: no file is read through it, however deep the link
+// sits in drawings it embeds, no <use> multiplies the work beyond a budget, and embedded
+// pictures count against the pixel limit with the drawing.
+TEST(LoadPictureFile, SvgDrawingsAreCheckedWithEverythingTheyEmbed) {
+    QTemporaryDir dir;
+    const QString secret =
+        test::writePicture(dir, QStringLiteral("secret.png"), test::solidPicture(Qt::red, 20, 20));
+    const QString fileLink =
+        QStringLiteral(R"(<image width="20" height="20" xlink:href="%1"/>)").arg(secret);
+    const QByteArray smallPng = test::encoded(test::solidPicture(Qt::blue, 8, 8), "PNG");
+    QByteArray nested = svgAround(fileLink);
+    for (int level = 0; level < 2; ++level)
+        nested = svgAround(embedding(nested));
+    QByteArray tooDeep = svgAround(QStringLiteral("<rect width='5' height='5'/>"));
+    for (int level = 0; level <= kMaxSvgNesting; ++level)
+        tooDeep = svgAround(embedding(tooDeep));
+
+    const QString outside = QStringLiteral("SVG 图片引用了外部文件");
+    const QString complex = QStringLiteral("SVG 图片过于复杂");
+    const QString tooLarge = QStringLiteral("图片过大");
+    struct Case {
+        const char* label;
+        QByteArray svg;
+        QString problem; // empty: drawn
+    };
+    const Case cases[] = {
+        {"shapes, <use> and an embedded PNG",
+         svgAround(QStringLiteral(R"(<defs><rect id="r" width="30" height="30"/></defs>)"
+                                  R"(<use xlink:href="#r"/>)") +
+                   embedding(smallPng, "image/png")),
+         {}},
+        {"an embedded drawing of its own shapes",
+         svgAround(embedding(svgAround(QStringLiteral("<circle r='9' cx='9' cy='9'/>")))),
+         {}},
+        {"ten thousand shapes through <use>", svgAround(repeatedGroups(4, 10)), {}},
+        {"a picture from a file", svgAround(fileLink), outside},
+        {"a picture linked by id", svgAround(QStringLiteral(R"(<image xlink:href="#p"/>)")),
+         outside},
+        {"an embedded drawing that links a file", svgAround(embedding(svgAround(fileLink))),
+         outside},
+        {"a file link two embedded drawings deep", nested, outside},
+        {"embedded drawings nested too deep", tooDeep, complex},
+        {"a billion shapes through nested <use>", svgAround(repeatedGroups(9, 10)), complex},
+        {"a <use> that repeats its own group",
+         svgAround(QStringLiteral(R"(<g id="loop"><rect width="2" height="2"/>)"
+                                  R"(<use xlink:href="#loop" x="1"/></g>)")),
+         complex},
+        {"embedded pictures beyond the pixel limit together",
+         svgAround(embedding(pngClaiming(6000, 6000), "image/png") +
+                   embedding(pngClaiming(6000, 6000), "image/png")),
+         tooLarge},
+        {"a drawing at the pixel limit embedding one more picture",
+         svgAround(embedding(smallPng, "image/png"), 8192, 8192), tooLarge},
+        {"an embedded picture beyond the limit inside an embedded drawing",
+         svgAround(embedding(svgAround(embedding(pngClaiming(9000, 9000), "image/png")))),
+         tooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const LoadedPicture loaded = decodePicture(c.svg);
+        EXPECT_EQ(loaded.problem, c.problem);
+        EXPECT_EQ(loaded.image.isNull(), !c.problem.isEmpty());
+    }
 }
 
 int inkPixels(const QString& face, bool bold) {

@@ -18,8 +18,8 @@ const ScreenDef& screen() {
 
 /// The window's defaults with both avatars picked.
 ScreenInput withAvatars(const QString& self, const QString& partner,
-                        const QHash<QString, QString>& more = {}) {
-    QHash<QString, QString> fields = more;
+                        const QMap<QString, QString>& more = {}) {
+    QMap<QString, QString> fields = more;
     fields.insert(QStringLiteral("self_avatar"), self);
     fields.insert(QStringLiteral("partner_avatar"), partner);
     return screen().withDefaults(ScreenInput(fields));

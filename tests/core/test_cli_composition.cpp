@@ -48,6 +48,10 @@ const ComposeCase kComposeCases[] = {
                      "--set attachment_width=3000 --set attachment_height=2000"},
 };
 
+void PrintTo(const ComposeCase& c, std::ostream* out) {
+    *out << c.fields;
+}
+
 class ComposeFiles : public ::testing::TestWithParam<ComposeCase> {};
 
 TEST_P(ComposeFiles, MovedCompositionWithoutItsPicturesRendersLikeTheDirectRender) {

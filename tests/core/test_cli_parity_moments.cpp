@@ -25,14 +25,14 @@ CliRun runCli(const QStringList& arguments) {
 
 QStringList setArguments(const ScreenInput& input) {
     QStringList arguments;
-    for (auto it = input.fields().begin(); it != input.fields().end(); ++it)
+    for (auto it = input.fields.begin(); it != input.fields.end(); ++it)
         arguments << QStringLiteral("--set") << it.key() + u'=' + it.value();
     return arguments;
 }
 
 QString writeFieldsJson(const QTemporaryDir& dir, const ScreenInput& input) {
     QJsonObject object;
-    for (auto it = input.fields().begin(); it != input.fields().end(); ++it)
+    for (auto it = input.fields.begin(); it != input.fields.end(); ++it)
         object.insert(it.key(), it.value());
     return writeBytes(dir, QStringLiteral("fields.json"), QJsonDocument(object).toJson());
 }

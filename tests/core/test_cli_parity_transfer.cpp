@@ -95,12 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TransferCliParity, FailedCheckPrintsPromptExitsOneAndWritesNothing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // Pictures are read as they are given, so the checks need one that reads.
+    const QString avatar =
+        test::writePicture(dir, QStringLiteral("a.png"), test::solidPicture(Qt::red));
     const std::pair<QStringList, QString> cases[] = {
         {{QStringLiteral("chat-transfer"), QStringLiteral("--set"),
-          QStringLiteral("self_avatar=a.png")},
+          QStringLiteral("self_avatar=") + avatar},
          QStringLiteral("请选择收款人的头像")},
-        {{QStringLiteral("pay-transfer"), QStringLiteral("--set"), QStringLiteral("avatar=a.png"),
-          QStringLiteral("--set"), QStringLiteral("amount=10000000000")},
+        {{QStringLiteral("pay-transfer"), QStringLiteral("--set"),
+          QStringLiteral("avatar=") + avatar, QStringLiteral("--set"),
+          QStringLiteral("amount=10000000000")},
          QStringLiteral("位数不得超过10位")},
         {{QStringLiteral("redpacket-card")}, QStringLiteral("请选择您的头像")},
         {{QStringLiteral("redpacket-detail"), QStringLiteral("--set"),

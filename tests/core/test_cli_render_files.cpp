@@ -216,6 +216,103 @@ TEST_F(RenderFiles, BatchesReadFromAnySourceGiveTheBytesOfSingleRenders) {
     }
 }
 
+// Lines that name the same file leave the last one's picture there, and pictures written into a
+// pipe arrive in line order, whatever the number of threads.
+TEST_F(RenderFiles, SharedFilesAndPipesGetThePicturesInLineOrder) {
+    QString lines, piped;
+    constexpr int kLines = 90;
+    for (int i = 1; i <= kLines; ++i) {
+        lines += QStringLiteral(R"({"screen":"wallet","amount":"%1","output":"%2.png"})"
+                                "\n")
+                     .arg(i)
+                     .arg(QChar(u'a' + i % 3));
+        if (i <= 6)
+            piped += QStringLiteral(R"({"screen":"wallet","amount":"%1","output":"/dev/stdout"})"
+                                    "\n")
+                         .arg(i);
+    }
+    write(QStringLiteral("shared.jsonl"), lines.toUtf8());
+    write(QStringLiteral("piped.jsonl"), piped.toUtf8());
+    // The last line that names each file.
+    for (int i = kLines - 2; i <= kLines; ++i)
+        ASSERT_EQ(run(QStringLiteral("$CLI render wallet --set amount=%1 -o last-%2.png")
+                          .arg(i)
+                          .arg(QChar(u'a' + i % 3)))
+                      .exitCode,
+                  0);
+    // Into a pipe (a name without a known extension: BMP), one render after the other.
+    ASSERT_EQ(run(QStringLiteral("for i in 1 2 3 4 5 6; do $CLI render wallet --set amount=$i "
+                                 "-o /dev/stdout; done | cat > piped-singles.bin"))
+                  .exitCode,
+              0);
+    const QByteArray pipedReference = output(QStringLiteral("piped-singles.bin"));
+    ASSERT_FALSE(pipedReference.isEmpty());
+    for (const char* jobs : {"1", "6"}) {
+        SCOPED_TRACE(jobs);
+        const ScriptRun shared = run(
+            QStringLiteral("rm -f a.png b.png c.png; $CLI render --batch shared.jsonl --jobs %1")
+                .arg(jobs));
+        ASSERT_EQ(shared.exitCode, 0) << shared.errors.toStdString();
+        for (const char* name : {"a.png", "b.png", "c.png"}) {
+            const QByteArray bytes = output(QString::fromLatin1(name));
+            EXPECT_FALSE(bytes.isEmpty()) << name;
+            EXPECT_TRUE(bytes == output(QStringLiteral("last-") + name)) << name;
+        }
+        const ScriptRun pipe =
+            run(QStringLiteral("$CLI render --batch piped.jsonl --jobs %1 | cat > piped.bin")
+                    .arg(jobs));
+        ASSERT_EQ(pipe.exitCode, 0) << pipe.errors.toStdString();
+        EXPECT_TRUE(output(QStringLiteral("piped.bin")) == pipedReference);
+    }
+}
+
+// A line may draw a picture that an earlier line of the same batch writes, named the same way
+// or another: it gets the file that line wrote, never the one before it or "not found",
+// whatever the number of jobs.
+TEST_F(RenderFiles, ALineDrawsThePictureAnEarlierLineWrote) {
+    const QByteArray oldPicture = encoded(solidPicture(Qt::blue, 30, 30), "PNG");
+    // Big pictures from the earlier lines, so that they are still being made when the later
+    // lines start.
+    ASSERT_EQ(run(QStringLiteral("$CLI render wallet --scale 3 --set amount=77 -o ref-made.png && "
+                                 "$CLI render wallet --scale 3 --set amount=5 -o ref-fresh.png && "
+                                 R"($CLI render chat-transfer --set self_avatar=ref-made.png )"
+                                 R"(--set "partner_avatar=%1" -o ref-uses.png && )"
+                                 R"($CLI render chat-transfer --set self_avatar=ref-uses.png )"
+                                 R"(--set "partner_avatar=%1" -o ref-chain.png && )"
+                                 R"($CLI render chat-transfer --set self_avatar=ref-fresh.png )"
+                                 R"(--set "partner_avatar=%1" -o ref-fresh-uses.png)")
+                      .arg(avatar_))
+                  .exitCode,
+              0);
+    write(
+        QStringLiteral("jobs.jsonl"),
+        (QStringLiteral(R"({"screen":"wallet","scale":3,"amount":"77","output":"made.png"})"
+                        "\n"
+                        R"({"screen":"wallet","scale":3,"amount":"5","output":"sub/../fresh.png"})"
+                        "\n") +
+         transferLine(QStringLiteral("made.png"), QStringLiteral("uses.png")) + u'\n' +
+         transferLine(QStringLiteral("./uses.png"), QStringLiteral("chain.png")) + u'\n' +
+         transferLine(path(QStringLiteral("fresh.png")), QStringLiteral("fresh-uses.png")))
+            .toUtf8());
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("sub")));
+    for (const char* jobs : {"1", "4", "4", "4"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        // The earlier lines replace an older picture, or make one that is not there yet.
+        for (const char* name : {"uses.png", "chain.png", "fresh.png", "fresh-uses.png"})
+            QFile::remove(path(QString::fromLatin1(name)));
+        write(QStringLiteral("made.png"), oldPicture);
+        const ScriptRun batch =
+            run(QStringLiteral("$CLI render --batch jobs.jsonl --jobs %1").arg(jobs));
+        EXPECT_EQ(batch.exitCode, 0) << batch.errors.toStdString();
+        for (const char* name :
+             {"made.png", "fresh.png", "uses.png", "chain.png", "fresh-uses.png"}) {
+            const QByteArray bytes = output(QString::fromLatin1(name));
+            EXPECT_FALSE(bytes.isEmpty()) << name;
+            EXPECT_TRUE(bytes == output(QStringLiteral("ref-") + name)) << name;
+        }
+    }
+}
+
 // Failed checks, unparsable lines, unreadable pictures and failed saves all carry their line
 // number, in line order whatever the number of threads, and the good lines are written.
 TEST_F(RenderFiles, EveryBatchErrorNamesItsLineInOrder) {

@@ -148,17 +148,17 @@ TEST(CompositionFile, FilesOverTheLimitAreNeitherReadNorWritten) {
     EXPECT_FALSE(QFileInfo::exists(target));
 }
 
-TEST(CompositionFile, ComposerInputDrawsTheKeptPictures) {
-    PageState state = detailState();
-    const StateInput detail = composerInput(state);
-    ASSERT_TRUE(detail.problem.isEmpty());
-    const QImage* avatar = detail.input.directPicture(QStringLiteral("avatar"));
-    ASSERT_NE(avatar, nullptr);
-    EXPECT_EQ(*avatar, decodePicture(pngBytes()).image);
-    EXPECT_EQ(*detail.input.directPicture(QStringLiteral("liker2")), defaultAvatar());
+TEST(CompositionFile, ComposersDrawTheKeptPictures) {
+    const Composition state = detailState();
+    ComposeResult result;
+    EXPECT_EQ(loadPictureField(state, QStringLiteral("avatar"), result),
+              decodePicture(pngBytes()).image);
+    EXPECT_EQ(loadPictureField(state, QStringLiteral("liker2"), result), defaultAvatar());
+    EXPECT_TRUE(result.unreadablePictures.isEmpty());
     // Without bytes the picture is read from its path when drawing, as a picked file is.
-    EXPECT_EQ(detail.input.directPicture(QStringLiteral("attachment")), nullptr);
-    EXPECT_EQ(detail.input.text(QStringLiteral("attachment")), QStringLiteral("/gone/photo.jpg"));
+    EXPECT_TRUE(loadPictureField(state, QStringLiteral("attachment"), result).isNull());
+    ASSERT_EQ(result.unreadablePictures.size(), 1);
+    EXPECT_EQ(result.unreadablePictures[0].path, QStringLiteral("/gone/photo.jpg"));
 }
 
 // Version 1 kept the tab's settings apart as "options"; they open as the fields they are now,

@@ -14,11 +14,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -139,6 +141,71 @@ TEST(FileOutputWriters, RenderAndBatchSurviveEveryFailureAndCrash) {
         };
         writer.write = [&] { return renderHere(args); };
         report(label, test::walkFailuresAndCrashes(writer));
+    }
+}
+
+/// The calls `write` makes, a run of writes as one: how many depends on the size.
+std::vector<fileio::seam::Call> callsOf(const std::function<void()>& write) {
+    test::FileFaults counting;
+    write();
+    std::vector<fileio::seam::Call> calls = test::FileFaults::calls();
+    calls.erase(std::unique(calls.begin(), calls.end(),
+                            [](fileio::seam::Call a, fileio::seam::Call b) {
+                                return a == b && a == fileio::seam::Call::Write;
+                            }),
+                calls.end());
+    return calls;
+}
+
+// The command line and the cache leave flushing to the system, as other command-line tools
+// do; the window's save waits for the disk before the rename and syncs the rename too.
+TEST(FileOutputWriters, OnlyTheWindowsSavesWaitForTheDisk) {
+    using Call = fileio::seam::Call;
+    QTemporaryDir dir;
+    const QImage picture = pictureSaying(QStringLiteral("新 ￥2.00"));
+    const QString target = dir.filePath(QStringLiteral("out.png"));
+    const std::string jobs = dir.filePath(QStringLiteral("jobs.jsonl")).toStdString();
+    {
+        QFile file(QString::fromStdString(jobs));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"screen": "wallet", "amount": "66.00", "output": ")" + target.toUtf8() +
+                   "\"}\n");
+    }
+    const QString name = QStringLiteral("wallet");
+    const CachedTemplate entry{templatePicture(name),
+                               compressPngTemplateRows(templatePicture(name))};
+    const QByteArray key = templateCacheKey(name, "<svg/>", QStringLiteral("WenQuanYi Micro Hei"));
+    const TemplateCache cache(dir.filePath(QStringLiteral("cache")));
+    struct Case {
+        const char* label;
+        std::function<void()> write;
+        bool synced;
+    };
+    const Case cases[] = {
+        {"window picture save", [&] { EXPECT_TRUE(savePicture(picture, target).ok); }, true},
+        {"render",
+         [&] {
+             EXPECT_FALSE(renderHere({"render", "wallet", "-o", target.toStdString()}));
+         },
+         false},
+        {"render --batch",
+         [&] {
+             EXPECT_FALSE(renderHere({"render", "--batch", jobs, "--jobs", "1"}));
+         },
+         false},
+        {"template cache", [&] { EXPECT_TRUE(cache.store(name, key, entry)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(target);
+        QFile::remove(cache.filePath(name, key));
+        std::vector<Call> expected{Call::Open, Call::Write};
+        if (c.synced)
+            expected.push_back(Call::Sync);
+        expected.insert(expected.end(), {Call::Close, Call::Rename});
+        if (c.synced)
+            expected.insert(expected.end(), {Call::OpenFolder, Call::SyncFolder});
+        EXPECT_EQ(callsOf(c.write), expected);
     }
 }
 

@@ -16,8 +16,8 @@ const ScreenDef& screen() {
 }
 
 /// The window's defaults with the avatar picked.
-ScreenInput withAvatar(const QString& avatar, const QHash<QString, QString>& more = {}) {
-    QHash<QString, QString> fields = more;
+ScreenInput withAvatar(const QString& avatar, const QMap<QString, QString>& more = {}) {
+    QMap<QString, QString> fields = more;
     fields.insert(QStringLiteral("avatar"), avatar);
     return screen().withDefaults(ScreenInput(fields));
 }

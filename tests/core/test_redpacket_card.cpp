@@ -15,8 +15,8 @@ const ScreenDef& screen() {
     return test::screenNamed("redpacket-card");
 }
 
-ScreenInput withAvatar(const QString& avatar, const QHash<QString, QString>& more = {}) {
-    QHash<QString, QString> fields = more;
+ScreenInput withAvatar(const QString& avatar, const QMap<QString, QString>& more = {}) {
+    QMap<QString, QString> fields = more;
     fields.insert(QStringLiteral("avatar"), avatar);
     return screen().withDefaults(ScreenInput(fields));
 }

@@ -15,7 +15,7 @@ const ScreenDef& screen() {
     return test::screenNamed("redpacket-detail");
 }
 
-ScreenInput fields(const QHash<QString, QString>& given = {}) {
+ScreenInput fields(const QMap<QString, QString>& given = {}) {
     return screen().withDefaults(ScreenInput(given));
 }
 
@@ -97,7 +97,7 @@ TEST(RedPacketDetailDrawing, FieldsAndCoordinatesMoveTheirTexts) {
     const double nameLine = test::spotLineHeight({QStringLiteral("老婆的红包"), 0, 0, 13});
     const double greetingLine = test::spotLineHeight({kGreeting, 0, 0, 11});
     struct Case {
-        QHash<QString, QString> given;
+        QMap<QString, QString> given;
         QList<TextSpot> expected;
     };
     const QImage bare = test::plainTemplate();

@@ -243,3 +243,83 @@ TEST(SavePicture, FailureKeepsTheExistingFileAndSaysWhy) {
 }
 
 } // namespace
+
+namespace {
+
+/// The names in `folder`, temporaries included.
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// A staged save keeps the old file until its commit, and saves committed in an order other
+// than they were staged end as that order says: the last commit wins, and a save never
+// committed leaves the file and no temporary.
+TEST(StagedSave, FilesChangeOnlyAtCommitInCommitOrder) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("out.png"));
+    ASSERT_TRUE(saveFileBytes("old", target, Durability::Unsynced).ok);
+
+    StagedSave first, second, dropped;
+    ASSERT_TRUE(second.stage("second", target, Durability::Unsynced));
+    ASSERT_TRUE(first.stage("first", target, Durability::Unsynced));
+    ASSERT_TRUE(dropped.stage("dropped", target, Durability::Unsynced));
+    EXPECT_EQ(readAll(target), "old");
+    EXPECT_EQ(entriesOf(dir.path()).size(), 4); // the file and three temporaries
+
+    EXPECT_TRUE(first.commit().ok);
+    EXPECT_EQ(readAll(target), "first");
+    EXPECT_TRUE(second.commit().ok);
+    EXPECT_EQ(readAll(target), "second");
+    { const StagedSave gone = std::move(dropped); }
+    EXPECT_EQ(readAll(target), "second");
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("out.png")});
+    EXPECT_EQ(StagedSave::stagedCount(), 0);
+}
+
+// A failure at staging is reported by commit with the text a direct save gives, and a save
+// that can't be staged (a pipe, or too many staged at once) writes at commit all the same.
+TEST(StagedSave, FailuresAndUnstagedSavesEndAsDirectSaves) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("no/such/folder/x.png"));
+    StagedSave failed;
+    EXPECT_FALSE(failed.stage("bytes", missing, Durability::Unsynced));
+    const SaveOutcome outcome = failed.commit();
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error, saveFileBytes("bytes", missing, Durability::Unsynced).error);
+    StagedSave empty;
+    EXPECT_FALSE(empty.stage({}, dir.filePath(QStringLiteral("e.png")), Durability::Unsynced));
+    EXPECT_FALSE(empty.commit().ok);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("e.png"))));
+
+    // A FIFO: a reader sees nothing before the commit, then the bytes.
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QFile reader(fifo);
+    // Opened for reading and writing, so that neither end waits for the other.
+    ASSERT_TRUE(reader.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+    StagedSave piped;
+    ASSERT_TRUE(piped.stage("piped", fifo, Durability::Unsynced));
+    EXPECT_TRUE(piped.holdsBytes());
+    EXPECT_EQ(reader.bytesAvailable(), 0);
+    ASSERT_TRUE(piped.commit().ok);
+    EXPECT_EQ(reader.read(5), "piped");
+
+    // More saves than may be staged at once: the rest keep their bytes until their commit.
+    std::vector<StagedSave> many(StagedSave::kMaxStaged + 3);
+    for (size_t i = 0; i < many.size(); ++i)
+        ASSERT_TRUE(many[i].stage(QByteArray::number(qulonglong(i)),
+                                  dir.filePath(QStringLiteral("m%1").arg(i)),
+                                  Durability::Unsynced));
+    EXPECT_EQ(StagedSave::stagedCount(), StagedSave::kMaxStaged);
+    EXPECT_FALSE(many.front().holdsBytes());
+    EXPECT_TRUE(many.back().holdsBytes());
+    for (size_t i = 0; i < many.size(); ++i) {
+        ASSERT_TRUE(many[i].commit().ok);
+        EXPECT_EQ(readAll(dir.filePath(QStringLiteral("m%1").arg(i))),
+                  QByteArray::number(qulonglong(i)));
+    }
+    EXPECT_EQ(StagedSave::stagedCount(), 0);
+    EXPECT_EQ(test::temporariesIn(dir.path().toStdString()), std::vector<std::string>{});
+}
+
+} // namespace

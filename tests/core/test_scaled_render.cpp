@@ -4,6 +4,7 @@
 #include "artwork.h"
 #include "canvas.h"
 #include "process_run.h"
+#include "qt_print.h"
 #include "screen.h"
 #include "test_pictures.h"
 

@@ -135,13 +135,8 @@ TEST(StatusBarSignal, FullBarsByDefaultKeepEveryPictureAsItWas) {
         EXPECT_EQ(field->kind, FieldKind::Number);
         EXPECT_FALSE(fieldDescription(*field).isEmpty());
 
-        ScreenInput without = drawableInput(screen);
-        QHash<QString, QString> fields = without.fields();
-        fields.remove(kSignalField);
-        ScreenInput bare(fields);
-        for (const FieldDef& each : screen.fields)
-            if (const QImage* picture = without.directPicture(each.name))
-                bare.setPicture(each.name, *picture);
+        ScreenInput bare = drawableInput(screen);
+        bare.fields.remove(kSignalField);
         const QImage withoutField = render(screen, bare);
         EXPECT_EQ(render(screen, drawableInput(screen)), withoutField);
         EXPECT_EQ(render(screen, drawableInput(screen, QStringLiteral(" 4 "))), withoutField);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qt_print.h"
+
 #include <QProcess>
 #include <QString>
 

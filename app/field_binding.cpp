@@ -1,0 +1,197 @@
+#include "field_binding.h"
+
+#include "artwork.h"
+#include "avatar_box.h"
+#include "picture_loader.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <algorithm>
+
+namespace pictavo {
+
+namespace {
+
+/// Shows a restored picture in its box; the default avatar stands in for one that does not
+/// decode.
+void showRestored(AvatarBox& box, const PictureSource& source) {
+    const QImage picture = sourcePicture(source);
+    if (source.defaultAvatar || picture.isNull())
+        box.setPicture(defaultAvatar());
+    else
+        box.showPicked(source, picture);
+}
+
+} // namespace
+
+bool FieldPictures::isEmpty() const {
+    return std::all_of(held_.cbegin(), held_.cend(), [](const Held& held) {
+        return held.source.path.isEmpty() && !held.source.defaultAvatar;
+    });
+}
+
+void FieldPictures::setPath(const QString& field, const QString& path) {
+    held_.insert(field, Held{PictureSource{path, {}, false}, {}, {}, -1});
+}
+
+void FieldPictures::setPicked(const QString& field, const QString& path, const QByteArray& bytes) {
+    const QFileInfo file(path);
+    held_.insert(field, Held{PictureSource{path, bytes, false},
+                             {},
+                             file.lastModified(),
+                             file.exists() ? file.size() : -1});
+}
+
+void FieldPictures::restore(const QString& field, const PictureSource& source) {
+    held_.insert(field, Held{source, sourcePicture(source), {}, -1});
+}
+
+std::optional<PictureSource> FieldPictures::source(const QString& field) const {
+    const auto it = held_.constFind(field);
+    if (it == held_.constEnd() || (it->source.path.isEmpty() && !it->source.defaultAvatar))
+        return std::nullopt;
+    if (!it->restored.isNull() || it->source.defaultAvatar)
+        return it->source;
+    const QFileInfo file(it->source.path);
+    if (!it->source.bytes.isEmpty() && file.exists() && file.size() == it->size &&
+        file.lastModified() == it->modified)
+        return it->source;
+    const PictureFile current = readPictureFile(it->source.path);
+    PictureSource source{it->source.path, {}, false};
+    if (!current.loaded.image.isNull())
+        source.bytes = current.bytes;
+    return source;
+}
+
+void FieldPictures::giveTo(ScreenInput& input, const QString& field) const {
+    const Held held = held_.value(field);
+    input.set(field, held.source.path);
+    if (!held.restored.isNull())
+        input.setPicture(field, held.restored);
+}
+
+void FieldBinding::bind(const QString& field, QLineEdit* edit) {
+    edit->setProperty(kFieldProperty, field);
+    bindings_.append({field, edit});
+}
+
+void FieldBinding::bind(const QString& field, QPlainTextEdit* edit) {
+    bindings_.append({field, edit});
+}
+
+void FieldBinding::bind(const QString& field, QCheckBox* box, CheckWhenUnset whenUnset) {
+    bindings_.append({field, Check{box, std::move(whenUnset)}});
+}
+
+void FieldBinding::bind(const QString& field, Read read, Write write) {
+    bindings_.append({field, Kept{std::move(read), std::move(write)}});
+}
+
+void FieldBinding::bindPicture(const QString& field, AvatarBox* box) {
+    bindings_.append({field, Picked{box}});
+}
+
+void FieldBinding::bindBoxPicture(const QString& field, AvatarBox* box) {
+    bindings_.append({field, BoxPicture{box}});
+}
+
+bool FieldBinding::has(const QString& field) const {
+    return std::any_of(bindings_.cbegin(), bindings_.cend(),
+                       [&](const Binding& binding) { return binding.field == field; });
+}
+
+void FieldBinding::setText(const Binding& binding, const QString& text) {
+    if (auto* const* line = std::get_if<QLineEdit*>(&binding.control))
+        (*line)->setText(text);
+    else if (auto* const* plain = std::get_if<QPlainTextEdit*>(&binding.control))
+        (*plain)->setPlainText(text);
+    else if (const auto* kept = std::get_if<Kept>(&binding.control))
+        kept->write(text);
+}
+
+std::optional<QString> FieldBinding::textOf(const Binding& binding) {
+    if (auto* const* line = std::get_if<QLineEdit*>(&binding.control))
+        return (*line)->text();
+    if (auto* const* plain = std::get_if<QPlainTextEdit*>(&binding.control))
+        return (*plain)->toPlainText();
+    if (const auto* check = std::get_if<Check>(&binding.control))
+        return boolText(check->box->isChecked());
+    if (const auto* kept = std::get_if<Kept>(&binding.control))
+        return kept->read();
+    return std::nullopt;
+}
+
+void FieldBinding::readInto(ScreenInput& input) const {
+    for (const Binding& binding : bindings_) {
+        if (const std::optional<QString> text = textOf(binding))
+            input.set(binding.field, *text);
+        else if (std::holds_alternative<Picked>(binding.control))
+            pictures_.giveTo(input, binding.field);
+        // The box's picture goes to the composer as it is.
+        else if (const AvatarBox* box = std::get<BoxPicture>(binding.control).box; !box->isEmpty())
+            input.setPicture(binding.field, box->picture());
+    }
+}
+
+void FieldBinding::resetTo(const ScreenDef& screen) {
+    const ScreenInput defaults = screen.withDefaults({});
+    const PageState unset(screen.id);
+    for (const Binding& binding : bindings_) {
+        const QString& field = binding.field;
+        if (const auto* check = std::get_if<Check>(&binding.control)) {
+            check->box->setChecked(check->whenUnset ? check->whenUnset(unset)
+                                                    : isTrueText(defaults.text(field)));
+        } else if (const auto* picked = std::get_if<Picked>(&binding.control)) {
+            pictures_.clear(field);
+            if (picked->box)
+                picked->box->setPicture(defaultAvatar());
+        } else if (const auto* shown = std::get_if<BoxPicture>(&binding.control)) {
+            shown->box->clear();
+        } else {
+            setText(binding, defaults.text(field));
+        }
+    }
+}
+
+void FieldBinding::saveTo(PageState& state) const {
+    for (const Binding& binding : bindings_) {
+        std::optional<PictureSource> picture;
+        if (const std::optional<QString> text = textOf(binding))
+            state.fields.insert(binding.field, *text);
+        else if (std::holds_alternative<Picked>(binding.control))
+            picture = pictures_.source(binding.field);
+        else
+            picture = std::get<BoxPicture>(binding.control).box->source();
+        if (picture)
+            state.pictures.insert(binding.field, *picture);
+    }
+}
+
+void FieldBinding::restoreFrom(const PageState& state) {
+    for (const Binding& binding : bindings_) {
+        const QString& field = binding.field;
+        if (const auto* check = std::get_if<Check>(&binding.control)) {
+            const QString value = state.fields.value(field);
+            if (!value.isEmpty())
+                check->box->setChecked(isTrueText(value));
+            else if (check->whenUnset)
+                check->box->setChecked(check->whenUnset(state));
+        } else if (const auto* picked = std::get_if<Picked>(&binding.control)) {
+            const auto it = state.pictures.constFind(field);
+            if (it == state.pictures.constEnd())
+                continue;
+            pictures_.restore(field, *it);
+            if (picked->box)
+                showRestored(*picked->box, *it);
+        } else if (const auto* shown = std::get_if<BoxPicture>(&binding.control)) {
+            if (const auto it = state.pictures.constFind(field); it != state.pictures.constEnd())
+                showRestored(*shown->box, *it);
+        } else if (const auto it = state.fields.constFind(field); it != state.fields.constEnd()) {
+            setText(binding, *it);
+        }
+    }
+}
+
+} // namespace pictavo

@@ -1,0 +1,77 @@
+// The pages' bindings: every field of a screen shows in a control of its page, and resetting,
+// undoing and restoring a state reach every one of them alike.
+#include "test_pages_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+
+using namespace pictavo;
+using pictavo::test::PagesTest;
+
+namespace {
+
+class FieldBindings : public PagesTest {
+protected:
+    static void settle() { QApplication::processEvents(); }
+    QList<ScreenPage*> pages() const { return window->findChildren<ScreenPage*>(); }
+};
+
+TEST_F(FieldBindings, EveryFieldOfTheScreensTableHasItsControl) {
+    ASSERT_EQ(pages().size(), allScreens().size());
+    for (ScreenPage* page : pages())
+        for (const FieldDef& field : page->screen().fields)
+            EXPECT_TRUE(page->showsField(field.name))
+                << page->screen().id.toStdString() << " " << field.name.toStdString();
+}
+
+// Every text and yes/no field of every page set to a value of its own: the state has them all,
+// a reset brings back the start-up values, and the state put back shows every value again.
+TEST_F(FieldBindings, StateResetAndRestoreReachEveryTextAndChoice) {
+    for (ScreenPage* page : pages()) {
+        const ScreenDef& screen = page->screen();
+        SCOPED_TRACE(screen.id.toStdString());
+        const PageState start = page->state();
+        int n = 1;
+        for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+            edit->setText(QString::number(7000 + n++));
+        for (QPlainTextEdit* edit : page->findChildren<QPlainTextEdit*>())
+            edit->setPlainText(QStringLiteral("第%1行\n第二行").arg(n++));
+        for (QCheckBox* box : page->findChildren<QCheckBox*>())
+            box->setChecked(!box->isChecked());
+        const PageState edited = page->state();
+
+        for (const FieldDef& field : screen.fields) {
+            if (field.kind == FieldKind::Picture)
+                continue;
+            ASSERT_TRUE(edited.fields.contains(field.name)) << field.name.toStdString();
+            // The window's lock reference is no control's text: a pick or a click sets it.
+            if (!field.name.startsWith(QStringLiteral("attachment_reference")))
+                EXPECT_NE(edited.fields.value(field.name), start.fields.value(field.name))
+                    << field.name.toStdString();
+        }
+
+        page->reset();
+        EXPECT_EQ(page->state(), start);
+        page->setState(edited);
+        EXPECT_EQ(page->state(), edited);
+    }
+}
+
+// Undo takes back an edit of any bound control, the status bar's boxes too.
+TEST_F(FieldBindings, UndoTakesBackTheStatusBarsBoxes) {
+    for (ScreenPage* page : pages()) {
+        const ScreenDef& screen = page->screen();
+        SCOPED_TRACE(screen.id.toStdString());
+        QLineEdit* battery = page->fieldEdit(kBatteryField);
+        ASSERT_NE(battery, nullptr);
+        const QString before = battery->text();
+        battery->setText(QStringLiteral("15"));
+        settle();
+        page->undo();
+        settle();
+        EXPECT_EQ(battery->text(), before);
+        EXPECT_EQ(page->readInput().text(kBatteryField), before);
+    }
+}
+
+} // namespace
