@@ -54,6 +54,7 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     beside->setSpacing(4);
     beside->addLayout(form::row({avatarHint, form::Spare{kRight}}));
     beside->addLayout(form::row({pickCoverButton, 12, useDefaultCover}));
+    beside->addStretch(1);
     auto* avatarColumn = new QVBoxLayout;
     avatarColumn->setContentsMargins(0, 0, 0, 0);
     avatarColumn->addSpacing(4);
