@@ -353,6 +353,19 @@ void Form1::buildUpdateCheckToggle(QMenu* menu) {
     toggle->setChecked(context_.settings->read(setting::checkForUpdates).toBool());
     connect(toggle, &QAction::toggled, this,
             [this](bool on) { context_.settings->write(setting::checkForUpdates, on); });
+
+    // The way back after "不再提示" in the save box.
+    QAction* saveBox = menu->addAction(QString());
+    ui::setText(saveBox, QT_TRANSLATE_NOOP("Window", "保存后弹出提示框"));
+    saveBox->setObjectName(QStringLiteral("bcts"));
+    saveBox->setCheckable(true);
+    connect(saveBox, &QAction::toggled, this,
+            [this](bool on) { context_.settings->write(setting::confirmSaves, on); });
+    const auto show = [this, saveBox] {
+        saveBox->setChecked(context_.settings->read(setting::confirmSaves).toBool());
+    };
+    show();
+    connect(menu, &QMenu::aboutToShow, this, show);
 }
 
 void Form1::connectKeyboard(ScreenPage* page) {
