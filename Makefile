@@ -17,7 +17,7 @@ build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The window and what it reads at run time (skin, translations), without the command line, the
-# tests and the benchmarks: a first start waits for a quarter of the tree.
+# tests and the benchmarks: a first start waits for a third of the build steps.
 window: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target pictavo
 

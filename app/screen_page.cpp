@@ -331,6 +331,20 @@ void ScreenPage::refreshPreview(Draw why) {
     withdrawPrompt();
 }
 
+void ScreenPage::redrawShown() {
+    if (!drawn_)
+        return;
+    // The same fields passed their checks when they were drawn.
+    const Rendering rendering = context_.renders.render(*screen_, generatedInput_);
+    if (!rendering.ok())
+        return;
+    drawnLayout_ = rendering.result.layout;
+    if (preview_ && preview_->source() == this) {
+        preview_->setPicture(*rendering.picture, drawnLayout_);
+        preview_->setOutOfDate(stale_);
+    }
+}
+
 void ScreenPage::showInPreview() {
     if (!preview_)
         return;

@@ -79,6 +79,9 @@ public:
     /// Draws the fields as they stand into the preview now: a failed check leaves the last good
     /// picture, marked out of date, and shows the prompt while the page is in front.
     void refreshPreview(Draw why = Draw::Edit);
+    /// Draws the page's last picture again from the fields it was drawn from, after a change
+    /// that every picture carries (the mark); the preview shows it where it showed the old one.
+    void redrawShown();
     /// Puts the page's last drawing, or nothing, into its preview; for a preview that pages share
     /// when this one comes to the front.
     void showInPreview();

@@ -32,7 +32,7 @@ QByteArray renderUsage() {
                "Cli",
                "用法：pictavo-cli render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] "
                "-o 输出\n"
-               "                         [--layout 文件.json]\n"
+               "                         [--layout 文件.json] [--watermark 文字]\n"
                "      pictavo-cli render 文件.pictavo [--set 名称=值]... [--fields 文件.json] "
                "[--scale N] -o 输出\n"
                "      pictavo-cli render --batch 文件.jsonl|- [--jobs N]\n"
@@ -45,6 +45,8 @@ QByteArray renderUsage() {
                "（未给 --jobs 时用全部核心）。\n"
                "--layout（批量的一行里为 \"layout\"）另外写出每段文字和每张图片画在哪里：\n"
                "它的种类、它取自的字段和它以像素计的方框。\n"
+               "--watermark（批量的一行里为 \"watermark\"）把一段文字半透明地斜着写在图片中央，\n"
+               "例如“示例”，让人一看就知道这是样图。\n"
                "`pictavo-cli screens` 列出各画面及其字段。\n")
         .toUtf8();
 }
@@ -142,7 +144,7 @@ bool parseJobs(const QString& text, int& jobs) {
 
 /// What `render` and `compose` were asked on their command line.
 struct CommandOptions {
-    QString screenId, output, fieldsFile, batchFile, layoutFile;
+    QString screenId, output, fieldsFile, batchFile, layoutFile, watermark;
     QList<QPair<QString, QString>> sets;
     int jobs = QThread::idealThreadCount();
     int scale = 1;
@@ -191,6 +193,9 @@ QString parseCommandOptions(int argc, char** argv, bool renderOnly, CommandOptio
         } else if (is(nullptr, "--layout", true)) {
             if (!next(options.layoutFile))
                 return QCoreApplication::translate("Cli", "--layout 需要一个文件名");
+        } else if (is(nullptr, "--watermark", true)) {
+            if (!next(options.watermark) || options.watermark.trimmed().isEmpty())
+                return QCoreApplication::translate("Cli", "--watermark 需要一段文字");
         } else if (is(nullptr, "--batch", true)) {
             if (!next(options.batchFile))
                 return QCoreApplication::translate("Cli", "--batch 需要一个文件名");
@@ -239,6 +244,9 @@ int runRenderCommand(int argc, char** argv) {
         if (options.scaleGiven)
             return usageError(QCoreApplication::translate(
                 "Cli", "--batch 的放大倍数取自它的每一行（\"scale\"）"));
+        if (!options.watermark.isEmpty())
+            return usageError(QCoreApplication::translate(
+                "Cli", "--batch 的水印取自它的每一行（\"watermark\"）"));
         return runBatch(options.batchFile, options.jobs);
     }
     if (options.jobsGiven)
@@ -248,6 +256,7 @@ int runRenderCommand(int argc, char** argv) {
     // A screen and a composition file go the same way from here: the composition they name,
     // the fields laid over it, one render.
     RenderRequest request{nullptr, {}, options.output, options.scale, options.layoutFile};
+    request.watermark = options.watermark;
     if (RequestProblem problem = namedComposition(options.screenId, request); !problem.ok())
         return problem.usage ? usageError(problem.message) : failure(problem.message);
     if (options.output.isEmpty())
@@ -277,10 +286,11 @@ int runComposeCommand(int argc, char** argv) {
         return composeUsageError(QCoreApplication::translate("Cli", "缺少 -o 文件.pictavo"));
 
     // Every text field, so that the file draws the same if the defaults ever change.
-    RenderRequest request{screen, Composition(screen->id), options.output, 1, {}};
-    for (const FieldDef& field : screen->fields)
-        if (field.kind != FieldKind::Picture)
-            request.composition.set(field.name, field.defaultValue);
+    RenderRequest request{
+        screen, screen->withDefaults(Composition(screen->id)), options.output, 1, {}};
+    for (const FieldDef& field : shownFields(*screen))
+        if (field.kind == FieldKind::Picture)
+            request.composition.fields.remove(field.name);
     if (RequestProblem problem = applyFieldOptions(options.fieldsFile, options.sets, request);
         !problem.ok()) {
         if (problem.usage)
@@ -299,22 +309,55 @@ int runComposeCommand(int argc, char** argv) {
     return 0;
 }
 
+namespace {
+
+QString kindText(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Picture:
+        return QCoreApplication::translate("Cli", "图片文件");
+    case FieldKind::Number:
+        return QCoreApplication::translate("Cli", "数字");
+    case FieldKind::Bool:
+        return QCoreApplication::translate("Cli", "true 或 false");
+    case FieldKind::List:
+        return QCoreApplication::translate("Cli", "列表");
+    case FieldKind::Text:
+        break;
+    }
+    return QCoreApplication::translate("Cli", "文字");
+}
+
+void printField(QTextStream& out, const FieldDef& field, const QString& indent) {
+    out << indent << field.name << "  [" << kindText(field.kind) << "]  ";
+    if (field.kind == FieldKind::List)
+        out << QCoreApplication::translate("Cli", "画出前 %1 项").arg(field.shownEntries);
+    else
+        out << QCoreApplication::translate("Cli", "默认值：“%1”").arg(field.defaultValue);
+    if (!field.description.isEmpty())
+        out << "  " << fieldDescription(field);
+    out << "\n";
+}
+
+} // namespace
+
 int runScreensCommand(int, char**) {
     QTextStream out(stdout);
     for (const ScreenDef& screen : allScreens()) {
         out << screen.id << "  (" << screenTitle(screen) << ")\n";
         for (const FieldDef& field : screen.fields) {
-            const QString kind =
-                field.kind == FieldKind::Picture ? QCoreApplication::translate("Cli", "图片文件")
-                : field.kind == FieldKind::Number ? QCoreApplication::translate("Cli", "数字")
-                : field.kind == FieldKind::Bool
-                    ? QCoreApplication::translate("Cli", "true 或 false")
-                    : QCoreApplication::translate("Cli", "文字");
-            out << "    " << field.name << "  [" << kind << "]  "
-                << QCoreApplication::translate("Cli", "默认值：“%1”").arg(field.defaultValue);
-            if (!field.description.isEmpty())
-                out << "  " << fieldDescription(field);
-            out << "\n";
+            printField(out, field, QStringLiteral("    "));
+            if (field.kind != FieldKind::List)
+                continue;
+            // Each entry's fields, and the names that set one entry's field alone.
+            out << "      " << QCoreApplication::translate("Cli", "每项：") << "\n";
+            for (const FieldDef& part : field.group) {
+                printField(out, part, QStringLiteral("        "));
+                out << "          "
+                    << QCoreApplication::translate("Cli",
+                                                   "第 N 项的这一字段也可写作 %1（N 从 0 起）")
+                           .arg(part.entryName.arg(QStringLiteral("N")))
+                    << "\n";
+            }
         }
     }
     return 0;

@@ -62,11 +62,17 @@ RequestProblem namedComposition(const QString& screenOrFile, RenderRequest& requ
 
 namespace {
 
-/// A batch line's "output" (required) and "scale" (1 unless given).
+/// A batch line's "output" (required), "scale" (1 unless given) and "watermark" (none unless
+/// given).
 QString readOutputAndScale(const QJsonObject& object, RenderRequest& request) {
     request.output = object.value(QStringLiteral("output")).toString();
     if (request.output.isEmpty())
         return QCoreApplication::translate("Cli", "缺少“output”");
+    if (const QJsonValue mark = object.value(QStringLiteral("watermark")); !mark.isUndefined()) {
+        request.watermark = mark.toString();
+        if (!mark.isString() || request.watermark.trimmed().isEmpty())
+            return QCoreApplication::translate("Cli", "“watermark”必须是一段文字");
+    }
     if (const QJsonValue scale = object.value(QStringLiteral("scale")); !scale.isUndefined())
         return parseScale(scale, request.scale);
     return {};
@@ -106,13 +112,15 @@ QString parseBatchLine(const QByteArray& line, RenderRequest& request) {
     return setJsonFields(request.composition, *request.screen, object,
                          {QStringLiteral("composition"), QStringLiteral("screen"),
                           QStringLiteral("output"), QStringLiteral("scale"),
-                          QStringLiteral("layout")})
+                          QStringLiteral("layout"), QStringLiteral("watermark")})
         .message;
 }
 
 RenderedPicture renderPicture(RenderSession& session, const RenderRequest& request,
                               bool manyPictures) {
     const ScreenDef& screen = *request.screen;
+    // The session is the worker's: a line without a mark must not keep the last line's.
+    session.setWatermark(request.watermark);
     const Rendering rendering =
         session.render(screen, screen.withDefaults(request.composition), request.scale);
     const ComposeResult& result = rendering.result;

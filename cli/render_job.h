@@ -26,6 +26,8 @@ struct RenderRequest {
     int scale = 1;
     /// Where to write the picture's layout as JSON; empty: no layout.
     QString layoutOutput;
+    /// A mark drawn across the picture (drawWatermark); empty: none.
+    QString watermark = {};
 };
 
 /// A --scale argument or a batch line's "scale": a whole number from 1 to 3. Returns an error
@@ -71,8 +73,8 @@ RequestProblem namedComposition(const QString& screenOrFile, RenderRequest& requ
 bool namesComposition(const QString& argument);
 
 /// A batch line: a JSON object with "screen" or "composition" (a composition file), "output",
-/// optionally "scale" and "layout", and field values. Returns an error text, or an empty one when
-/// `request` was filled in.
+/// optionally "scale", "layout" and "watermark", and field values. Returns an error text, or an
+/// empty one when `request` was filled in.
 QString parseBatchLine(const QByteArray& line, RenderRequest& request);
 
 } // namespace pictavo::cli

@@ -7,6 +7,7 @@
 #include "glyph_outlines.h"
 #include "picture_memory.h"
 #include "text_coverage.h"
+#include "watermark.h"
 
 #include <QDataStream>
 #include <QFontMetricsF>
@@ -90,6 +91,10 @@ void Canvas::Cls() {
     keptText_.beginRun();
     keptPictures_.beginRun();
     endItem();
+}
+
+void Canvas::drawMark(const QString& text) {
+    drawWatermark(image_, text, scale_);
 }
 
 void Canvas::beginItem(const QString& name, const QStringList& fields, const QString& xField,

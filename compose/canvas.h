@@ -149,6 +149,9 @@ public:
     void beginItem(const QString& name, const QStringList& fields = {}, const QString& xField = {},
                    const QString& yField = {}, QPointF fieldOffset = {});
     void endItem();
+    /// Draws `text` across the whole picture as a mock-up's mark (drawWatermark), over
+    /// everything drawn; not an item of the layout.
+    void drawMark(const QString& text);
     /// What was drawn since the last Cls(), in drawing order.
     const QList<LayoutItem>& layout() const { return layout_; }
 

@@ -26,8 +26,11 @@ void RenderSession::release(const ScreenDef& screen, int scale) {
 Rendering RenderSession::render(const ScreenDef& screen, const ScreenInput& input, int scale) {
     Canvas& target = canvas(screen, scale);
     Rendering rendering{renderScreen(screen, input, target), nullptr};
-    if (rendering.ok())
-        rendering.picture = &target.Image();
+    if (!rendering.ok())
+        return rendering;
+    if (!watermark_.isEmpty())
+        target.drawMark(watermark_);
+    rendering.picture = &target.Image();
     return rendering;
 }
 

@@ -32,9 +32,14 @@ public:
     RenderSession& operator=(const RenderSession&) = delete;
 
     /// Draws `input` (the complete fields: lay them over the defaults first) for `screen` at
-    /// `scale`. Every render starts from the same drawing state, so equal fields give equal
-    /// pictures whatever was drawn before, at every scale and on every route.
+    /// `scale`, with the session's mark over it. Every render starts from the same drawing
+    /// state, so equal fields give equal pictures whatever was drawn before, at every scale and
+    /// on every route.
     Rendering render(const ScreenDef& screen, const ScreenInput& input, int scale = 1);
+
+    /// A mark drawn across every picture rendered from now on (drawWatermark); empty: none.
+    void setWatermark(const QString& text) { watermark_ = text; }
+    const QString& watermark() const { return watermark_; }
 
     /// The screen's canvas at `scale`, made from its template on first use; it holds the last
     /// picture rendered there.
@@ -46,6 +51,7 @@ public:
 
 private:
     std::map<std::pair<QString, int>, std::unique_ptr<Canvas>> canvases_;
+    QString watermark_;
 };
 
 } // namespace pictavo

@@ -499,38 +499,6 @@ picture files&apos; contents, so that it renders the same after they are moved o
         <translation>%1 is a composition of screen &quot;%2&quot;, not &quot;%3&quot;</translation>
     </message>
     <message>
-        <source>用法：pictavo-cli render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
-                         [--layout 文件.json]
-      pictavo-cli render 文件.pictavo [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
-      pictavo-cli render --batch 文件.jsonl|- [--jobs N]
-输出格式由输出文件的扩展名决定：.png、.jpg/.jpeg，其余一律为 BMP。
---scale 为 1、2 或 3，分别画出 450x800、900x1600 或 1350x2400 的图片（默认 1）。
-工程文件（.pictavo，由窗口或 `compose` 保存）给出画面及其字段；
---set 和 --fields 可以改动它们。
-批量模式从文件（或用 - 表示的标准输入）每行读取一个 JSON 对象（&quot;screen&quot; 或
-&quot;composition&quot;、&quot;output&quot;、可选的 &quot;scale&quot; 和各字段），用 N 个线程绘制
-（未给 --jobs 时用全部核心）。
---layout（批量的一行里为 &quot;layout&quot;）另外写出每段文字和每张图片画在哪里：
-它的种类、它取自的字段和它以像素计的方框。
-`pictavo-cli screens` 列出各画面及其字段。
-</source>
-        <translation>usage: pictavo-cli render SCREEN [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
-                          [--layout FILE.json]
-       pictavo-cli render FILE.pictavo [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
-       pictavo-cli render --batch FILE.jsonl|- [--jobs N]
-The output format follows OUT&apos;s extension: .png, .jpg/.jpeg, anything else BMP.
---scale 1, 2 or 3 makes a 450x800, 900x1600 or 1350x2400 picture (1 unless given).
-A composition (.pictavo, from the window or `compose`) gives the screen and its fields;
---set and --fields change them.
-A batch reads one JSON object per line (&quot;screen&quot; or &quot;composition&quot;, &quot;output&quot;,
-optionally &quot;scale&quot;, and fields) from a file or, with -, standard input, on N threads
-(all cores unless --jobs says otherwise).
---layout (a batch line: &quot;layout&quot;) also writes where each text and picture landed:
-its kind, the fields it comes from and its box in pixels.
-`pictavo-cli screens` lists the screens and their fields.
-</translation>
-    </message>
-    <message>
         <source>--layout 需要一个文件名</source>
         <translation>--layout needs a file name</translation>
     </message>
@@ -545,6 +513,82 @@ its kind, the fields it comes from and its box in pixels.
     <message>
         <source>true 或 false</source>
         <translation>true or false</translation>
+    </message>
+    <message>
+        <source>用法：pictavo-cli render 画面 [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
+                         [--layout 文件.json] [--watermark 文字]
+      pictavo-cli render 文件.pictavo [--set 名称=值]... [--fields 文件.json] [--scale N] -o 输出
+      pictavo-cli render --batch 文件.jsonl|- [--jobs N]
+输出格式由输出文件的扩展名决定：.png、.jpg/.jpeg，其余一律为 BMP。
+--scale 为 1、2 或 3，分别画出 450x800、900x1600 或 1350x2400 的图片（默认 1）。
+工程文件（.pictavo，由窗口或 `compose` 保存）给出画面及其字段；
+--set 和 --fields 可以改动它们。
+批量模式从文件（或用 - 表示的标准输入）每行读取一个 JSON 对象（&quot;screen&quot; 或
+&quot;composition&quot;、&quot;output&quot;、可选的 &quot;scale&quot; 和各字段），用 N 个线程绘制
+（未给 --jobs 时用全部核心）。
+--layout（批量的一行里为 &quot;layout&quot;）另外写出每段文字和每张图片画在哪里：
+它的种类、它取自的字段和它以像素计的方框。
+--watermark（批量的一行里为 &quot;watermark&quot;）把一段文字半透明地斜着写在图片中央，
+例如“示例”，让人一看就知道这是样图。
+`pictavo-cli screens` 列出各画面及其字段。
+</source>
+        <translation>usage: pictavo-cli render SCREEN [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
+                          [--layout FILE.json] [--watermark TEXT]
+       pictavo-cli render FILE.pictavo [--set NAME=VALUE]... [--fields FILE.json] [--scale N] -o OUT
+       pictavo-cli render --batch FILE.jsonl|- [--jobs N]
+The output format follows OUT&apos;s extension: .png, .jpg/.jpeg, anything else BMP.
+--scale 1, 2 or 3 makes a 450x800, 900x1600 or 1350x2400 picture (1 unless given).
+A composition (.pictavo, from the window or `compose`) gives the screen and its fields;
+--set and --fields change them.
+A batch reads one JSON object per line (&quot;screen&quot; or &quot;composition&quot;, &quot;output&quot;,
+optionally &quot;scale&quot;, and fields) from a file or, with -, standard input, on N threads
+(all cores unless --jobs says otherwise).
+--layout (a batch line: &quot;layout&quot;) also writes where each text and picture landed:
+its kind, the fields it comes from and its box in pixels.
+--watermark (a batch line: &quot;watermark&quot;) writes a text such as &quot;MOCK-UP&quot; across the middle
+of the picture, translucent and slanted, so that anyone sees it is a sample.
+`pictavo-cli screens` lists the screens and their fields.
+</translation>
+    </message>
+    <message>
+        <source>--watermark 需要一段文字</source>
+        <translation>--watermark needs a text</translation>
+    </message>
+    <message>
+        <source>--batch 的水印取自它的每一行（&quot;watermark&quot;）</source>
+        <translation>--batch takes the mark from each of its lines (&quot;watermark&quot;)</translation>
+    </message>
+    <message>
+        <source>“watermark”必须是一段文字</source>
+        <translation>&quot;watermark&quot; must be a text</translation>
+    </message>
+    <message>
+        <source>列表</source>
+        <translation>list</translation>
+    </message>
+    <message>
+        <source>画出前 %1 项</source>
+        <translation>the first %1 entries are drawn</translation>
+    </message>
+    <message>
+        <source>每项：</source>
+        <translation>each entry:</translation>
+    </message>
+    <message>
+        <source>第 N 项的这一字段也可写作 %1（N 从 0 起）</source>
+        <translation>this field of entry N can also be set as %1 (N counts from 0)</translation>
+    </message>
+    <message>
+        <source>列表“%1”只能是 JSON 数组</source>
+        <translation>the list &quot;%1&quot; must be a JSON array</translation>
+    </message>
+    <message>
+        <source>列表“%1”的第 %2 项不是对象</source>
+        <translation>entry %2 of the list &quot;%1&quot; is not an object</translation>
+    </message>
+    <message>
+        <source>列表“%1”的项没有字段“%2”</source>
+        <translation>the entries of the list &quot;%1&quot; have no field &quot;%2&quot;</translation>
     </message>
 </context>
 <context>
@@ -812,6 +856,34 @@ its kind, the fields it comes from and its box in pixels.
         <source>%1 不是普通文件</source>
         <translation>%1 is not a regular file</translation>
     </message>
+    <message>
+        <source>“lists”不是对象</source>
+        <translation>&quot;lists&quot; is not an object</translation>
+    </message>
+    <message>
+        <source>画面“%1”没有列表“%2”</source>
+        <translation>the screen &quot;%1&quot; has no list &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>列表“%1”不是数组</source>
+        <translation>the list &quot;%1&quot; is not an array</translation>
+    </message>
+    <message>
+        <source>列表“%1”的第 %2 项</source>
+        <translation>entry %2 of the list &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1不是对象</source>
+        <translation>%1 is not an object</translation>
+    </message>
+    <message>
+        <source>%1没有文字字段“%2”</source>
+        <translation>%1 has no text field &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1没有图片字段“%2”</source>
+        <translation>%1 has no picture field &quot;%2&quot;</translation>
+    </message>
 </context>
 <context>
     <name>Screens</name>
@@ -890,26 +962,6 @@ its kind, the fields it comes from and its box in pixels.
     <message>
         <source>发表时间</source>
         <translation>when it was posted</translation>
-    </message>
-    <message>
-        <source>第 %1 位点赞人的头像</source>
-        <translation>avatar of liker %1</translation>
-    </message>
-    <message>
-        <source>第 %1 条评论的评论人头像</source>
-        <translation>avatar of the writer of comment %1</translation>
-    </message>
-    <message>
-        <source>第 %1 条评论的评论人</source>
-        <translation>writer of comment %1</translation>
-    </message>
-    <message>
-        <source>第 %1 条评论的时间</source>
-        <translation>time of comment %1</translation>
-    </message>
-    <message>
-        <source>第 %1 条评论的内容</source>
-        <translation>text of comment %1</translation>
     </message>
     <message>
         <source>畅聊名的横坐标，1/15 像素，越大越靠右</source>
@@ -1062,6 +1114,34 @@ its kind, the fields it comes from and its box in pixels.
     <message>
         <source>用户头像</source>
         <translation>the user&apos;s own avatar</translation>
+    </message>
+    <message>
+        <source>点赞人，每位一张头像；依次画出前 8 位，空的不占位置</source>
+        <translation>likers, one avatar each; the first 8 are drawn in order, an empty one takes no place</translation>
+    </message>
+    <message>
+        <source>点赞人的头像</source>
+        <translation>the liker’s avatar</translation>
+    </message>
+    <message>
+        <source>评论；依次画出前 4 条，第一条总会画出，之后的有头像才画</source>
+        <translation>comments; the first 4 are drawn in order, the first always, a later one only with an avatar</translation>
+    </message>
+    <message>
+        <source>评论人头像</source>
+        <translation>the commenter’s avatar</translation>
+    </message>
+    <message>
+        <source>评论人</source>
+        <translation>the commenter</translation>
+    </message>
+    <message>
+        <source>评论的时间</source>
+        <translation>when it was commented</translation>
+    </message>
+    <message>
+        <source>评论的内容</source>
+        <translation>text of the comment</translation>
     </message>
 </context>
 <context>
@@ -1609,6 +1689,18 @@ Click OK to open the official forum.</translation>
     <message>
         <source>图片已复制（%1×%2 像素）</source>
         <translation>Picture copied (%1×%2 pixels)</translation>
+    </message>
+    <message>
+        <source>示例</source>
+        <translation>MOCK-UP</translation>
+    </message>
+    <message>
+        <source>图片加水印“示例”</source>
+        <translation>Mark Pictures &quot;MOCK-UP&quot;</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 不是普通文件：本次不读取它，改动的设置也不会保存</source>
+        <translation>The settings file %1 is not a regular file: it is not read this time, and changed settings are not saved</translation>
     </message>
 </context>
 </TS>

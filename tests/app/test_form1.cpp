@@ -73,6 +73,7 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrder) {
                                                "放大预览",
                                                "缩小预览",
                                                "预览适合窗口",
+                                               "图片加水印“示例”",
                                                "-",
                                                "保存工程",
                                                "打开工程",

@@ -1,0 +1,87 @@
+#include "watermark.h"
+
+#include "canvas.h"
+#include "fonts.h"
+#include "glyph_outlines.h"
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace pictavo {
+
+namespace {
+
+/// The size the letters are laid out at, and the largest they are drawn at, in canvas pixels.
+constexpr int kLayoutEmPx = 100;
+constexpr double kLargestEmPx = 96;
+/// How much of the diagonal a long text may take.
+constexpr double kDiagonalShare = 0.72;
+
+/// The text's outline at kLayoutEmPx, from the face files themselves, so that the mark's pixels
+/// do not depend on what the process drew before (as with the canvas's texts).
+QPainterPath outlineOf(const QString& text, const QPaintDevice* device) {
+    QFont font(resolveFontFamily(QStringLiteral("微软雅黑")));
+    font.setPixelSize(kLayoutEmPx);
+    font.setBold(true);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return {};
+    }
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    QPainterPath outline;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont face = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            outline.addPath(glyphOutline(face, glyphs[i]).translated(positions[i]));
+    }
+    return outline;
+}
+
+} // namespace
+
+void drawWatermark(QImage& picture, const QString& text, int scale) {
+    const QString line = text.simplified();
+    if (line.isEmpty() || picture.isNull())
+        return;
+    const QPainterPath outline = outlineOf(line, &picture);
+    const QRectF box = outline.boundingRect();
+    if (box.isEmpty())
+        return;
+    const double width = kCanvasWidthPx, height = kCanvasHeightPx;
+    const double diagonal = std::hypot(width, height);
+    const double size =
+        std::min(kLargestEmPx / kLayoutEmPx, kDiagonalShare * diagonal / box.width());
+    const double rising = -std::atan2(height, width) * 180 / std::numbers::pi;
+    QTransform turn;
+    turn.rotate(rising);
+    turn.scale(size, size);
+    QPainterPath mark = turn.map(outline);
+    // Centred as it is seen: the turned letters' box, not the turned box of the letters.
+    mark.translate(QPointF(width / 2, height / 2) - mark.boundingRect().center());
+    mark = QTransform::fromScale(scale, scale).map(mark);
+
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor(255, 255, 255, 110), 1.5 * scale));
+    painter.setBrush(QColor(90, 90, 90, 80));
+    painter.drawPath(mark);
+}
+
+} // namespace pictavo
