@@ -40,6 +40,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pictavo {
 
@@ -146,12 +147,26 @@ QSize Form1::defaultSize() const {
 }
 
 void Form1::placeOnScreen(const QRect& available) {
-    // Qt moves a restored window back onto a screen when it was left outside every one.
-    const QByteArray saved = context_.settings->read(setting::geometry).toByteArray();
-    if (!saved.isEmpty() && restoreGeometry(saved))
-        return;
     // The frame is known once the window has been shown; before that it counts as none.
     const QSize frame = frameGeometry().size() - size();
+    // Qt moves a restored window back onto a screen when it was left outside every one, but
+    // keeps its size: one remembered from a larger screen (or a damaged file) is fitted.
+    const QByteArray saved = context_.settings->read(setting::geometry).toByteArray();
+    if (!saved.isEmpty() && restoreGeometry(saved)) {
+        if (available.contains(frameGeometry()))
+            return;
+        resize(size().boundedTo(available.size() - frame));
+        const QRect placed = frameGeometry();
+        // Within the room, its top left corner first when even the smallest window is larger.
+        const auto within = [](int at, int length, int from, int room) {
+            return std::max(from, std::min(at, from + room - length));
+        };
+        const QPoint inside(
+            within(placed.left(), placed.width(), available.left(), available.width()),
+            within(placed.top(), placed.height(), available.top(), available.height()));
+        move(pos() + inside - placed.topLeft());
+        return;
+    }
     resize(defaultSize().boundedTo(available.size() - frame));
     move(available.center() - frameGeometry().center() + frameGeometry().topLeft());
 }
@@ -339,6 +354,19 @@ void Form1::buildUpdateCheckToggle(QMenu* menu) {
     toggle->setChecked(context_.settings->read(setting::checkForUpdates).toBool());
     connect(toggle, &QAction::toggled, this,
             [this](bool on) { context_.settings->write(setting::checkForUpdates, on); });
+
+    // The way back after "不再提示" in the save box.
+    QAction* saveBox = menu->addAction(QString());
+    ui::setText(saveBox, QT_TRANSLATE_NOOP("Window", "保存后弹出提示框"));
+    saveBox->setObjectName(QStringLiteral("bcts"));
+    saveBox->setCheckable(true);
+    connect(saveBox, &QAction::toggled, this,
+            [this](bool on) { context_.settings->write(setting::confirmSaves, on); });
+    const auto show = [this, saveBox] {
+        saveBox->setChecked(context_.settings->read(setting::confirmSaves).toBool());
+    };
+    show();
+    connect(menu, &QMenu::aboutToShow, this, show);
 }
 
 void Form1::connectKeyboard(ScreenPage* page) {

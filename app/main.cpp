@@ -1,3 +1,4 @@
+#include "app_context.h"
 #include "form1.h"
 #include "language.h"
 #include "services.h"
@@ -120,6 +121,13 @@ int main(int argc, char** argv) {
     window.show();
     if (probe)
         return app.exec();
+    // The settings file is there but can't be used (a FIFO, a folder): said once, at start.
+    if (const QString refused = settings.refusedFile(); !refused.isEmpty())
+        dialogs.warning(
+            &window, pictavo::ui::text(pictavo::kMessageTitle),
+            pictavo::ui::text(QT_TRANSLATE_NOOP("Window", "设置文件 %1 不是普通文件：本次不读取"
+                                                          "它，改动的设置也不会保存"))
+                .arg(refused));
     QObject::connect(&instance, &pictavo::SingleInstance::filesArrived, &window,
                      &pictavo::Form1::takeFiles);
     if (!files.isEmpty())

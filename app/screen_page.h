@@ -59,7 +59,7 @@ public:
 
     /// Every field text, tab setting and picture of the tab.
     PageState state() const;
-    /// The tab as `state` has it, from its start-up state: fields, settings, picture slots and
+    /// The tab as `state` has it, from its start-up state: fields, settings, picture fields and
     /// avatar boxes, so that generate draws what it drew when the state was taken. The preview
     /// is emptied. Fields and settings that the tab does not have are ignored.
     void setState(const PageState& state);

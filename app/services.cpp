@@ -2,9 +2,13 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStandardPaths>
+#include <optional>
+#include <sys/stat.h>
 
 namespace pictavo {
 
@@ -51,19 +55,40 @@ bool QtDialogs::informationWithOptOut(QWidget* parent, const QString& title, con
 }
 
 struct StoredSettings::Store {
-    QSettings file{QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Korvane"),
-                   QStringLiteral("Pictavo")};
+    /// Where QSettings keeps the user's settings of the organisation and program. Named
+    /// outright, so that it is checked before QSettings opens it (it reads at construction).
+    static QString path() {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/Korvane/Pictavo.conf");
+    }
+    static bool isUsable(const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode);
+    }
+
+    QString refused = isUsable(path()) ? QString() : path();
+    std::optional<QSettings> file =
+        refused.isEmpty() ? std::make_optional<QSettings>(path(), QSettings::IniFormat)
+                          : std::nullopt;
+    MemorySettings instead;
 };
 
 StoredSettings::StoredSettings() : store_(std::make_unique<Store>()) {}
 StoredSettings::~StoredSettings() = default;
 
 QVariant StoredSettings::value(const QString& key, const QVariant& fallback) const {
-    return store_->file.value(key, fallback);
+    return store_->file ? store_->file->value(key, fallback) : store_->instead.value(key, fallback);
 }
 
 void StoredSettings::setValue(const QString& key, const QVariant& value) {
-    store_->file.setValue(key, value);
+    if (store_->file)
+        store_->file->setValue(key, value);
+    else
+        store_->instead.setValue(key, value);
+}
+
+QString StoredSettings::refusedFile() const {
+    return store_->refused;
 }
 
 void DesktopBrowser::open(const QUrl& address) {

@@ -91,13 +91,17 @@ private:
 };
 
 /// The user's settings file, kept by QSettings under the organisation and application names
-/// (on Linux ~/.config/Korvane/Pictavo.conf).
+/// (on Linux ~/.config/Korvane/Pictavo.conf). Only a regular file is read or written: a FIFO
+/// there would block the start, a device or folder would take the writes. In its place the
+/// settings last only as long as the program.
 class StoredSettings : public Settings {
 public:
     StoredSettings();
     ~StoredSettings() override;
     QVariant value(const QString& key, const QVariant& fallback = {}) const override;
     void setValue(const QString& key, const QVariant& value) override;
+    /// The settings file when it is there but not a regular file, else empty.
+    QString refusedFile() const;
 
 private:
     struct Store;

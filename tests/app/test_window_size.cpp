@@ -121,5 +121,39 @@ TEST_F(WindowSizeTest, PlaceIsRememberedForTheNextRun) {
     EXPECT_EQ(next.geometry(), left);
 }
 
+// A remembered place that no longer fits (a larger screen then, or a damaged settings file)
+// comes back inside the screen; one that fits comes back as it was.
+TEST_F(WindowSizeTest, RememberedPlaceIsFittedToTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QRect saved;
+        bool keptAsItWas;
+    };
+    const Case cases[] = {
+        {"huge", QRect(screen.topLeft(), QSize(30000, 30000)), false},
+        {"wider than the screen", QRect(screen.topLeft(), QSize(screen.width() + 400, 400)), false},
+        {"far off the screen", QRect(screen.topLeft() + QPoint(20000, 20000), QSize(500, 400)),
+         false},
+        {"inside", QRect(screen.topLeft() + QPoint(30, 20), QSize(500, 400)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            // Never shown, so it holds no picture of its size.
+            Form1 earlier(dialogs, browser, settings, network);
+            earlier.setGeometry(c.saved);
+            settings.write(setting::geometry, earlier.saveGeometry());
+        }
+        Form1 next(dialogs, browser, settings, network);
+        next.placeOnScreen(screen);
+        EXPECT_TRUE(screen.contains(next.frameGeometry()))
+            << next.frameGeometry().x() << "," << next.frameGeometry().y() << " "
+            << next.frameGeometry().width() << "x" << next.frameGeometry().height();
+        if (c.keptAsItWas)
+            EXPECT_EQ(next.geometry(), c.saved);
+    }
+}
+
 } // namespace
 } // namespace pictavo

@@ -5,11 +5,19 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <cstdio>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QVariant& value, std::ostream* out) {
+    if (!value.isValid())
+        *out << "(invalid)";
+    else
+        *out << value.typeName() << " " << value.toString().toStdString();
 }
 
 /// Bytes outside printable ASCII as \xNN.
