@@ -3,7 +3,6 @@
 #include "window_text.h"
 
 #include <QKeyEvent>
-#include <QPainter>
 
 namespace pictavo {
 
@@ -12,16 +11,6 @@ AvatarBox::AvatarBox(QWidget* parent) : PreviewBox(parent) {
     // The hint that a picture will show here belongs to the preview; an empty avatar is blank.
     setEmptyText(nullptr);
     setFocusPolicy(Qt::StrongFocus);
-}
-
-void AvatarBox::paintEvent(QPaintEvent* event) {
-    PreviewBox::paintEvent(event);
-    if (!hasFocus())
-        return;
-    // Drawn here rather than by the style: some styles draw no focus rectangle at all.
-    QPainter painter(this);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void AvatarBox::keyPressEvent(QKeyEvent* event) {
@@ -36,16 +25,6 @@ void AvatarBox::keyPressEvent(QKeyEvent* event) {
     default:
         PreviewBox::keyPressEvent(event);
     }
-}
-
-void AvatarBox::focusInEvent(QFocusEvent* event) {
-    PreviewBox::focusInEvent(event);
-    update();
-}
-
-void AvatarBox::focusOutEvent(QFocusEvent* event) {
-    PreviewBox::focusOutEvent(event);
-    update();
 }
 
 void AvatarBox::showPicked(const PictureSource& source, const QImage& picture) {

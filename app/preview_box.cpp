@@ -233,6 +233,7 @@ void PreviewBox::paintEvent(QPaintEvent*) {
             painter.setPen(palette().color(QPalette::PlaceholderText));
             painter.drawText(area, Qt::AlignCenter, ui::text(emptyText_));
         }
+        paintFocusMark(painter);
         return;
     }
     const QImage& shown = shownPicture();
@@ -260,6 +261,25 @@ void PreviewBox::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(kHoverColor, 1, Qt::DashLine));
         painter.drawRect(widgetBox(layout_[hovered_]));
     }
+    paintFocusMark(painter);
+}
+
+void PreviewBox::paintFocusMark(QPainter& painter) const {
+    if (!hasFocus())
+        return;
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+void PreviewBox::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PreviewBox::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void PreviewBox::setHovered(int index) {

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QWidget>
 
+class QPainter;
 class QScrollBar;
 
 namespace pictavo {
@@ -74,6 +75,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -94,6 +97,8 @@ private:
     int itemIndex(const QString& name) const;
     QRectF widgetBox(const LayoutItem& item) const;
     const QImage& shownPicture();
+    /// The keyboard's mark, drawn here rather than by the style: some styles draw none at all.
+    void paintFocusMark(QPainter& painter) const;
 
     const char* emptyText_; ///< a window text's source; none for nullptr
     QImage picture_;

@@ -7,42 +7,59 @@
 
 #include "file_output.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QRawFont>
 #include <QtCore/private/qstringiterator_p.h>
+#include <QtEndian>
 #include <QtGui/private/qfontdatabase_p.h>
 #include <QtGui/private/qfreetypefontdatabase_p.h>
 #include <algorithm>
 #include <atomic>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace pictavo {
 
 namespace {
 
 constexpr quint32 kMagic = 0x50464331; // "PFC1"
-constexpr quint32 kFormat = 1;
+constexpr quint32 kFormat = 2;
+constexpr qsizetype kChecksumSize = 32; // SHA-256 of everything before it
+
+/// Whether fontconfig or Qt's font matching reads the variable `name`: fontconfig's own
+/// (FONTCONFIG_*, FC_*), the places it looks in, and the locale, which orders fallbacks.
+bool readByFontMatching(QByteArrayView name) {
+    static constexpr const char* kPrefixes[] = {"FONTCONFIG_", "FC_", "LC_"};
+    static constexpr const char* kNames[] = {
+        "HOME",          "LANG",          "LANGUAGE",      "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS",
+        "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CACHE_HOME"};
+    for (const char* prefix : kPrefixes)
+        if (name.startsWith(prefix))
+            return true;
+    return std::any_of(std::begin(kNames), std::end(kNames),
+                       [name](const char* known) { return name == known; });
+}
 
 /// The environment fontconfig and Qt's font matching read, and the programs' own versions.
 QByteArray currentEnvironment() {
-    static constexpr const char* kNames[] = {"FONTCONFIG_FILE",
-                                             "FONTCONFIG_PATH",
-                                             "FONTCONFIG_SYSROOT",
-                                             "HOME",
-                                             "XDG_CONFIG_HOME",
-                                             "XDG_DATA_HOME",
-                                             "XDG_DATA_DIRS",
-                                             "LANG",
-                                             "LANGUAGE",
-                                             "LC_ALL",
-                                             "LC_CTYPE"};
+    QList<QByteArray> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        const QByteArrayView entry(*variable);
+        const qsizetype equals = entry.indexOf('=');
+        if (equals > 0 && readByFontMatching(entry.first(equals)))
+            variables << entry.toByteArray();
+    }
+    std::sort(variables.begin(), variables.end());
     QByteArray environment = QByteArray(qVersion()) + ' ' + VersionText().toUtf8() + '\n';
-    for (const char* name : kNames)
-        environment += QByteArray(name) + '=' + qgetenv(name) + '\n';
+    for (const QByteArray& variable : variables)
+        environment += variable + '\n';
     return environment;
 }
 
@@ -126,14 +143,15 @@ std::atomic<bool> wentBeyond{false};
 QDataStream& operator<<(QDataStream& out, const CatalogFace& face) {
     return out << face.family << face.styleName << face.foundry << qint32(face.weight)
                << qint32(face.style) << qint32(face.stretch) << face.antialiased << face.scalable
-               << face.fixedPitch << face.writingSystems << face.file << qint32(face.index);
+               << face.fixedPitch << face.writingSystems << face.file << qint32(face.index)
+               << face.fileSize << face.fileModifiedNs;
 }
 
 QDataStream& operator>>(QDataStream& in, CatalogFace& face) {
     qint32 weight = 0, style = 0, stretch = 0, index = 0;
     in >> face.family >> face.styleName >> face.foundry >> weight >> style >> stretch >>
         face.antialiased >> face.scalable >> face.fixedPitch >> face.writingSystems >> face.file >>
-        index;
+        index >> face.fileSize >> face.fileModifiedNs;
     face.weight = weight;
     face.style = style;
     face.stretch = stretch;
@@ -176,11 +194,12 @@ FaceCatalog FaceCatalog::capture(const QStringList& families) {
                     const auto* file = static_cast<const FontFile*>(style->pixelSizes[p].handle);
                     if (!file)
                         continue;
-                    catalog.faces.append({family->name, style->styleName, foundry->name,
-                                          int(style->key.weight), int(style->key.style),
-                                          int(style->key.stretch), style->antialiased,
-                                          style->smoothScalable, family->fixedPitch, writingSystems,
-                                          file->fileName, file->indexValue});
+                    const WatchedPath faceFile = watch(QFile::encodeName(file->fileName));
+                    catalog.faces.append(
+                        {family->name, style->styleName, foundry->name, int(style->key.weight),
+                         int(style->key.style), int(style->key.stretch), style->antialiased,
+                         style->smoothScalable, family->fixedPitch, writingSystems, file->fileName,
+                         file->indexValue, faceFile.size, faceFile.modifiedNs});
                     paths << QFile::encodeName(file->fileName);
                 }
             }
@@ -203,10 +222,16 @@ QByteArray FaceCatalog::serialize() const {
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
     out << kMagic << kFormat << faces << aliases << familyFiles << watched << environment;
-    return bytes;
+    // Damage or a careless edit must not make another face be used without a word.
+    return bytes + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-std::optional<FaceCatalog> FaceCatalog::parse(const QByteArray& bytes) {
+std::optional<FaceCatalog> FaceCatalog::parse(const QByteArray& file) {
+    if (file.size() < kChecksumSize)
+        return std::nullopt;
+    const QByteArray bytes = file.first(file.size() - kChecksumSize);
+    if (QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) != file.last(kChecksumSize))
+        return std::nullopt;
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0, format = 0;
@@ -228,6 +253,36 @@ bool FaceCatalog::stillTrue() const {
                        [](const WatchedPath& path) { return watch(path.path) == path; });
 }
 
+namespace {
+
+/// Whether the file opens at once as a font file holding face `index` (a collection's member,
+/// a variable font's instance above it), unchanged since it measured `size` and `modifiedNs`.
+bool holdsFace(const QString& path, int index, qint64 size, qint64 modifiedNs) {
+    RegularFile file(path);
+    struct stat info {};
+    if (!file.isOpen() || ::fstat(file.fd(), &info) != 0 || info.st_size != size ||
+        qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec != modifiedNs)
+        return false;
+    uchar head[12];
+    if (::pread(file.fd(), head, sizeof head, 0) != qint64(sizeof head))
+        return false;
+    const quint32 tag = qFromBigEndian<quint32>(head);
+    const int member = index & 0xffff;
+    if (tag == 0x74746366) // "ttcf": a collection, its member count after the version
+        return member < int(qMin<quint32>(qFromBigEndian<quint32>(head + 8), 0x10000));
+    const bool sfnt =
+        tag == 0x00010000 || tag == 0x4f54544f /* OTTO */ || tag == 0x74727565 /* true */;
+    return sfnt && member == 0;
+}
+
+} // namespace
+
+bool FaceCatalog::facesAsCaptured() const {
+    return std::all_of(faces.begin(), faces.end(), [](const CatalogFace& face) {
+        return holdsFace(face.file, face.index, face.fileSize, face.fileModifiedNs);
+    });
+}
+
 std::optional<QByteArray> FaceCatalog::filesOf(const QString& family) const {
     for (const auto& [name, files] : familyFiles)
         if (name.compare(family, Qt::CaseInsensitive) == 0)
@@ -247,7 +302,7 @@ std::optional<FaceCatalog> loadTrueFaceCatalog(const QString& path) {
     if (bytes.isEmpty())
         return std::nullopt;
     std::optional<FaceCatalog> catalog = FaceCatalog::parse(bytes);
-    if (!catalog || !catalog->stillTrue())
+    if (!catalog || !catalog->stillTrue() || !catalog->facesAsCaptured())
         return std::nullopt;
     return catalog;
 }

@@ -22,6 +22,9 @@ struct CatalogFace {
     quint64 writingSystems = 0; // bit n: QFontDatabase::WritingSystem n is supported
     QString file;
     int index = 0;
+    // The file as it was when captured: a face is used only from that very file.
+    qint64 fileSize = 0;
+    qint64 fileModifiedNs = 0;
     bool operator==(const CatalogFace&) const = default;
 };
 
@@ -56,6 +59,9 @@ struct FaceCatalog {
     static std::optional<FaceCatalog> parse(const QByteArray& bytes);
     /// Whether nothing it watched has changed since it was captured.
     bool stillTrue() const;
+    /// Whether every face is in the file it was captured from, unchanged, and that file opens
+    /// at once as a font file that holds the face.
+    bool facesAsCaptured() const;
     /// The family's file listing as captured, or null when the family is not in the catalog.
     std::optional<QByteArray> filesOf(const QString& family) const;
     bool operator==(const FaceCatalog&) const = default;
@@ -71,7 +77,8 @@ QByteArray familyFileListing(const QString& family);
 /// The catalog's file in a template cache folder.
 QString faceCatalogPath(const QString& cacheDirectory);
 
-/// The catalog read from `path`, if it is there, well formed and still true.
+/// The catalog read from `path`, if it is there, a regular file, well formed (its checksum
+/// too), still true and its faces as captured.
 std::optional<FaceCatalog> loadTrueFaceCatalog(const QString& path);
 
 /// Writes the catalog atomically; best effort.

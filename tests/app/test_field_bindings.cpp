@@ -19,7 +19,7 @@ protected:
 TEST_F(FieldBindings, EveryFieldOfTheScreensTableHasItsControl) {
     ASSERT_EQ(pages().size(), allScreens().size());
     for (ScreenPage* page : pages())
-        for (const FieldDef& field : page->screen().fields)
+        for (const FieldDef& field : shownFields(page->screen()))
             EXPECT_TRUE(page->showsField(field.name))
                 << page->screen().id.toStdString() << " " << field.name.toStdString();
 }
@@ -40,7 +40,7 @@ TEST_F(FieldBindings, StateResetAndRestoreReachEveryTextAndChoice) {
             box->setChecked(!box->isChecked());
         const PageState edited = page->state();
 
-        for (const FieldDef& field : screen.fields) {
+        for (const FieldDef& field : shownFields(screen)) {
             if (field.kind == FieldKind::Picture)
                 continue;
             ASSERT_TRUE(edited.fields.contains(field.name)) << field.name.toStdString();

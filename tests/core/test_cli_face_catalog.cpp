@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -45,6 +46,8 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PICTAVO_CACHE_DIR"), cache_);
         environment.insert(QStringLiteral("XDG_DATA_HOME"), data_);
+        for (auto it = extraEnvironment_.begin(); it != extraEnvironment_.end(); ++it)
+            environment.insert(it.key(), it.value());
         if (everyFace)
             environment.insert(QStringLiteral("PICTAVO_FONTS"), QStringLiteral("system"));
         else
@@ -94,6 +97,7 @@ protected:
     QString cache_;
     QString data_;
     QString avatar_;
+    QHash<QString, QString> extraEnvironment_; // for every render
 };
 
 // Every screen, with emoji, Latin and Chinese text, both weights, the Light family and a
@@ -132,18 +136,28 @@ TEST_F(FaceCatalogRender, RendersUseATrueCatalogAndRetireOneWhoseFontsChanged) {
     const std::optional<FaceCatalog> kept = storedCatalog();
     ASSERT_TRUE(kept);
 
-    // The Regular face of the text family is said to live in the Bold face's file.
+    // The Regular face of the text family is said to live in the Bold face's file, as that
+    // file is: a lie that no check of the file can see.
     FaceCatalog lying = *kept;
-    QString regular, bold;
+    QString regular;
+    std::optional<pictavo::CatalogFace> bold;
     for (const pictavo::CatalogFace& face : lying.faces)
-        if (face.family == QLatin1String("Noto Sans CJK SC"))
-            (face.weight >= QFont::Bold ? bold : regular) = face.file;
+        if (face.family == QLatin1String("Noto Sans CJK SC")) {
+            if (face.weight >= QFont::Bold)
+                bold = face;
+            else
+                regular = face.file;
+        }
     ASSERT_FALSE(regular.isEmpty());
-    ASSERT_FALSE(bold.isEmpty());
-    ASSERT_NE(regular, bold);
+    ASSERT_TRUE(bold);
+    ASSERT_NE(regular, bold->file);
     for (pictavo::CatalogFace& face : lying.faces)
-        if (face.family == QLatin1String("Noto Sans CJK SC") && face.file == regular)
-            face.file = bold;
+        if (face.family == QLatin1String("Noto Sans CJK SC") && face.file == regular) {
+            face.file = bold->file;
+            face.index = bold->index;
+            face.fileSize = bold->fileSize;
+            face.fileModifiedNs = bold->fileModifiedNs;
+        }
     ASSERT_TRUE(pictavo::storeFaceCatalog(lying, catalogPath()));
 
     const QStringList wallet{"wallet", "--set", "amount=1000"};
@@ -164,6 +178,99 @@ TEST_F(FaceCatalogRender, RendersUseATrueCatalogAndRetireOneWhoseFontsChanged) {
     const ino_t renewedFile = inodeOf(catalogPath());
     ASSERT_EQ(render(wallet + QStringList{"-o", "again.png"}, false).exitCode, 0);
     EXPECT_EQ(inodeOf(catalogPath()), renewedFile);
+}
+
+// A catalog whose faces are not where and what they were when it was captured, or whose bytes
+// were changed, is not used: the render asks fontconfig, draws what it draws, and keeps a new
+// catalog. None of them crashes or waits.
+TEST_F(FaceCatalogRender, CatalogsWhoseFacesAreNotAsCapturedAreRetaken) {
+    const QStringList wallet{"wallet", "--set", "amount=1000", "-o", "out.png"};
+    ASSERT_EQ(render(wallet, true).exitCode, 0);
+    const QByteArray everyFace = bytes("out.png");
+    ASSERT_EQ(render(wallet, false).exitCode, 0);
+    const std::optional<FaceCatalog> kept = storedCatalog();
+    ASSERT_TRUE(kept);
+    const auto regularText = [](const pictavo::CatalogFace& face) {
+        return face.family == QLatin1String("Noto Sans CJK SC") && face.weight < QFont::Bold;
+    };
+    QString boldFile;
+    for (const pictavo::CatalogFace& face : kept->faces)
+        if (face.family == QLatin1String("Noto Sans CJK SC") && face.weight >= QFont::Bold)
+            boldFile = face.file;
+    ASSERT_FALSE(boldFile.isEmpty());
+    const QString notAFont = pictavo::test::writeBytes(dir_, "notes.ttf", "not a font at all");
+    const QString fifo = dir_.filePath(QStringLiteral("pipe.ttf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto inFile = [&](const QString& file, bool measured) {
+        return [=](pictavo::CatalogFace& face) {
+            face.file = file;
+            struct stat st {};
+            // Measured as the file is now: only what it holds can tell.
+            if (measured && ::stat(QFile::encodeName(file).constData(), &st) == 0) {
+                face.fileSize = st.st_size;
+                face.fileModifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+            }
+        };
+    };
+    struct Case {
+        const char* label;
+        std::function<void(pictavo::CatalogFace&)> change;
+        bool keepChecksum = true;
+    };
+    const Case cases[] = {
+        {"a face in a file that is gone", inFile(dir_.filePath("gone.ttf"), false)},
+        {"a face in a file that holds no font", inFile(notAFont, true)},
+        {"a face in a FIFO", inFile(fifo, true)},
+        {"a face in another font's file", inFile(boldFile, false)},
+        {"a face renamed, the checksum not",
+         [](pictavo::CatalogFace& face) { face.styleName = QStringLiteral("Thin"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FaceCatalog changed = *kept;
+        for (pictavo::CatalogFace& face : changed.faces)
+            if (regularText(face))
+                c.change(face);
+        QByteArray stored = changed.serialize();
+        if (!c.keepChecksum)
+            stored = stored.first(stored.size() - 32) + kept->serialize().last(32);
+        pictavo::test::writeBytes(dir_, "cache/faces.catalog", stored);
+        QFile::remove(dir_.filePath("out.png"));
+        const auto run = render(wallet, false);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_TRUE(bytes("out.png") == everyFace);
+        EXPECT_EQ(storedCatalog(), kept) << "the catalog was not taken again";
+    }
+}
+
+// Whatever fontconfig or Qt's font matching reads from the environment is part of the catalog:
+// a render where any of it differs takes the catalog again.
+TEST_F(FaceCatalogRender, AChangedFontEnvironmentRetakesTheCatalog) {
+    const QStringList wallet{"wallet", "-o", "out.png"};
+    ASSERT_EQ(render(wallet, false).exitCode, 0);
+    ASSERT_TRUE(storedCatalog());
+    const std::pair<const char*, QString> changes[] = {
+        {"FC_LANG", QStringLiteral("zh-cn")},
+        {"FONTCONFIG_PATH", QStringLiteral("/etc/fonts")},
+        {"XDG_CONFIG_DIRS", dir_.filePath(QStringLiteral("xdg"))},
+        {"XDG_DATA_HOME", dir_.filePath(QStringLiteral("share"))},
+        {"HOME", dir_.filePath(QStringLiteral("home"))},
+        {"LANG", QStringLiteral("zh_CN.UTF-8")},
+        {"LC_MESSAGES", QStringLiteral("C.UTF-8")},
+    };
+    for (const auto& [name, value] : changes) {
+        SCOPED_TRACE(name);
+        const QByteArray line = QByteArray(name) + '=' + QFile::encodeName(value) + '\n';
+        const std::optional<FaceCatalog> before = storedCatalog();
+        ASSERT_TRUE(before);
+        ASSERT_FALSE(before->environment.contains(line));
+        extraEnvironment_.insert(QString::fromLatin1(name), value);
+        ASSERT_EQ(render(wallet, false).exitCode, 0);
+        const std::optional<FaceCatalog> after = storedCatalog();
+        ASSERT_TRUE(after);
+        EXPECT_TRUE(after->environment.contains(line)) << after->environment.toStdString();
+        extraEnvironment_.remove(QString::fromLatin1(name));
+    }
 }
 
 // Georgian and Arabic are not in the catalog's faces: the render is handed to one that asks

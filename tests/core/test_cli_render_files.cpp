@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -264,6 +266,55 @@ TEST_F(RenderFiles, SharedFilesAndPipesGetThePicturesInLineOrder) {
         ASSERT_EQ(pipe.exitCode, 0) << pipe.errors.toStdString();
         EXPECT_TRUE(output(QStringLiteral("piped.bin")) == pipedReference);
     }
+}
+
+// PICTAVO_BATCH_PROFILE leaves where a batch's time went: every line counted, every cause a
+// share of the threads' time that adds up to no more than all of it, drawing no faster than its
+// processor time; a profile that can't be written is said, and the batch's status stays.
+TEST_F(RenderFiles, BatchProfilesAccountForTheThreadsTime) {
+    QString lines;
+    for (int i = 1; i <= 24; ++i)
+        lines += QStringLiteral(R"({"screen":"wallet","amount":"%1","output":"p%2.png"})"
+                                "\n")
+                     .arg(i == 5 ? QString() : QString::number(i))
+                     .arg(i % 4);
+    write(QStringLiteral("jobs.jsonl"), lines.toUtf8());
+    const char* rendering[] = {"render",     "stage",     "commit", "wait_line", "earlier",
+                               "bytes_room", "hand_over", "start",  "tail"};
+    for (const int jobs : {1, 3}) {
+        SCOPED_TRACE(jobs);
+        const ScriptRun batch =
+            run(QStringLiteral("PICTAVO_BATCH_PROFILE=profile.json $CLI render --batch jobs.jsonl "
+                               "--jobs %1")
+                    .arg(jobs));
+        EXPECT_EQ(batch.exitCode, 1); // line 5 has no amount
+        const QJsonObject profile =
+            QJsonDocument::fromJson(output(QStringLiteral("profile.json"))).object();
+        EXPECT_EQ(profile.value(QStringLiteral("threads")).toInt(), jobs);
+        EXPECT_EQ(profile.value(QStringLiteral("lines")).toInt(), 24);
+        const double wall = profile.value(QStringLiteral("wall")).toDouble();
+        EXPECT_GT(wall, 0);
+        const QJsonObject seconds = profile.value(QStringLiteral("seconds")).toObject();
+        double sum = 0;
+        for (const char* cause : rendering) {
+            const QJsonValue value = seconds.value(QLatin1String(cause));
+            ASSERT_TRUE(value.isDouble()) << cause;
+            EXPECT_GE(value.toDouble(), 0) << cause;
+            sum += value.toDouble();
+        }
+        EXPECT_LE(sum, jobs * wall * 1.001);
+        EXPECT_GT(seconds.value(QStringLiteral("render")).toDouble(), 0);
+        EXPECT_LE(seconds.value(QStringLiteral("render_cpu")).toDouble(),
+                  seconds.value(QStringLiteral("render")).toDouble() * 1.05);
+        EXPECT_GT(seconds.value(QStringLiteral("cpu")).toDouble(),
+                  seconds.value(QStringLiteral("render_cpu")).toDouble() * 0.95);
+    }
+    const ScriptRun unwritable = run(QStringLiteral(
+        "PICTAVO_BATCH_PROFILE=no-such-folder/p.json $CLI render --batch jobs.jsonl --jobs 2"));
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_TRUE(
+        unwritable.errors.contains(QStringLiteral("PICTAVO_BATCH_PROFILE: no-such-folder/p.json")))
+        << unwritable.errors.toStdString();
 }
 
 // A line may draw a picture that an earlier line of the same batch writes, named the same way
