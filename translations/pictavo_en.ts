@@ -828,6 +828,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>%1 不是普通文件</source>
         <translation>%1 is not a regular file</translation>
     </message>
+    <message>
+        <source>图片合计 %1 百万像素，超过一份文档的上限 %2 百万像素</source>
+        <translation>the pictures come to %1 megapixels together, more than the %2 one document may hold</translation>
+    </message>
 </context>
 <context>
     <name>Screens</name>
