@@ -8,6 +8,7 @@
 #include "render_job.h"
 #include "render_session.h"
 #include "screen.h"
+#include "terminal_text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,8 +23,9 @@ namespace pictavo::cli {
 
 namespace {
 
+/// One message, one line: names and texts in it come from users' files.
 void printError(const QString& message) {
-    std::fputs(message.toUtf8().constData(), stderr);
+    std::fputs(terminalText(message.toUtf8().toStdString()).c_str(), stderr);
     std::fputc('\n', stderr);
 }
 
@@ -286,10 +288,11 @@ int runComposeCommand(int argc, char** argv) {
         return composeUsageError(QCoreApplication::translate("Cli", "缺少 -o 文件.pictavo"));
 
     // Every text field, so that the file draws the same if the defaults ever change.
-    RenderRequest request{screen, Composition(screen->id), options.output, 1, {}};
-    for (const FieldDef& field : screen->fields)
-        if (field.kind != FieldKind::Picture)
-            request.composition.set(field.name, field.defaultValue);
+    RenderRequest request{
+        screen, screen->withDefaults(Composition(screen->id)), options.output, 1, {}};
+    for (const FieldDef& field : shownFields(*screen))
+        if (field.kind == FieldKind::Picture)
+            request.composition.fields.remove(field.name);
     if (RequestProblem problem = applyFieldOptions(options.fieldsFile, options.sets, request);
         !problem.ok()) {
         if (problem.usage)
@@ -308,22 +311,55 @@ int runComposeCommand(int argc, char** argv) {
     return 0;
 }
 
+namespace {
+
+QString kindText(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Picture:
+        return QCoreApplication::translate("Cli", "图片文件");
+    case FieldKind::Number:
+        return QCoreApplication::translate("Cli", "数字");
+    case FieldKind::Bool:
+        return QCoreApplication::translate("Cli", "true 或 false");
+    case FieldKind::List:
+        return QCoreApplication::translate("Cli", "列表");
+    case FieldKind::Text:
+        break;
+    }
+    return QCoreApplication::translate("Cli", "文字");
+}
+
+void printField(QTextStream& out, const FieldDef& field, const QString& indent) {
+    out << indent << field.name << "  [" << kindText(field.kind) << "]  ";
+    if (field.kind == FieldKind::List)
+        out << QCoreApplication::translate("Cli", "画出前 %1 项").arg(field.shownEntries);
+    else
+        out << QCoreApplication::translate("Cli", "默认值：“%1”").arg(field.defaultValue);
+    if (!field.description.isEmpty())
+        out << "  " << fieldDescription(field);
+    out << "\n";
+}
+
+} // namespace
+
 int runScreensCommand(int, char**) {
     QTextStream out(stdout);
     for (const ScreenDef& screen : allScreens()) {
         out << screen.id << "  (" << screenTitle(screen) << ")\n";
         for (const FieldDef& field : screen.fields) {
-            const QString kind =
-                field.kind == FieldKind::Picture ? QCoreApplication::translate("Cli", "图片文件")
-                : field.kind == FieldKind::Number ? QCoreApplication::translate("Cli", "数字")
-                : field.kind == FieldKind::Bool
-                    ? QCoreApplication::translate("Cli", "true 或 false")
-                    : QCoreApplication::translate("Cli", "文字");
-            out << "    " << field.name << "  [" << kind << "]  "
-                << QCoreApplication::translate("Cli", "默认值：“%1”").arg(field.defaultValue);
-            if (!field.description.isEmpty())
-                out << "  " << fieldDescription(field);
-            out << "\n";
+            printField(out, field, QStringLiteral("    "));
+            if (field.kind != FieldKind::List)
+                continue;
+            // Each entry's fields, and the names that set one entry's field alone.
+            out << "      " << QCoreApplication::translate("Cli", "每项：") << "\n";
+            for (const FieldDef& part : field.group) {
+                printField(out, part, QStringLiteral("        "));
+                out << "          "
+                    << QCoreApplication::translate("Cli",
+                                                   "第 N 项的这一字段也可写作 %1（N 从 0 起）")
+                           .arg(part.entryName.arg(QStringLiteral("N")))
+                    << "\n";
+            }
         }
     }
     return 0;

@@ -43,13 +43,29 @@ FieldOutcome setField(Composition& composition, const ScreenDef& screen, const Q
                       const QString& value);
 
 /// The same for a JSON value: a string as it is, a number as its shortest decimal text, a
-/// boolean as a yes/no field's "true"/"false" (any other field's "1"/"0").
+/// boolean as a yes/no field's "true"/"false" (any other field's "1"/"0"). A list takes an
+/// array that replaces all its entries: each an object of its group's fields, or, for a group
+/// of one field, that field's value alone (`"likers": ["a.png", "b.png"]`).
 FieldOutcome setJsonField(Composition& composition, const ScreenDef& screen, const QString& name,
                           const QJsonValue& value);
 
 /// Every member of `object` but the `ignored` keys, in order; stops at the first problem.
 FieldOutcome setJsonFields(Composition& composition, const ScreenDef& screen,
                            const QJsonObject& object, const QStringList& ignored = {});
+
+/// One entry of a list: its group's fields by their names within it ("name", "avatar").
+struct ListEntry {
+    QMap<QString, QString> fields;
+    QMap<QString, PictureSource> pictures;
+    bool operator==(const ListEntry&) const = default;
+};
+
+/// The entries of `list` that `composition` holds, up to the last one given; an entry between
+/// given ones is empty.
+QList<ListEntry> listEntries(const Composition& composition, const FieldDef& list);
+/// Replaces every entry of `list` in `composition` with `entries`.
+void setListEntries(Composition& composition, const FieldDef& list,
+                    const QList<ListEntry>& entries);
 
 /// A JSON number as a user would type it: the shortest decimal that reads back as the same
 /// number, without an exponent from 1e-6 up to 1e21 ("12.3", "100", "0.000001"), with one

@@ -6,8 +6,10 @@
 #include "regular_file.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace pictavo {
 
@@ -19,6 +21,7 @@ const QString kScreenKey = QStringLiteral("screen");
 const QString kFieldsKey = QStringLiteral("fields");
 const QString kOptionsKey = QStringLiteral("options");
 const QString kPicturesKey = QStringLiteral("pictures");
+const QString kListsKey = QStringLiteral("lists");
 const QString kPathKey = QStringLiteral("path");
 const QString kDataKey = QStringLiteral("data");
 const QString kDefaultAvatarKey = QStringLiteral("default_avatar");
@@ -97,6 +100,79 @@ QString decodePictures(const Composition& state) {
         if (!it->bytes.isEmpty() && it->decoded().image.isNull())
             return damagedPicture(it.key(), it->path);
     return {};
+}
+
+/// The entries of the lists, each an object with the "fields" and "pictures" of its group, set
+/// into `composition` after everything else.
+QString readLists(const QJsonValue& value, const ScreenDef& screen, Composition& composition) {
+    if (value.isUndefined())
+        return {};
+    if (!value.isObject())
+        return damaged(QCoreApplication::translate("Files", "“lists”不是对象"));
+    const QJsonObject lists = value.toObject();
+    for (auto it = lists.begin(); it != lists.end(); ++it) {
+        const auto list =
+            std::find_if(screen.fields.begin(), screen.fields.end(), [&](const FieldDef& field) {
+                return field.kind == FieldKind::List && field.name == it.key();
+            });
+        if (list == screen.fields.end())
+            return QCoreApplication::translate("Files", "画面“%1”没有列表“%2”")
+                .arg(screen.id, it.key());
+        if (!it.value().isArray())
+            return damaged(QCoreApplication::translate("Files", "列表“%1”不是数组").arg(it.key()));
+        const QJsonArray array = it.value().toArray();
+        QList<ListEntry> entries;
+        for (qsizetype index = 0; index < array.size(); ++index) {
+            const QString where = QCoreApplication::translate("Files", "列表“%1”的第 %2 项")
+                                      .arg(it.key())
+                                      .arg(index + 1);
+            if (!array[index].isObject())
+                return damaged(QCoreApplication::translate("Files", "%1不是对象").arg(where));
+            const QJsonObject entry = array[index].toObject();
+            ListEntry& read = entries.emplace_back();
+            const auto part = [&](const QString& name) -> const FieldDef* {
+                for (const FieldDef& field : list->group)
+                    if (field.name == name)
+                        return &field;
+                return nullptr;
+            };
+            const QJsonObject texts = entry.value(kFieldsKey).toObject();
+            for (auto text = texts.begin(); text != texts.end(); ++text) {
+                const FieldDef* field = part(text.key());
+                if (!field || field->kind == FieldKind::Picture || !text.value().isString())
+                    return damaged(QCoreApplication::translate("Files", "%1没有文字字段“%2”")
+                                       .arg(where, text.key()));
+                read.fields.insert(text.key(), text.value().toString());
+            }
+            const QJsonObject pictures = entry.value(kPicturesKey).toObject();
+            for (auto picture = pictures.begin(); picture != pictures.end(); ++picture) {
+                const FieldDef* field = part(picture.key());
+                if (!field || field->kind != FieldKind::Picture)
+                    return damaged(QCoreApplication::translate("Files", "%1没有图片字段“%2”")
+                                       .arg(where, picture.key()));
+                PictureSource source;
+                if (QString error =
+                        readPicture(entryFieldName(*field, int(index)), picture.value(), source);
+                    !error.isEmpty())
+                    return error;
+                read.pictures.insert(picture.key(), source);
+            }
+        }
+        setListEntries(composition, *list, entries);
+    }
+    return {};
+}
+
+QJsonObject pictureJson(const PictureSource& source) {
+    QJsonObject picture;
+    if (source.defaultAvatar) {
+        picture.insert(kDefaultAvatarKey, true);
+    } else {
+        picture.insert(kPathKey, source.path);
+        if (!source.bytes.isEmpty())
+            picture.insert(kDataKey, QString::fromLatin1(source.bytes.toBase64()));
+    }
+    return picture;
 }
 
 } // namespace
@@ -181,6 +257,9 @@ CompositionRead parseComposition(const QByteArray& bytes) {
         state.pictures.insert(it.key(), source);
     }
     if (read.ok())
+        read.error = readLists(root.value(kListsKey), *screen, state);
+    // Every picture is in by now, those of the lists too.
+    if (read.ok())
         read.error = decodePictures(state);
     if (!read.ok())
         read.state = {};
@@ -199,7 +278,35 @@ CompositionRead readComposition(const QString& path) {
     return parseComposition(bytes);
 }
 
-QByteArray compositionBytes(const Composition& state) {
+QByteArray compositionBytes(const Composition& composition) {
+    // List entries go under "lists"; the rest are the fields and pictures.
+    Composition state = composition;
+    QJsonObject lists;
+    if (const ScreenDef* screen = findScreen(state.screenId))
+        for (const FieldDef& list : screen->fields) {
+            if (list.kind != FieldKind::List)
+                continue;
+            const QList<ListEntry> entries = listEntries(state, list);
+            if (entries.isEmpty())
+                continue;
+            QJsonArray array;
+            for (const ListEntry& entry : entries) {
+                QJsonObject object;
+                QJsonObject texts;
+                for (auto it = entry.fields.begin(); it != entry.fields.end(); ++it)
+                    texts.insert(it.key(), it.value());
+                if (!texts.isEmpty())
+                    object.insert(kFieldsKey, texts);
+                QJsonObject pictures;
+                for (auto it = entry.pictures.begin(); it != entry.pictures.end(); ++it)
+                    pictures.insert(it.key(), pictureJson(*it));
+                if (!pictures.isEmpty())
+                    object.insert(kPicturesKey, pictures);
+                array.append(object);
+            }
+            lists.insert(list.name, array);
+            setListEntries(state, list, {});
+        }
     QJsonObject root;
     root.insert(kFormatKey, QLatin1String(kCompositionFormat));
     root.insert(kVersionKey, kCompositionVersion);
@@ -209,19 +316,12 @@ QByteArray compositionBytes(const Composition& state) {
         fields.insert(it.key(), it.value());
     root.insert(kFieldsKey, fields);
     QJsonObject pictures;
-    for (auto it = state.pictures.begin(); it != state.pictures.end(); ++it) {
-        QJsonObject picture;
-        if (it->defaultAvatar) {
-            picture.insert(kDefaultAvatarKey, true);
-        } else {
-            picture.insert(kPathKey, it->path);
-            if (!it->bytes.isEmpty())
-                picture.insert(kDataKey, QString::fromLatin1(it->bytes.toBase64()));
-        }
-        pictures.insert(it.key(), picture);
-    }
+    for (auto it = state.pictures.begin(); it != state.pictures.end(); ++it)
+        pictures.insert(it.key(), pictureJson(*it));
     if (!pictures.isEmpty())
         root.insert(kPicturesKey, pictures);
+    if (!lists.isEmpty())
+        root.insert(kListsKey, lists);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

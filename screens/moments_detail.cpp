@@ -61,20 +61,26 @@ void drawComment(Canvas& canvas, const ScreenInput& input, int index, const QIma
 
 } // namespace
 
+namespace {
+// The names that the list entries' fields are kept under, with the entry's number for %1.
+const QString kLikerEntry = QStringLiteral("liker%1");
+const QString kCommentEntry = QStringLiteral("comment%1_");
+} // namespace
+
 QString likerField(int index) {
-    return QStringLiteral("liker%1").arg(index);
+    return kLikerEntry.arg(index);
 }
 QString commentAvatarField(int index) {
-    return QStringLiteral("comment%1_avatar").arg(index);
+    return (kCommentEntry + QStringLiteral("avatar")).arg(index);
 }
 QString commentNameField(int index) {
-    return QStringLiteral("comment%1_name").arg(index);
+    return (kCommentEntry + QStringLiteral("name")).arg(index);
 }
 QString commentTimeField(int index) {
-    return QStringLiteral("comment%1_time").arg(index);
+    return (kCommentEntry + QStringLiteral("time")).arg(index);
 }
 QString commentTextField(int index) {
-    return QStringLiteral("comment%1_text").arg(index);
+    return (kCommentEntry + QStringLiteral("text")).arg(index);
 }
 
 QString checkFields(const ScreenInput& input) {
@@ -175,12 +181,6 @@ ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
 } // namespace moments_detail
 
 ScreenDef momentsDetailScreen() {
-    using moments_detail::commentAvatarField;
-    using moments_detail::commentNameField;
-    using moments_detail::commentTextField;
-    using moments_detail::commentTimeField;
-    using moments_detail::likerField;
-
     const auto def = [](const QString& name, const char* defaultValue, FieldKind kind,
                         const QString& description, const char* label = nullptr,
                         int descriptionNumber = 0) {
@@ -215,28 +215,35 @@ ScreenDef momentsDetailScreen() {
             str(QT_TRANSLATE_NOOP("Screens", "发表时间")),
             QT_TRANSLATE_NOOP("Window", "时   间：")),
     };
-    for (int k = 0; k < moments_detail::kLikerCount; ++k)
-        fields << def(
-            likerField(k), "", FieldKind::Picture,
-            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 位点赞人的头像")).arg(k + 1),
-            QT_TRANSLATE_NOOP("Window", "点赞人："));
-    for (int k = 0; k < moments_detail::kCommentCount; ++k)
-        fields << def(
-            commentAvatarField(k), "", FieldKind::Picture,
-            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的评论人头像")).arg(k + 1));
-    for (int k = 0; k < moments_detail::kCommentCount; ++k)
-        fields << def(
-            commentNameField(k), k == 0 ? "畅聊名" : "", FieldKind::Text,
-            QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的评论人")).arg(k + 1),
-            QT_TRANSLATE_NOOP("Window", "畅聊名"));
-    for (int k = 0; k < moments_detail::kCommentCount; ++k)
-        fields << def(commentTimeField(k), k == 0 ? "9月3日 15:59" : "", FieldKind::Text,
-                      QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的时间")).arg(k + 1),
-                      QT_TRANSLATE_NOOP("Window", "时间"));
-    for (int k = 0; k < moments_detail::kCommentCount; ++k)
-        fields << def(commentTextField(k), k == 0 ? "评论内容" : "", FieldKind::Text,
-                      QStringLiteral(QT_TRANSLATE_NOOP("Screens", "第 %1 条评论的内容")).arg(k + 1),
-                      QT_TRANSLATE_NOOP("Window", "评论内容"));
+    FieldDef likers = def(
+        str("likers"), "", FieldKind::List,
+        str(QT_TRANSLATE_NOOP("Screens", "点赞人，每位一张头像；依次画出前 8 位，空的不占位置")),
+        QT_TRANSLATE_NOOP("Window", "点赞人："));
+    likers.group = {def(str("avatar"), "", FieldKind::Picture,
+                        str(QT_TRANSLATE_NOOP("Screens", "点赞人的头像")))};
+    likers.group[0].entryName = moments_detail::kLikerEntry;
+    likers.shownEntries = moments_detail::kLikerCount;
+
+    FieldDef comments =
+        def(str("comments"), "", FieldKind::List,
+            str(QT_TRANSLATE_NOOP("Screens",
+                                  "评论；依次画出前 4 条，第一条总会画出，之后的有头像才画")));
+    comments.group = {
+        def(str("avatar"), "", FieldKind::Picture, str(QT_TRANSLATE_NOOP("Screens", "评论人头像"))),
+        def(str("name"), "畅聊名", FieldKind::Text, str(QT_TRANSLATE_NOOP("Screens", "评论人")),
+            QT_TRANSLATE_NOOP("Window", "畅聊名")),
+        def(str("time"), "9月3日 15:59", FieldKind::Text,
+            str(QT_TRANSLATE_NOOP("Screens", "评论的时间")), QT_TRANSLATE_NOOP("Window", "时间")),
+        def(str("text"), "评论内容", FieldKind::Text,
+            str(QT_TRANSLATE_NOOP("Screens", "评论的内容")),
+            QT_TRANSLATE_NOOP("Window", "评论内容")),
+    };
+    for (FieldDef& part : comments.group)
+        part.entryName = moments_detail::kCommentEntry + part.name;
+    comments.shownEntries = moments_detail::kCommentCount;
+    // The window starts with one comment filled in.
+    comments.defaultEntries = 1;
+    fields << likers << comments;
     fields << def(str("name_x"), "1140", FieldKind::Number,
                   str(QT_TRANSLATE_NOOP("Screens", "畅聊名的横坐标，1/15 像素，越大越靠右")),
                   QT_TRANSLATE_NOOP("Window", "畅聊名："))

@@ -60,18 +60,73 @@ QString fieldLabel(const FieldDef& field) {
     return field.label ? QCoreApplication::translate("Window", field.label) : QString();
 }
 
+QString entryFieldName(const FieldDef& field, int index) {
+    return field.entryName.arg(index);
+}
+
+std::optional<EntryAddress> entryAddress(const ScreenDef& screen, const QString& name) {
+    for (const FieldDef& list : screen.fields) {
+        if (list.kind != FieldKind::List)
+            continue;
+        for (const FieldDef& field : list.group) {
+            // "comment%1_name": the text around the number, and a number in between.
+            const qsizetype mark = field.entryName.indexOf(QLatin1String("%1"));
+            const QStringView before = QStringView(field.entryName).left(mark);
+            const QStringView after = QStringView(field.entryName).mid(mark + 2);
+            if (name.size() <= before.size() + after.size() || !name.startsWith(before) ||
+                !name.endsWith(after))
+                continue;
+            const QStringView digits =
+                QStringView(name).mid(before.size(), name.size() - before.size() - after.size());
+            bool ok = false;
+            const int index = digits.toInt(&ok);
+            // One way of writing each number: "comment02_name" names nothing.
+            if (ok && index >= 0 && digits == QString::number(index))
+                return EntryAddress{&list, &field, index};
+        }
+    }
+    return std::nullopt;
+}
+
+QList<FieldDef> shownFields(const ScreenDef& screen) {
+    QList<FieldDef> shown;
+    for (const FieldDef& field : screen.fields) {
+        if (field.kind != FieldKind::List) {
+            shown << field;
+            continue;
+        }
+        for (int index = 0; index < field.shownEntries; ++index)
+            for (FieldDef part : field.group) {
+                part.name = entryFieldName(part, index);
+                if (index >= field.defaultEntries)
+                    part.defaultValue.clear();
+                shown << part;
+            }
+    }
+    return shown;
+}
+
 const FieldDef* findField(const ScreenDef& screen, const QString& name) {
     for (const FieldDef& field : screen.fields)
         if (field.name == name)
             return &field;
-    return nullptr;
+    const std::optional<EntryAddress> entry = entryAddress(screen, name);
+    return entry ? entry->field : nullptr;
 }
 
 ScreenInput ScreenDef::withDefaults(const ScreenInput& given) const {
     ScreenInput merged = given;
-    for (const FieldDef& field : fields)
-        if (!merged.has(field.name))
-            merged.set(field.name, field.defaultValue);
+    for (const FieldDef& field : fields) {
+        if (field.kind != FieldKind::List) {
+            if (!merged.has(field.name))
+                merged.set(field.name, field.defaultValue);
+            continue;
+        }
+        for (int index = 0; index < field.defaultEntries; ++index)
+            for (const FieldDef& part : field.group)
+                if (const QString name = entryFieldName(part, index); !merged.has(name))
+                    merged.set(name, part.defaultValue);
+    }
     return merged;
 }
 

@@ -10,12 +10,16 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace pictavo {
 
 /// What a field holds; pictures are file paths. A yes/no choice is the text "true" or "false"
-/// (a check box of the window); what an empty one means is its composer's to say.
-enum class FieldKind { Text, Picture, Number, Bool };
+/// (a check box of the window); what an empty one means is its composer's to say. A list holds
+/// entries, each a group of a few fields of the other kinds (a comment's avatar, name, time and
+/// text).
+enum class FieldKind { Text, Picture, Number, Bool, List };
 
 /// The texts of a yes/no field.
 QString boolText(bool value);
@@ -34,6 +38,28 @@ struct FieldDef {
     const char* label = nullptr;
     /// Fills the description's %1 for fields that come in numbered rows; 0: none.
     int descriptionNumber = 0;
+
+    // A list's own parts.
+    /// The fields of each entry, by their names within it ("name"). Each one's `entryName` names
+    /// that field of entry %1 (from 0) among the screen's fields ("comment%1_name"): the name
+    /// the composition keeps it under, which the command line, the window and files written
+    /// before lists also take.
+    std::vector<FieldDef> group = {};
+    QString entryName = {};
+    /// How many entries the screen draws (and the window has boxes for); later ones are kept.
+    int shownEntries = 0;
+    /// How many entries the window starts with: those take the group's defaults.
+    int defaultEntries = 0;
+};
+
+/// Field `field` of entry `index` of a list, by the name the composition keeps it under.
+QString entryFieldName(const FieldDef& field, int index);
+
+/// Where a name of a list entry's field leads: the list, the field of its group, the entry.
+struct EntryAddress {
+    const FieldDef* list = nullptr;
+    const FieldDef* field = nullptr;
+    int index = -1;
 };
 
 /// What the composers draw: the name the drawing code knows a composition by.
@@ -107,8 +133,15 @@ QString screenTitle(const ScreenDef& screen);
 QString fieldDescription(const FieldDef& field);
 /// A field's window label in the current language; empty for a field without one.
 QString fieldLabel(const FieldDef& field);
-/// The field of `screen` named `name`, or null.
+/// The field of `screen` named `name`, or null. The name of a list entry's field
+/// ("comment2_name") gives that field of the list's group.
 const FieldDef* findField(const ScreenDef& screen, const QString& name);
+/// Every field of `screen` as its tab shows them: a list is the fields of each entry the screen
+/// draws, under their entries' names, those of the entries the window starts with taking their
+/// defaults.
+QList<FieldDef> shownFields(const ScreenDef& screen);
+/// The list entry that `name` is a field of; nothing for a name of no list entry.
+std::optional<EntryAddress> entryAddress(const ScreenDef& screen, const QString& name);
 
 /// All seven screens in a fixed order.
 const QList<ScreenDef>& allScreens();

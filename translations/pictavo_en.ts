@@ -562,6 +562,34 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>“watermark”必须是一段文字</source>
         <translation>&quot;watermark&quot; must be a text</translation>
     </message>
+    <message>
+        <source>列表</source>
+        <translation>list</translation>
+    </message>
+    <message>
+        <source>画出前 %1 项</source>
+        <translation>the first %1 entries are drawn</translation>
+    </message>
+    <message>
+        <source>每项：</source>
+        <translation>each entry:</translation>
+    </message>
+    <message>
+        <source>第 N 项的这一字段也可写作 %1（N 从 0 起）</source>
+        <translation>this field of entry N can also be set as %1 (N counts from 0)</translation>
+    </message>
+    <message>
+        <source>列表“%1”只能是 JSON 数组</source>
+        <translation>the list &quot;%1&quot; must be a JSON array</translation>
+    </message>
+    <message>
+        <source>列表“%1”的第 %2 项不是对象</source>
+        <translation>entry %2 of the list &quot;%1&quot; is not an object</translation>
+    </message>
+    <message>
+        <source>列表“%1”的项没有字段“%2”</source>
+        <translation>the entries of the list &quot;%1&quot; have no field &quot;%2&quot;</translation>
+    </message>
 </context>
 <context>
     <name>Composer</name>
@@ -832,6 +860,34 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>图片合计 %1 百万像素，超过一份文档的上限 %2 百万像素</source>
         <translation>the pictures come to %1 megapixels together, more than the %2 one document may hold</translation>
     </message>
+    <message>
+        <source>“lists”不是对象</source>
+        <translation>&quot;lists&quot; is not an object</translation>
+    </message>
+    <message>
+        <source>画面“%1”没有列表“%2”</source>
+        <translation>the screen &quot;%1&quot; has no list &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>列表“%1”不是数组</source>
+        <translation>the list &quot;%1&quot; is not an array</translation>
+    </message>
+    <message>
+        <source>列表“%1”的第 %2 项</source>
+        <translation>entry %2 of the list &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1不是对象</source>
+        <translation>%1 is not an object</translation>
+    </message>
+    <message>
+        <source>%1没有文字字段“%2”</source>
+        <translation>%1 has no text field &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1没有图片字段“%2”</source>
+        <translation>%1 has no picture field &quot;%2&quot;</translation>
+    </message>
 </context>
 <context>
     <name>Screens</name>
@@ -910,26 +966,6 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     <message>
         <source>发表时间</source>
         <translation>when it was posted</translation>
-    </message>
-    <message>
-        <source>第 %1 位点赞人的头像</source>
-        <translation>avatar of liker %1</translation>
-    </message>
-    <message>
-        <source>第 %1 条评论的评论人头像</source>
-        <translation>avatar of the writer of comment %1</translation>
-    </message>
-    <message>
-        <source>第 %1 条评论的评论人</source>
-        <translation>writer of comment %1</translation>
-    </message>
-    <message>
-        <source>第 %1 条评论的时间</source>
-        <translation>time of comment %1</translation>
-    </message>
-    <message>
-        <source>第 %1 条评论的内容</source>
-        <translation>text of comment %1</translation>
     </message>
     <message>
         <source>畅聊名的横坐标，1/15 像素，越大越靠右</source>
@@ -1082,6 +1118,34 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     <message>
         <source>用户头像</source>
         <translation>the user&apos;s own avatar</translation>
+    </message>
+    <message>
+        <source>点赞人，每位一张头像；依次画出前 8 位，空的不占位置</source>
+        <translation>likers, one avatar each; the first 8 are drawn in order, an empty one takes no place</translation>
+    </message>
+    <message>
+        <source>点赞人的头像</source>
+        <translation>the liker’s avatar</translation>
+    </message>
+    <message>
+        <source>评论；依次画出前 4 条，第一条总会画出，之后的有头像才画</source>
+        <translation>comments; the first 4 are drawn in order, the first always, a later one only with an avatar</translation>
+    </message>
+    <message>
+        <source>评论人头像</source>
+        <translation>the commenter’s avatar</translation>
+    </message>
+    <message>
+        <source>评论人</source>
+        <translation>the commenter</translation>
+    </message>
+    <message>
+        <source>评论的时间</source>
+        <translation>when it was commented</translation>
+    </message>
+    <message>
+        <source>评论的内容</source>
+        <translation>text of the comment</translation>
     </message>
 </context>
 <context>
@@ -1641,6 +1705,10 @@ Click OK to open the official forum.</translation>
     <message>
         <source>设置文件 %1 不是普通文件：本次不读取它，改动的设置也不会保存</source>
         <translation>The settings file %1 is not a regular file: it is not read this time, and changed settings are not saved</translation>
+    </message>
+    <message>
+        <source>保存后弹出提示框</source>
+        <translation>Confirm Saves in a Box</translation>
     </message>
 </context>
 </TS>

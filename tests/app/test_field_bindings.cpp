@@ -19,7 +19,7 @@ protected:
 TEST_F(FieldBindings, EveryFieldOfTheScreensTableHasItsControl) {
     ASSERT_EQ(pages().size(), allScreens().size());
     for (ScreenPage* page : pages())
-        for (const FieldDef& field : page->screen().fields)
+        for (const FieldDef& field : shownFields(page->screen()))
             EXPECT_TRUE(page->showsField(field.name))
                 << page->screen().id.toStdString() << " " << field.name.toStdString();
 }
@@ -40,7 +40,7 @@ TEST_F(FieldBindings, StateResetAndRestoreReachEveryTextAndChoice) {
             box->setChecked(!box->isChecked());
         const PageState edited = page->state();
 
-        for (const FieldDef& field : screen.fields) {
+        for (const FieldDef& field : shownFields(screen)) {
             if (field.kind == FieldKind::Picture)
                 continue;
             ASSERT_TRUE(edited.fields.contains(field.name)) << field.name.toStdString();
@@ -72,6 +72,37 @@ TEST_F(FieldBindings, UndoTakesBackTheStatusBarsBoxes) {
         EXPECT_EQ(battery->text(), before);
         EXPECT_EQ(page->readInput().text(kBatteryField), before);
     }
+}
+
+// A composition with more list entries than the page has boxes for: the tab keeps the others,
+// through its undo steps and into its next state, and gives them to the composer as the command
+// line does; a reset lets them go.
+TEST_F(FieldBindings, ListEntriesBeyondThePagesBoxesStayWithTheTab) {
+    ScreenPage* page = this->page(QStringLiteral("moments-detail"));
+    const QByteArray avatar = test::encoded(test::solidPicture(QColor(20, 160, 90), 64, 64), "PNG");
+    PageState given = page->state();
+    given.set(QStringLiteral("comment5_name"), QStringLiteral("远方"));
+    given.set(QStringLiteral("comment5_text"), QStringLiteral("第六条评论"));
+    given.setPicture(QStringLiteral("liker9"),
+                     PictureSource(QStringLiteral("elsewhere/liker9.png"), avatar));
+    ASSERT_FALSE(page->showsField(QStringLiteral("comment5_name")));
+
+    page->setState(given);
+    settle();
+    EXPECT_EQ(page->state(), given);
+    EXPECT_EQ(page->readInput().text(QStringLiteral("comment5_text")),
+              QStringLiteral("第六条评论"));
+    ASSERT_NE(page->readInput().picture(QStringLiteral("liker9")), nullptr);
+
+    setText(QStringLiteral("Text24"), QStringLiteral("内容"));
+    settle();
+    page->undo();
+    settle();
+    EXPECT_EQ(page->state(), given);
+
+    page->reset();
+    EXPECT_FALSE(page->state().has(QStringLiteral("comment5_name")));
+    EXPECT_FALSE(page->state().has(QStringLiteral("liker9")));
 }
 
 } // namespace

@@ -139,7 +139,7 @@ TEST(PictureSources, CopiesDecodeTheirSharedBytesOnce) {
 /// one, so that each screen draws.
 Composition drawable(const ScreenDef& screen) {
     Composition composition = screen.withDefaults(Composition(screen.id));
-    for (const FieldDef& field : screen.fields) {
+    for (const FieldDef& field : shownFields(screen)) {
         if (field.kind == FieldKind::Picture)
             composition.setPicture(field.name, test::solidPicture(Qt::gray, 20, 20));
         else if (composition.text(field.name).isEmpty())
@@ -170,7 +170,7 @@ TEST(FieldTables, ScreensCheckTheirFieldsInTheTablesOrder) {
         ASSERT_EQ(promptFor(screen, full), QString());
         QStringList checked;
         QStringList prompts;
-        for (const FieldDef& field : screen.fields)
+        for (const FieldDef& field : shownFields(screen))
             if (QString prompt = promptFor(screen, without(full, field.name)); !prompt.isEmpty()) {
                 checked << field.name;
                 prompts << prompt;

@@ -37,10 +37,17 @@ TEST(DocumentPixels, CompositionsBeyondTheLimitAreRefusedBeforeAPictureIsDecoded
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Composition document(QStringLiteral("moments-detail"));
-        for (const FieldDef& field : findScreen(document.screenId)->fields)
-            if (field.kind == FieldKind::Picture && document.pictures.size() < c.pictures)
-                document.setPicture(field.name,
-                                    PictureSource("/pictures/" + field.name + ".png", c.picture));
+        QStringList names; // the screen's picture fields, those of its lists' entries too
+        for (const FieldDef& field : findScreen(document.screenId)->fields) {
+            if (field.kind == FieldKind::Picture)
+                names << field.name;
+            for (int entry = 0; entry < field.shownEntries; ++entry)
+                for (const FieldDef& part : field.group)
+                    if (part.kind == FieldKind::Picture)
+                        names << entryFieldName(part, entry);
+        }
+        for (const QString& name : names.first(std::min<qsizetype>(c.pictures, names.size())))
+            document.setPicture(name, PictureSource("/pictures/" + name + ".png", c.picture));
         ASSERT_EQ(document.pictures.size(), c.pictures);
         const CompositionRead read = parseComposition(compositionBytes(document));
         EXPECT_EQ(read.error, c.error);

@@ -23,7 +23,7 @@ namespace {
 /// attachment a size, so that each item the screen can draw is drawn.
 ScreenInput filledInput(const ScreenDef& screen, const QHash<QString, QString>& overrides = {}) {
     ScreenInput input = screen.withDefaults({});
-    for (const FieldDef& field : screen.fields) {
+    for (const FieldDef& field : shownFields(screen)) {
         if (field.kind == FieldKind::Picture)
             input.setPicture(field.name, test::solidPicture(QColor(200, 30, 90), 40, 40));
         else if (field.kind == FieldKind::Text && input.text(field.name).isEmpty())

@@ -39,7 +39,7 @@ QImage photoLikePicture(int width, int height) {
 /// so that every part of the page is drawn.
 ScreenInput filledInput(const ScreenDef& screen, const QString& picture) {
     ScreenInput input = screen.withDefaults({});
-    for (const FieldDef& field : screen.fields) {
+    for (const FieldDef& field : shownFields(screen)) {
         if (field.kind == FieldKind::Picture)
             input.set(field.name, picture);
         else if (input.text(field.name).isEmpty())

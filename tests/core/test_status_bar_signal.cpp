@@ -40,7 +40,7 @@ QList<QRectF> signalBarsOf(const QString& templateName) {
 /// one, so that each screen draws.
 ScreenInput drawableInput(const ScreenDef& screen, const QString& signal = {}) {
     ScreenInput input = screen.withDefaults({});
-    for (const FieldDef& field : screen.fields) {
+    for (const FieldDef& field : shownFields(screen)) {
         if (field.kind == FieldKind::Picture)
             input.setPicture(field.name, test::solidPicture(QColor(40, 160, 90), 40, 40));
         else if (field.kind == FieldKind::Text && input.text(field.name).isEmpty())

@@ -247,7 +247,7 @@ inline void renderWithHostileValues(const ScreenDef& screen, const ScreenInput& 
     const QStringList files = hostilePictureFiles(dir);
     Canvas canvas(plainTemplate());
     int runs = 0;
-    for (const FieldDef& field : screen.fields) {
+    for (const FieldDef& field : shownFields(screen)) {
         QStringList values = hostileTexts();
         if (field.kind == FieldKind::Picture)
             values += files;
