@@ -23,7 +23,7 @@ void RenderSession::release(const ScreenDef& screen, int scale) {
     canvases_.erase({screen.id, scale});
 }
 
-Rendering RenderSession::render(const ScreenDef& screen, const ScreenInput& input, int scale) {
+Rendering RenderSession::render(const ScreenDef& screen, const Composition& input, int scale) {
     Canvas& target = canvas(screen, scale);
     Rendering rendering{renderScreen(screen, input, target), nullptr};
     if (!rendering.ok())
