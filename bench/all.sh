@@ -9,6 +9,7 @@ export BENCH_SUMMARY
 trap 'rm -f "$BENCH_SUMMARY"' EXIT
 
 bash "$here/run.sh" "$build"
+bash "$here/batch_scaling.sh" "$build"
 bash "$here/ratios_text.sh" "$build/cli/pictavo-cli"
 bash "$here/ratios_aes.sh" "$build/cli/pictavo-cli"
 bash "$here/scaled_render.sh" "$build"

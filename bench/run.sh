@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Speed of the picture side: in-process micro-benchmarks, then whole processes side by side.
+# Speed of the picture side: in-process micro-benchmarks, then whole processes side by side
+# (batches: batch_scaling.sh).
 # usage: bench/run.sh [BUILD_DIR]
 # environment: BENCH_SUMMARY (see common.sh)
 set -euo pipefail
@@ -77,44 +78,6 @@ import json, sys
 r = json.load(open(sys.argv[1]))["results"][0]
 print(f"first render with an empty cache (through env): {r['median']*1000:.1f} ms median")
 PY
-
-echo
-echo "== Batch rendering: wallet pictures as PNG in one process, with 1 job, 2 jobs and every core"
-# Enough lines that every core renders for a while after the process has started.
-cores=$(nproc)
-lines=$((cores > 2 ? 200 * cores : 600))
-for i in $(seq 1 "$lines"); do
-    printf '{"screen":"wallet","output":"%s/b%d.png","amount":"%d.5"}\n' "$work" "$i" "$i"
-done > "$work/batch.jsonl"
-job_counts=(1 2)
-if ((cores > 2)); then job_counts+=("$cores"); fi
-# Rounds take turns, one run of each job count a round, so that a change in what the rest of the
-# machine does (another guest on the same host, say) weighs on every count alike; each ratio is
-# the median of its rounds' ratios.
-python3 - "$cli" "$work/batch.jsonl" "$lines" "${job_counts[@]}" > "$work/batch.txt" <<'PY'
-import statistics, subprocess, sys, time
-cli, batch, lines, *jobs = sys.argv[1:]
-def run(jobs):
-    start = time.perf_counter()
-    subprocess.run([cli, "render", "--batch", batch, "--jobs", jobs], check=True,
-                   stdout=subprocess.DEVNULL)
-    return time.perf_counter() - start
-run(jobs[-1])  # the files exist from here on, as in every round
-rounds = [[run(j) for j in jobs] for _ in range(5)]
-for i, j in enumerate(jobs):
-    rate = int(lines) / statistics.median(r[i] for r in rounds)
-    ratio = statistics.median(r[0] / r[i] for r in rounds)
-    print(j, f"{rate:.0f}", f"{ratio:.3f}")
-PY
-rate() { awk -v j="$1" '$1 == j { print $2 }' "$work/batch.txt"; }
-ratio() { awk -v j="$1" '$1 == j { print $3 }' "$work/batch.txt"; }
-printf 'batch of %d, 5 rounds: %s pictures per second with 1 job, %s with 2 jobs' \
-    "$lines" "$(rate 1)" "$(rate 2)"
-if ((cores > 2)); then printf ', %s with %d jobs' "$(rate "$cores")" "$cores"; fi
-printf ' (medians)\n'
-# The goal is set for two cores: the second one must nearly double the rate.
-report "batch 2 jobs vs 1 job" "$(ratio 2)" 1.6
-if ((cores > 2)); then report "batch $cores jobs vs 1 job" "$(ratio "$cores")" -; fi
 
 echo
 echo "== Window start: process start to the first paint of the main window"

@@ -16,6 +16,7 @@ BatchTimes& BatchTimes::operator+=(const BatchTimes& other) {
     read += other.read;
     room += other.room;
     earlier += other.earlier;
+    bytesRoom += other.bytesRoom;
     render += other.render;
     renderCpu += other.renderCpu;
     stage += other.stage;
@@ -51,14 +52,22 @@ QString batchProfileFile() {
 
 void writeBatchProfile(const QString& file, int threads, qint64 lines, double wall,
                        const BatchTimes& times) {
-    const QJsonObject causes{
-        {QStringLiteral("start"), times.start},   {QStringLiteral("wait_line"), times.waitLine},
-        {QStringLiteral("read"), times.read},     {QStringLiteral("room"), times.room},
-        {QStringLiteral("render"), times.render}, {QStringLiteral("render_cpu"), times.renderCpu},
-        {QStringLiteral("stage"), times.stage},   {QStringLiteral("hand_over"), times.handOver},
-        {QStringLiteral("commit"), times.commit}, {QStringLiteral("tail"), times.tail},
-        {QStringLiteral("cpu"), times.cpu},       {QStringLiteral("run_queue"), times.runQueue},
-    };
+    // One entry a line, as the bench reads them.
+    QJsonObject causes;
+    causes.insert(QStringLiteral("start"), times.start);
+    causes.insert(QStringLiteral("wait_line"), times.waitLine);
+    causes.insert(QStringLiteral("read"), times.read);
+    causes.insert(QStringLiteral("room"), times.room);
+    causes.insert(QStringLiteral("earlier"), times.earlier);
+    causes.insert(QStringLiteral("bytes_room"), times.bytesRoom);
+    causes.insert(QStringLiteral("render"), times.render);
+    causes.insert(QStringLiteral("render_cpu"), times.renderCpu);
+    causes.insert(QStringLiteral("stage"), times.stage);
+    causes.insert(QStringLiteral("hand_over"), times.handOver);
+    causes.insert(QStringLiteral("commit"), times.commit);
+    causes.insert(QStringLiteral("tail"), times.tail);
+    causes.insert(QStringLiteral("cpu"), times.cpu);
+    causes.insert(QStringLiteral("run_queue"), times.runQueue);
     const QJsonObject profile{{QStringLiteral("threads"), threads},
                               {QStringLiteral("lines"), lines},
                               {QStringLiteral("wall"), wall},

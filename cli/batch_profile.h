@@ -13,14 +13,15 @@ struct BatchTimes {
     double read = 0;      ///< reading lines from the source
     double room = 0;      ///< the reading waiting for the ordered writing to catch up
     double earlier = 0;   ///< a line waiting for the earlier line that writes a file it draws
+    double bytesRoom = 0; ///< a picture kept in memory, waiting for the writing to come near
     double render = 0;    ///< parsing, drawing and encoding
     double renderCpu = 0; ///< the processor time of that
     double stage = 0;     ///< writing the files beside their targets
     double handOver = 0;  ///< handing the outcome over to be written in its turn
     double commit = 0;    ///< renaming the files into place and printing messages, in order
     double tail = 0;      ///< a rendering thread done while others render the last lines
-    double cpu = 0;       ///< the threads' processor time
-    double runQueue = 0;  ///< the threads' time ready to run but waiting for a core
+    double cpu = 0;       ///< the rendering threads' processor time
+    double runQueue = 0;  ///< the rendering threads' time ready to run but waiting for a core
 
     BatchTimes& operator+=(const BatchTimes& other);
 };

@@ -7,6 +7,7 @@
 #include "render_job.h"
 #include "render_session.h"
 #include "saving.h"
+#include "terminal_text.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,8 +28,9 @@ namespace pictavo::cli {
 
 namespace {
 
+/// One message, one line: names and texts in it come from users' files.
 void printError(const QString& message) {
-    std::fputs(message.toUtf8().constData(), stderr);
+    std::fputs(terminalText(message.toUtf8().toStdString()).c_str(), stderr);
     std::fputc('\n', stderr);
 }
 
@@ -240,13 +242,12 @@ private:
     };
 
     static constexpr qint64 kReadAheadBytes = 64 * 1024 * 1024;
+    static constexpr qint64 kKeptBytes = 128 * 1024 * 1024;
     /// Set in `available_` once the source has ended.
     static constexpr qint64 kSourceEnded = qint64(1) << 62;
 
     /// Reads the source into the lines' ring, never more than the window ahead of the writing.
     void readAhead(BatchTimes& times) {
-        if (measured_)
-            addThreadSchedule(times, -1);
         BatchClock clock;
         LineOutcome stop;
         for (qint64 read = 0;; ++read) {
@@ -271,11 +272,10 @@ private:
                     handOver(clock, times, read, std::move(stop));
                 break;
             }
+            clock.lap(times.read);
             available_.store(read + 1);
             available_.notify_all();
         }
-        if (measured_)
-            addThreadSchedule(times, 1);
     }
 
     void work(BatchTimes& times) {
@@ -305,14 +305,30 @@ private:
             clock.lap(times.render);
             stageFiles(outcome);
             clock.lap(times.stage);
-            if (outcome.savedPicture.holdsBytes() || outcome.savedLayout.holdsBytes()) {
-                waitForWriting(sequence - bytesWindow_);
-                clock.lap(times.room);
+            const qint64 held = heldBytes(outcome);
+            if (held > 0) {
+                holdBytes(sequence, held);
+                clock.lap(times.bytesRoom);
             }
             handOver(clock, times, sequence, std::move(outcome));
         }
         if (measured_)
             addThreadSchedule(times, 1);
+    }
+
+    static qint64 heldBytes(const LineOutcome& outcome) {
+        return outcome.savedPicture.heldBytes() + outcome.savedLayout.heldBytes();
+    }
+
+    /// Counts `bytes` of the outcome of `sequence` as kept in memory until written: beyond a
+    /// few lines per thread ahead of the writing, only within a budget, waiting for the writing
+    /// if need be.
+    void holdBytes(qint64 sequence, qint64 bytes) {
+        for (qint64 written = written_.load();
+             sequence >= written + bytesWindow_ && keptBytes_.load() + bytes > kKeptBytes;
+             written = written_.load())
+            written_.wait(written);
+        keptBytes_ += bytes;
     }
 
     /// Waits until the outcome of `sequence` is written.
@@ -336,6 +352,7 @@ private:
             LineOutcome next = std::move(**due);
             due->reset();
             lock.unlock();
+            keptBytes_ -= heldBytes(next);
             writer_.write(next);
             clock.lap(times.commit);
             lockSoon(lock);
@@ -349,14 +366,15 @@ private:
     OutcomeWriter& writer_;
     const int jobs_;
     const bool measured_;
-    const qint64 window_;               // lines read ahead of the writing
-    const qint64 bytesWindow_;          // outcomes ahead of it that may keep their files' bytes
+    const qint64 window_;      // lines read ahead of the writing
+    const qint64 bytesWindow_; // outcomes ahead of it that may keep their bytes beyond the budget
     std::vector<SourceLine> lines_;     // read ahead, by place in line order modulo the window
     EarlierOutputs earlierOutputs_;     // the files of the lines read, for the reading thread
     qint64 linesRead_ = 0;              // set once the source has ended
     std::atomic<qint64> available_{0};  // lines read, with kSourceEnded once that is all
     std::atomic<qint64> claimed_{0};    // lines taken for rendering
     std::atomic<qint64> aheadBytes_{0}; // bytes of the lines read and not yet taken
+    std::atomic<qint64> keptBytes_{0};  // bytes of files waiting in memory to be written
     std::atomic<qint64> written_{0};    // outcomes put in place
     std::mutex doneMutex_;              // guards the rest
     std::vector<std::optional<LineOutcome>> slots_; // by place in line order, modulo the window

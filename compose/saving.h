@@ -61,8 +61,8 @@ public:
     bool stage(const QByteArray& bytes, const QString& fileName, Durability durability);
     /// Ends the save: the file in place, or why it is not.
     SaveOutcome commit();
-    /// Whether the bytes wait in memory for commit().
-    bool holdsBytes() const { return !bytes_.isEmpty(); }
+    /// The bytes that wait in memory for commit().
+    qint64 heldBytes() const { return bytes_.size(); }
 
     /// How many saves are staged now, in the whole process.
     static int stagedCount();

@@ -41,6 +41,11 @@ public:
     void setWatermark(const QString& text) { watermark_ = text; }
     const QString& watermark() const { return watermark_; }
 
+    /// What every render of `screen` at `scale` starts from, as it looks with no field drawn:
+    /// the template under the session's mark. The PNG writer compresses the rows that a
+    /// picture shares with it only once (see encodePng); it is kept while the mark stays.
+    const QImage& unchangedPicture(const ScreenDef& screen, int scale = 1);
+
     /// The screen's canvas at `scale`, made from its template on first use; it holds the last
     /// picture rendered there.
     Canvas& canvas(const ScreenDef& screen, int scale = 1);
@@ -52,6 +57,8 @@ public:
 private:
     std::map<std::pair<QString, int>, std::unique_ptr<Canvas>> canvases_;
     QString watermark_;
+    /// Templates under a mark, with the mark's text, by screen and scale.
+    std::map<std::pair<QString, int>, std::pair<QString, QImage>> markedTemplates_;
 };
 
 } // namespace pictavo

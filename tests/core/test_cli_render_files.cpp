@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -266,6 +268,55 @@ TEST_F(RenderFiles, SharedFilesAndPipesGetThePicturesInLineOrder) {
     }
 }
 
+// PICTAVO_BATCH_PROFILE leaves where a batch's time went: every line counted, every cause a
+// share of the threads' time that adds up to no more than all of it, drawing no faster than its
+// processor time; a profile that can't be written is said, and the batch's status stays.
+TEST_F(RenderFiles, BatchProfilesAccountForTheThreadsTime) {
+    QString lines;
+    for (int i = 1; i <= 24; ++i)
+        lines += QStringLiteral(R"({"screen":"wallet","amount":"%1","output":"p%2.png"})"
+                                "\n")
+                     .arg(i == 5 ? QString() : QString::number(i))
+                     .arg(i % 4);
+    write(QStringLiteral("jobs.jsonl"), lines.toUtf8());
+    const char* rendering[] = {"render",     "stage",     "commit", "wait_line", "earlier",
+                               "bytes_room", "hand_over", "start",  "tail"};
+    for (const int jobs : {1, 3}) {
+        SCOPED_TRACE(jobs);
+        const ScriptRun batch =
+            run(QStringLiteral("PICTAVO_BATCH_PROFILE=profile.json $CLI render --batch jobs.jsonl "
+                               "--jobs %1")
+                    .arg(jobs));
+        EXPECT_EQ(batch.exitCode, 1); // line 5 has no amount
+        const QJsonObject profile =
+            QJsonDocument::fromJson(output(QStringLiteral("profile.json"))).object();
+        EXPECT_EQ(profile.value(QStringLiteral("threads")).toInt(), jobs);
+        EXPECT_EQ(profile.value(QStringLiteral("lines")).toInt(), 24);
+        const double wall = profile.value(QStringLiteral("wall")).toDouble();
+        EXPECT_GT(wall, 0);
+        const QJsonObject seconds = profile.value(QStringLiteral("seconds")).toObject();
+        double sum = 0;
+        for (const char* cause : rendering) {
+            const QJsonValue value = seconds.value(QLatin1String(cause));
+            ASSERT_TRUE(value.isDouble()) << cause;
+            EXPECT_GE(value.toDouble(), 0) << cause;
+            sum += value.toDouble();
+        }
+        EXPECT_LE(sum, jobs * wall * 1.001);
+        EXPECT_GT(seconds.value(QStringLiteral("render")).toDouble(), 0);
+        EXPECT_LE(seconds.value(QStringLiteral("render_cpu")).toDouble(),
+                  seconds.value(QStringLiteral("render")).toDouble() * 1.05);
+        EXPECT_GT(seconds.value(QStringLiteral("cpu")).toDouble(),
+                  seconds.value(QStringLiteral("render_cpu")).toDouble() * 0.95);
+    }
+    const ScriptRun unwritable = run(QStringLiteral(
+        "PICTAVO_BATCH_PROFILE=no-such-folder/p.json $CLI render --batch jobs.jsonl --jobs 2"));
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_TRUE(
+        unwritable.errors.contains(QStringLiteral("PICTAVO_BATCH_PROFILE: no-such-folder/p.json")))
+        << unwritable.errors.toStdString();
+}
+
 // A line may draw a picture that an earlier line of the same batch writes, named the same way
 // or another: it gets the file that line wrote, never the one before it or "not found",
 // whatever the number of jobs.
@@ -352,6 +403,34 @@ TEST_F(RenderFiles, EveryBatchErrorNamesItsLineInOrder) {
         EXPECT_FALSE(output(QStringLiteral("eight.png")).isEmpty());
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("two.png"))));
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("four.png"))));
+    }
+}
+
+// Names and texts from the command line, batch lines and compositions reach stderr with their
+// control characters escaped: a terminal gets no escape sequence from them.
+TEST_F(RenderFiles, MessagesShowControlCharactersInNamesEscaped) {
+    write(QStringLiteral("jobs.jsonl"),
+          R"({"screen":"wallet","output":"no-folder/\u001b[31m\u009b2J.png"})"
+          "\n"
+          R"({"screen":"wallet","amount":"\u001b]0;owned\u0007"})"
+          "\n");
+    const char* scripts[] = {
+        R"($CLI render chat-transfer --set $'self_avatar=\e[2Jgone\a.png' -o out.png)",
+        R"($CLI render $'\e]0;owned\a.pictavo' -o out.png)",
+        R"($CLI render wallet --fields $'\e[5mfields.json' -o out.png)",
+        R"($CLI render --batch jobs.jsonl)",
+        R"($CLI render $'wallet\e[31m' -o out.png)",
+        R"($CLI compose wallet -o $'no-folder/\e[31m.pictavo')",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        const ScriptRun refused = run(QString::fromUtf8(script));
+        EXPECT_NE(refused.exitCode, 0);
+        const QString& errors = refused.errors;
+        EXPECT_TRUE(errors.contains(QStringLiteral("\\x1B"))) << errors.toStdString();
+        for (const QChar c : errors)
+            EXPECT_TRUE(c == u'\n' || c.category() != QChar::Other_Control)
+                << "U+" << std::hex << int(c.unicode()) << " in " << errors.toStdString();
     }
 }
 

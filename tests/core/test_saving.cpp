@@ -299,7 +299,7 @@ TEST(StagedSave, FailuresAndUnstagedSavesEndAsDirectSaves) {
     ASSERT_TRUE(reader.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
     StagedSave piped;
     ASSERT_TRUE(piped.stage("piped", fifo, Durability::Unsynced));
-    EXPECT_TRUE(piped.holdsBytes());
+    EXPECT_EQ(piped.heldBytes(), 5);
     EXPECT_EQ(reader.bytesAvailable(), 0);
     ASSERT_TRUE(piped.commit().ok);
     EXPECT_EQ(reader.read(5), "piped");
@@ -311,8 +311,8 @@ TEST(StagedSave, FailuresAndUnstagedSavesEndAsDirectSaves) {
                                   dir.filePath(QStringLiteral("m%1").arg(i)),
                                   Durability::Unsynced));
     EXPECT_EQ(StagedSave::stagedCount(), StagedSave::kMaxStaged);
-    EXPECT_FALSE(many.front().holdsBytes());
-    EXPECT_TRUE(many.back().holdsBytes());
+    EXPECT_EQ(many.front().heldBytes(), 0);
+    EXPECT_EQ(many.back().heldBytes(), 2);
     for (size_t i = 0; i < many.size(); ++i) {
         ASSERT_TRUE(many[i].commit().ok);
         EXPECT_EQ(readAll(dir.filePath(QStringLiteral("m%1").arg(i))),
