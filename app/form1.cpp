@@ -213,7 +213,8 @@ QLabel* Form1::statusPanel(int number) const {
 
 void Form1::setStatus(const QString& text) {
     ui::forgetText(panels_[1]);
-    panels_[1]->setText(text);
+    // One line, whatever the names in it hold.
+    panels_[1]->setText(ui::controlsShown(text));
 }
 
 void Form1::buildMenus() {
