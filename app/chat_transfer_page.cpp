@@ -5,38 +5,55 @@
 #include "picking.h"
 
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace pictavo {
 
 ChatTransferPage::ChatTransferPage(AppContext& context, QWidget* parent)
     : ScreenPage(QStringLiteral("chat-transfer"), context, parent) {
-    QGroupBox* info =
-        form::frame(this, QStringLiteral("Frame4"), form::infoCaption(), QRect(16, 8, 417, 205));
+    QGroupBox* info = form::frame(this, QStringLiteral("Frame4"), form::infoCaption());
+    form::FrameRows rows(info, 28, 16, 16, 14);
 
-    AvatarBox* selfAvatar =
-        form::avatarBox(info, QStringLiteral("Image2"), twipsRect(240, 420, 735, 735));
-    form::hint(info, form::avatarHint(), QRect(76, 28, 325, 49));
+    AvatarBox* selfAvatar = form::avatarBox(info, QStringLiteral("Image2"), 49);
+    QLabel* avatarHint = form::hint(info, form::avatarHint());
+    avatarHint->setMinimumHeight(49);
+    rows.addWide(form::row({selfAvatar, 11, avatarHint}), 59);
     // The avatars are the picked files, not the boxes' pictures: the start-up avatar is a
     // placeholder and never drawn.
     bindAvatar(QStringLiteral("self_avatar"), selfAvatar, DefaultRestore::After);
 
-    fields_.bind(QStringLiteral("partner"),
-                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "转   给："),
-                                    QStringLiteral("Text23"), 16, 96, 200));
-    AvatarBox* partnerAvatar =
-        form::avatarBox(info, QStringLiteral("Image14"), QRect(304, 87, 41, 41));
+    // The partner's name with the partner's avatar after it.
+    QLineEdit* partner = form::edit(info, QStringLiteral("Text23"), 200);
+    AvatarBox* partnerAvatar = form::avatarBox(info, QStringLiteral("Image14"), 41);
+    rows.add(QT_TRANSLATE_NOOP("Window", "转   给："),
+             form::row({partner, 12, partnerAvatar, form::Spare{56}}), 51, 41);
+    fields_.bind(QStringLiteral("partner"), partner);
     bindAvatar(QStringLiteral("partner_avatar"), partnerAvatar, DefaultRestore::After);
-    fields_.bind(QStringLiteral("amount"),
-                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "金   额："),
-                                    QStringLiteral("Text18"), 16, 138, 200));
+    fields_.bind(QStringLiteral("amount"), rows.addEdit(QT_TRANSLATE_NOOP("Window", "金   额："),
+                                                        QStringLiteral("Text18"), 200, 109));
     fields_.bind(QStringLiteral("time"),
-                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "时   间："),
-                                    QStringLiteral("Text20"), 16, 168, 200));
+                 rows.addEdit(QT_TRANSLATE_NOOP("Window", "时   间："), QStringLiteral("Text20"),
+                              200, 109, form::kEditHeight));
 
-    placeButtons(QStringLiteral("Command7"), QRect(16, 229, 137, form::kButtonHeight),
-                 QStringLiteral("Command8"), QRect(160, 229, 145, form::kButtonHeight));
-    placeStatusBar(this, QRect(16, 229 + form::kButtonHeight + 14, 200, 0));
+    const Buttons buttons =
+        makeButtons(QStringLiteral("Command7"), QSize(137, form::kButtonHeight),
+                    QStringLiteral("Command8"), QSize(145, form::kButtonHeight));
+    QGroupBox* statusBar = makeStatusBar();
+    statusBar->setMinimumWidth(200);
+
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(info);
+    column->addSpacing(16);
+    column->addLayout(form::row({buttons.generate, 7, buttons.save}));
+    column->addSpacing(14);
+    column->addLayout(form::row({statusBar}));
+    column->addStretch(1);
     makePreview(QStringLiteral("Image5"));
+    layOutPage(column, QPoint(16, 8), 417);
 }
 
 } // namespace pictavo

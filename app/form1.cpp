@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "moments_detail_page.h"
 #include "moments_feed_page.h"
+#include "page_layout.h"
 #include "pay_transfer_page.h"
 #include "project_files.h"
 #include "redpacket_card_page.h"
@@ -212,7 +213,8 @@ QLabel* Form1::statusPanel(int number) const {
 
 void Form1::setStatus(const QString& text) {
     ui::forgetText(panels_[1]);
-    panels_[1]->setText(text);
+    // One line, whatever the names in it hold.
+    panels_[1]->setText(ui::controlsShown(text));
 }
 
 void Form1::buildMenus() {
@@ -353,6 +355,19 @@ void Form1::buildUpdateCheckToggle(QMenu* menu) {
     toggle->setChecked(context_.settings->read(setting::checkForUpdates).toBool());
     connect(toggle, &QAction::toggled, this,
             [this](bool on) { context_.settings->write(setting::checkForUpdates, on); });
+
+    // The way back after "不再提示" in the save box.
+    QAction* saveBox = menu->addAction(QString());
+    ui::setText(saveBox, QT_TRANSLATE_NOOP("Window", "保存后弹出提示框"));
+    saveBox->setObjectName(QStringLiteral("bcts"));
+    saveBox->setCheckable(true);
+    connect(saveBox, &QAction::toggled, this,
+            [this](bool on) { context_.settings->write(setting::confirmSaves, on); });
+    const auto show = [this, saveBox] {
+        saveBox->setChecked(context_.settings->read(setting::confirmSaves).toBool());
+    };
+    show();
+    connect(menu, &QMenu::aboutToShow, this, show);
 }
 
 void Form1::connectKeyboard(ScreenPage* page) {
@@ -491,11 +506,11 @@ void Form1::buildTabs() {
     innerTabs_ = inner;
     inner->setObjectName(QStringLiteral("SSTab2"));
     inner->tabBar()->setCursor(Qt::PointingHandCursor);
-    placeOnTabControl(inner, 120, 480, 6480, 8160);
     auto* shared = new PreviewBox(redPacket);
     shared->setObjectName(QStringLiteral("Image9"));
-    placeOnTabControl(shared, 6720, 480, 4575, 8160);
-    growWithTabControl(shared);
+    auto* redPacketLayout = new PageLayout(redPacket);
+    redPacketLayout->setForm(inner, QRect(120, 480, 6480, 8160));
+    redPacketLayout->setPicture(shared, QRect(6720, 480, 4575, 8160));
     auto* card = new RedPacketCardPage(context_, shared);
     auto* opened = new RedPacketDetailPage(context_, shared);
     ui::setTabText(inner, inner->addTab(card, QString()), QT_TRANSLATE_NOOP("Window", "对话框"));

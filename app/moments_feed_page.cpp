@@ -8,30 +8,33 @@
 #include "window_text.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace pictavo {
 
 MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     : ScreenPage(QStringLiteral("moments-feed"), context, parent) {
-    constexpr int kInfoHeight = 331;
-    QGroupBox* info = form::frame(this, QStringLiteral("Frame1"), form::infoCaption(),
-                                  QRect(16, 8, 417, kInfoHeight));
+    QGroupBox* info = form::frame(this, QStringLiteral("Frame1"), form::infoCaption());
+    // The attachment line reaches further right than the other rows.
+    constexpr int kRight = 8;
+    form::FrameRows rows(info, 24, 16, kRight, 14);
 
     // Avatar with its hint, and the cover choice beside it.
-    AvatarBox* avatar =
-        form::avatarBox(info, QStringLiteral("Image1"), twipsRect(240, 420, 975, 975));
+    AvatarBox* avatar = form::avatarBox(info, QStringLiteral("Image1"), 65);
     bindAvatar(QStringLiteral("avatar"), avatar, DefaultRestore::BeforeAndAfter);
-    form::hint(info, form::avatarHint(), QRect(92, 24, 309, 36));
+    QLabel* avatarHint = form::hint(info, form::avatarHint());
+    avatarHint->setFixedHeight(36);
     QPushButton* pickCoverButton =
         form::button(info, QStringLiteral("Command5"),
-                     QT_TRANSLATE_NOOP("Window", "选择朋友圈背景图"), QRect(92, 64, 150, 27));
-    QCheckBox* useDefaultCover =
-        form::checkBox(info, QStringLiteral("Check2"),
-                       QT_TRANSLATE_NOOP("Window", "使用默认背景图"), QRect(254, 66, 147, 23));
+                     QT_TRANSLATE_NOOP("Window", "选择朋友圈背景图"), QSize(150, 27));
+    QCheckBox* useDefaultCover = form::checkBox(info, QStringLiteral("Check2"),
+                                                QT_TRANSLATE_NOOP("Window", "使用默认背景图"));
     connect(useDefaultCover, &QCheckBox::toggled, pickCoverButton, &QPushButton::setDisabled);
     const QString cover = QStringLiteral("cover");
     fields_.bindPicture(cover);
@@ -46,43 +49,57 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
         useCoverFile(context_, window(), fields_.pictureField(cover), useDefaultCover,
                      paths.first());
     });
+    auto* beside = new QVBoxLayout;
+    beside->setContentsMargins(0, 0, 0, 0);
+    beside->setSpacing(4);
+    beside->addLayout(form::row({avatarHint, form::Spare{kRight}}));
+    beside->addLayout(form::row({pickCoverButton, 12, useDefaultCover}));
+    beside->addStretch(1);
+    auto* avatarColumn = new QVBoxLayout;
+    avatarColumn->setContentsMargins(0, 0, 0, 0);
+    avatarColumn->addSpacing(4);
+    avatarColumn->addWidget(avatar);
+    avatarColumn->addStretch(1);
+    rows.addWide(form::row({avatarColumn, 11, beside}), 80);
 
-    fields_.bind(QStringLiteral("name"),
-                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "畅聊名："),
-                                    QStringLiteral("Text1"), 16, 104, 160));
-    fields_.bind(QStringLiteral("name_size"),
-                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "字号："),
-                                    QStringLiteral("Text28"), 268, 104, 85, 48));
+    QLineEdit* name = form::edit(info, QStringLiteral("Text1"), 160);
+    QLabel* sizeLabel = form::label(info, QT_TRANSLATE_NOOP("Window", "字号："));
+    sizeLabel->setMinimumWidth(48);
+    QLineEdit* nameSize = form::edit(info, QStringLiteral("Text28"), 85);
+    rows.add(QT_TRANSLATE_NOOP("Window", "畅聊名："),
+             form::row({name, 16, sizeLabel, nameSize, form::Spare{kRight}}));
+    fields_.bind(QStringLiteral("name"), name);
+    fields_.bind(QStringLiteral("name_size"), nameSize);
 
     const form::AttachmentRow attachment =
-        form::attachmentRow(info, 136, {"Command3", "Text14", "Text17", "Check1"},
+        form::attachmentRow(info, {"Command3", "Text14", "Text17", "Check1"},
                             QT_TRANSLATE_NOOP("Window", "建议高度:4500"));
+    rows.addWide(attachment.grid, 62);
     fields_.bind(QStringLiteral("attachment_width"), attachment.width);
     fields_.bind(QStringLiteral("attachment_height"), attachment.height);
     size_ = new SizeFields(attachment.width, attachment.height, attachment.lock, this);
     bindAttachment(QStringLiteral("attachment"), attachment.pick, size_);
 
-    form::label(info, QT_TRANSLATE_NOOP("Window", "内   容："),
-                QRect(16, 196, form::kLabelWidth, form::kEditHeight));
-    fields_.bind(QStringLiteral("text"),
-                 form::multiLineEdit(info, QStringLiteral("Text2"), QRect(92, 196, 309, 60)));
-    fields_.bind(QStringLiteral("time"),
-                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "时   间："),
-                                    QStringLiteral("Text11"), 16, 264, 200));
-    fields_.bind(QStringLiteral("likers"),
-                 form::labelledEdit(info, QT_TRANSLATE_NOOP("Window", "点赞人："),
-                                    QStringLiteral("Text3"), 16, 294, 270));
+    QPlainTextEdit* text = form::multiLineEdit(info, QStringLiteral("Text2"), QSize(309, 60));
+    rows.add(QT_TRANSLATE_NOOP("Window", "内   容："), form::row({text, form::Spare{kRight}}), 68);
+    fields_.bind(QStringLiteral("text"), text);
+    fields_.bind(QStringLiteral("time"), rows.addEdit(QT_TRANSLATE_NOOP("Window", "时   间："),
+                                                      QStringLiteral("Text11"), 200, 109 + kRight));
+    QLineEdit* likers = form::edit(info, QStringLiteral("Text3"), 270);
     auto* likersHelp =
-        form::button(info, QStringLiteral("Command6"), "?", QRect(370, 294, 31, form::kEditHeight));
+        form::button(info, QStringLiteral("Command6"), "?", QSize(31, form::kEditHeight));
+    likersHelp->setFixedWidth(31);
+    rows.add(QT_TRANSLATE_NOOP("Window", "点赞人："),
+             form::row({likers, 8, likersHelp, form::Spare{kRight}}), form::kEditHeight);
+    fields_.bind(QStringLiteral("likers"), likers);
     connect(likersHelp, &QPushButton::clicked, this, [this] {
         context_.dialogs->information(
             window(), context_.messageTitle(),
             ui::text(QT_TRANSLATE_NOOP("Window", "点赞人填写格式：人名+“,”+“空格”")));
     });
 
-    const int coordinateY = 8 + kInfoHeight + 8;
-    coordinateFrame(
-        this, QStringLiteral("Frame2"), QRect(16, coordinateY, 280, coordinateFrameHeight(4)),
+    QGroupBox* coordinates = coordinateFrame(
+        this, QStringLiteral("Frame2"), 280,
         {{QT_TRANSLATE_NOOP("Window", "畅聊名："), QStringLiteral("Text4"),
           QStringLiteral("name_x"), QStringLiteral("Text7"), QStringLiteral("name_y")},
          {QT_TRANSLATE_NOOP("Window", "内   容："), QStringLiteral("Text5"),
@@ -92,15 +109,11 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
          {QT_TRANSLATE_NOOP("Window", "点赞人："), QStringLiteral("Text6"),
           QStringLiteral("likers_x"), QStringLiteral("Text9"), QStringLiteral("likers_y")}},
         fields_);
-
-    placeButtons(QStringLiteral("Command1"),
-                 QRect(312, coordinateY + 6, form::kButtonWidth, form::kButtonHeight),
-                 QStringLiteral("Command4"),
-                 QRect(312, coordinateY + 6 + form::kButtonHeight + 8, form::kButtonWidth,
-                       form::kButtonHeight));
-    placeStatusBar(this, QRect(312, coordinateY + 6 + 2 * form::kButtonHeight + 8 + 14,
-                               form::kButtonWidth, 0));
+    makeButtons(QStringLiteral("Command1"), QSize(form::kButtonWidth, form::kButtonHeight),
+                QStringLiteral("Command4"), QSize(form::kButtonWidth, form::kButtonHeight));
     makePreview(QStringLiteral("Image3"));
+    layOutPage(form::pageColumn(info, coordinates, buttonColumn(makeStatusBar()), 16),
+               QPoint(16, 8), 417);
 }
 
 } // namespace pictavo

@@ -5,50 +5,73 @@
 #include "picking.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <iterator>
 
 namespace pictavo {
 
 PayTransferPage::PayTransferPage(AppContext& context, QWidget* parent)
     : ScreenPage(QStringLiteral("pay-transfer"), context, parent) {
-    constexpr int kInfoHeight = 219;
-    QGroupBox* info = form::frame(this, QStringLiteral("Frame12"), form::infoCaption(),
-                                  QRect(16, 8, 417, kInfoHeight));
+    QGroupBox* info = form::frame(this, QStringLiteral("Frame12"), form::infoCaption());
+    form::FrameRows rows(info, 28, 16, 16, 14);
 
-    AvatarBox* avatar =
-        form::avatarBox(info, QStringLiteral("Image13"), twipsRect(240, 420, 735, 735));
-    form::hint(info, form::avatarHint(), QRect(76, 28, 325, 49));
+    AvatarBox* avatar = form::avatarBox(info, QStringLiteral("Image13"), 49);
+    QLabel* avatarHint = form::hint(info, form::avatarHint());
+    avatarHint->setMinimumHeight(49);
+    rows.addWide(form::row({avatar, 11, avatarHint}), 64);
     bindAvatar(QStringLiteral("avatar"), avatar, DefaultRestore::After);
 
     const struct {
         const char* label;
         const char* name;
         const char* field;
-    } rows[] = {{QT_TRANSLATE_NOOP("Window", "转账用户："), "Text57", "partner"},
-                {QT_TRANSLATE_NOOP("Window", "转账金额："), "Text58", "amount"},
-                {QT_TRANSLATE_NOOP("Window", "转账时间："), "Text59", "transfer_time"},
-                {QT_TRANSLATE_NOOP("Window", "时     间："), "Text56", "clock"}};
-    int y = 92;
-    for (const auto& row : rows) {
-        fields_.bind(
-            QString::fromLatin1(row.field),
-            form::labelledEdit(info, row.label, QString::fromLatin1(row.name), 16, y, 225));
-        y += form::kRowPitch;
+    } fields[] = {{QT_TRANSLATE_NOOP("Window", "转账用户："), "Text57", "partner"},
+                  {QT_TRANSLATE_NOOP("Window", "转账金额："), "Text58", "amount"},
+                  {QT_TRANSLATE_NOOP("Window", "转账时间："), "Text59", "transfer_time"},
+                  {QT_TRANSLATE_NOOP("Window", "时     间："), "Text56", "clock"}};
+    for (const auto& field : fields) {
+        const bool last = &field == std::end(fields) - 1;
+        fields_.bind(QString::fromLatin1(field.field),
+                     rows.addEdit(field.label, QString::fromLatin1(field.name), 225, 84,
+                                  last ? form::kEditHeight : form::kRowPitch));
     }
 
     // Only the transfer time moves; the name and the card texts have fixed places.
-    const int coordinateY = 8 + kInfoHeight + 8;
-    coordinateFrame(
-        this, QStringLiteral("Frame11"), QRect(16, coordinateY, 280, coordinateFrameHeight(1)),
+    QGroupBox* coordinates = coordinateFrame(
+        this, QStringLiteral("Frame11"), 280,
         {{QT_TRANSLATE_NOOP("Window", "转账时间："), QStringLiteral("Text54"),
           QStringLiteral("time_x"), QStringLiteral("Text46"), QStringLiteral("time_y")}},
         fields_);
 
-    // One coordinate row leaves no height for the buttons beside the frame: they go below it.
-    const int buttonsY = coordinateY + coordinateFrameHeight(1) + 16;
-    placeButtons(QStringLiteral("Command17"), QRect(16, buttonsY, 137, form::kButtonHeight),
-                 QStringLiteral("Command18"), QRect(160, buttonsY, 145, form::kButtonHeight));
-    placeStatusBar(this, QRect(312, coordinateY, form::kButtonWidth, 0));
+    const Buttons buttons =
+        makeButtons(QStringLiteral("Command17"), QSize(137, form::kButtonHeight),
+                    QStringLiteral("Command18"), QSize(145, form::kButtonHeight));
+    QGroupBox* statusBar = makeStatusBar();
+    statusBar->setFixedWidth(form::kButtonWidth);
+
+    // One coordinate row leaves no height for the buttons beside the frame: they go below it,
+    // and the status bar group beside it.
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    middle->addWidget(coordinates, 0, Qt::AlignTop);
+    middle->addSpacing(16);
+    middle->addWidget(statusBar, 0, Qt::AlignTop);
+    middle->addStretch(1);
+
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(info);
+    column->addSpacing(8);
+    column->addLayout(middle);
+    column->addSpacing(16);
+    column->addLayout(form::row({buttons.generate, 7, buttons.save}));
+    column->addStretch(1);
     makePreview(QStringLiteral("Image12"));
+    layOutPage(column, QPoint(16, 8), 417);
 }
 
 } // namespace pictavo

@@ -5,52 +5,50 @@
 #include "picking.h"
 
 #include <QGroupBox>
+#include <QLabel>
+#include <iterator>
 
 namespace pictavo {
 
 RedPacketCardPage::RedPacketCardPage(AppContext& context, PreviewBox* sharedPreview,
                                      QWidget* parent)
     : ScreenPage(QStringLiteral("redpacket-card"), context, parent) {
-    constexpr int kInfoHeight = 201;
-    QGroupBox* info = form::frame(this, QStringLiteral("Frame9"), form::infoCaption(),
-                                  QRect(8, 8, 410, kInfoHeight));
+    QGroupBox* info = form::frame(this, QStringLiteral("Frame9"), form::infoCaption());
+    form::FrameRows rows(info, 24, 16, 16, 14);
 
-    form::hint(info, form::avatarHint(), QRect(16, 24, 380, 18));
-    AvatarBox* avatar = form::avatarBox(info, QStringLiteral("Image11"), QRect(16, 46, 49, 49));
+    QLabel* avatarHint = form::hint(info, form::avatarHint());
+    avatarHint->setFixedHeight(18);
+    rows.addWide(form::row({avatarHint}), 22);
+    AvatarBox* avatar = form::avatarBox(info, QStringLiteral("Image11"), 49);
+    rows.addWide(form::row({avatar}), 58);
     bindAvatar(QStringLiteral("avatar"), avatar, DefaultRestore::After);
 
     const struct {
         const char* label;
         const char* name;
         const char* field;
-    } rows[] = {{QT_TRANSLATE_NOOP("Window", "畅聊昵称："), "Text45", "nickname"},
-                {QT_TRANSLATE_NOOP("Window", "红包内容："), "Text44", "greeting"},
-                {QT_TRANSLATE_NOOP("Window", "时     间："), "Text43", "time"}};
-    int y = 104;
-    for (const auto& row : rows) {
-        fields_.bind(
-            QString::fromLatin1(row.field),
-            form::labelledEdit(info, row.label, QString::fromLatin1(row.name), 16, y, 240));
-        y += form::kRowPitch;
+    } fields[] = {{QT_TRANSLATE_NOOP("Window", "畅聊昵称："), "Text45", "nickname"},
+                  {QT_TRANSLATE_NOOP("Window", "红包内容："), "Text44", "greeting"},
+                  {QT_TRANSLATE_NOOP("Window", "时     间："), "Text43", "time"}};
+    for (const auto& field : fields) {
+        const bool last = &field == std::end(fields) - 1;
+        fields_.bind(QString::fromLatin1(field.field),
+                     rows.addEdit(field.label, QString::fromLatin1(field.name), 240, 62,
+                                  last ? form::kEditHeight : form::kRowPitch));
     }
 
-    const int coordinateY = 8 + kInfoHeight + 8;
-    coordinateFrame(
-        this, QStringLiteral("Frame10"), QRect(8, coordinateY, 272, coordinateFrameHeight(2)),
+    QGroupBox* coordinates = coordinateFrame(
+        this, QStringLiteral("Frame10"), 272,
         {{QT_TRANSLATE_NOOP("Window", "畅聊名："), QStringLiteral("Text50"),
           QStringLiteral("name_x"), QStringLiteral("Text52"), QStringLiteral("name_y")},
          {QT_TRANSLATE_NOOP("Window", "内   容："), QStringLiteral("Text51"),
           QStringLiteral("greeting_x"), QStringLiteral("Text53"), QStringLiteral("greeting_y")}},
         fields_);
-
-    placeButtons(QStringLiteral("Command16"),
-                 QRect(292, coordinateY + 6, form::kButtonWidth, form::kButtonHeight),
-                 QStringLiteral("Command15"),
-                 QRect(292, coordinateY + 6 + form::kButtonHeight + 8, form::kButtonWidth,
-                       form::kButtonHeight));
-    placeStatusBar(this, QRect(292, coordinateY + 6 + 2 * form::kButtonHeight + 8 + 14,
-                               form::kButtonWidth, 0));
+    makeButtons(QStringLiteral("Command16"), QSize(form::kButtonWidth, form::kButtonHeight),
+                QStringLiteral("Command15"), QSize(form::kButtonWidth, form::kButtonHeight));
     usePreview(sharedPreview);
+    layOutPage(form::pageColumn(info, coordinates, buttonColumn(makeStatusBar()), 12), QPoint(8, 8),
+               410);
 }
 
 } // namespace pictavo

@@ -5,13 +5,14 @@
 #include "file_drop.h"
 #include "numbers.h"
 #include "page_form.h"
+#include "page_layout.h"
 #include "saving.h"
-#include "tab_control.h"
 #include "window_text.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,16 +20,19 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 namespace pictavo {
 
-QRect twipsRect(int x, int y, int width, int height) {
-    return QRect(x / 15, y / 15, width / 15, height / 15);
-}
-
 namespace {
+
+/// Room right of the form on a page of an inner tab control.
+constexpr int kInnerPageRight = 10;
+
+/// Where a page's own preview sits, from the tab control's top-left corner.
+const QRect kPreviewTwips(6720, 480, 4575, 8160);
 
 /// Where a save dialog opens when this run has not saved yet: the folder of the last save, else
 /// the user's Pictures folder, else the home folder.
@@ -135,10 +139,27 @@ Canvas& ScreenPage::canvas() {
 PreviewBox* ScreenPage::makePreview(const QString& objectName) {
     auto* box = new PreviewBox(this);
     box->setObjectName(objectName);
-    placeOnTabControl(box, 6720, 480, 4575, 8160);
-    growWithTabControl(box);
     usePreview(box);
     return box;
+}
+
+void ScreenPage::layOutPage(QLayout* form, QPoint topLeft, int width) {
+    if (!preview_ || sharesPreview_) {
+        // An inner tab's page: the form fills it; the preview is the outer tab's.
+        auto* page = new QVBoxLayout(this);
+        page->setContentsMargins(topLeft.x(), topLeft.y(), kInnerPageRight, 0);
+        page->addLayout(form);
+        return;
+    }
+    auto* page = new PageLayout(this);
+    page->setForm(form, topLeft, width);
+    page->setPicture(preview_, kPreviewTwips);
+}
+
+void ScreenPage::layOutPageInTwips(QLayout* form, QPoint twips, int widthTwips) {
+    auto* page = new PageLayout(this);
+    page->setFormInTwips(form, twips, widthTwips);
+    page->setPicture(preview_, kPreviewTwips);
 }
 
 void ScreenPage::usePreview(PreviewBox* preview) {
@@ -412,13 +433,13 @@ void ScreenPage::endMove() {
     move_.reset();
 }
 
-ScreenPage::Buttons ScreenPage::placeButtons(const QString& generateName, QRect generateRect,
-                                             const QString& saveName, QRect saveRect) {
+ScreenPage::Buttons ScreenPage::makeButtons(const QString& generateName, QSize generateSize,
+                                            const QString& saveName, QSize saveSize) {
     QPushButton* generateButton =
-        form::button(this, generateName, QT_TRANSLATE_NOOP("Window", "生成图片"), generateRect);
+        form::button(this, generateName, QT_TRANSLATE_NOOP("Window", "生成图片"), generateSize);
     connect(generateButton, &QPushButton::clicked, this, &ScreenPage::generate);
     QPushButton* saveButton =
-        form::button(this, saveName, QT_TRANSLATE_NOOP("Window", "保存图片"), saveRect);
+        form::button(this, saveName, QT_TRANSLATE_NOOP("Window", "保存图片"), saveSize);
     connect(saveButton, &QPushButton::clicked, this, &ScreenPage::save);
     generateButton_ = generateButton;
     saveButton_ = saveButton;
@@ -571,78 +592,70 @@ void ScreenPage::bindAttachment(const QString& field, QPushButton* pick, SizeFie
     });
 }
 
-void ScreenPage::placeStatusBar(QWidget* parent, QRect rect, StatusBarRows rows) {
+QGroupBox* ScreenPage::makeStatusBar(StatusBarRows rows) {
     const ScreenInput defaults = screen_->withDefaults({});
-    statusSideBySide_ = rows == StatusBarRows::One;
+    const bool sideBySide = rows == StatusBarRows::One;
     const struct {
         const QString& field;
         const char* label;
         const char* objectName;
     } entries[] = {{kClockField,
-                    statusSideBySide_ ? QT_TRANSLATE_NOOP("Window", "手机状态栏的时间")
-                                      : QT_TRANSLATE_NOOP("Window", "时间："),
+                    sideBySide ? QT_TRANSLATE_NOOP("Window", "手机状态栏的时间")
+                               : QT_TRANSLATE_NOOP("Window", "时间："),
                     "StatusClock"},
                    {kBatteryField,
-                    statusSideBySide_ ? QT_TRANSLATE_NOOP("Window", "电量，0 到 100")
-                                      : QT_TRANSLATE_NOOP("Window", "电量："),
+                    sideBySide ? QT_TRANSLATE_NOOP("Window", "电量，0 到 100")
+                               : QT_TRANSLATE_NOOP("Window", "电量："),
                     "StatusBattery"},
                    {kSignalField,
-                    statusSideBySide_ ? QT_TRANSLATE_NOOP("Window", "信号，0 到 4")
-                                      : QT_TRANSLATE_NOOP("Window", "信号："),
+                    sideBySide ? QT_TRANSLATE_NOOP("Window", "信号，0 到 4")
+                               : QT_TRANSLATE_NOOP("Window", "信号："),
                     "StatusSignal"}};
-    statusGroup_ = form::frame(parent, QStringLiteral("StatusBarFrame"),
-                               QT_TRANSLATE_NOOP("Window", "状态栏"), rect);
+    QGroupBox* group =
+        form::frame(this, QStringLiteral("StatusBarFrame"), QT_TRANSLATE_NOOP("Window", "状态栏"));
+    // Labels as wide as the widest text in the language shown; the boxes take the rest. Side by
+    // side each box is as wide as its start-up text needs, and they share the rest.
+    auto* grid = new QGridLayout(group);
+    form::setFrameMargins(group, grid, QMargins(6, 20, 6, 4));
+    grid->setHorizontalSpacing(sideBySide ? 4 : 0);
+    grid->setVerticalSpacing(6);
+    int index = 0;
     for (const auto& entry : entries) {
         // A screen whose clock is one of its own fields shows it with them.
         if (!defaults.has(entry.field) || fields_.has(entry.field))
             continue;
-        QLineEdit* box = form::edit(statusGroup_, QString::fromLatin1(entry.objectName), {});
+        QLineEdit* box = form::edit(group, QString::fromLatin1(entry.objectName), 0);
         fields_.bind(entry.field, box);
-        statusFields_.append({entry.field, box});
-        // Side by side the boxes need the whole width: their names show as tips.
-        if (statusSideBySide_)
+        if (sideBySide) {
             ui::setToolTip(box, entry.label);
-        else
-            statusLabels_.append(form::label(statusGroup_, entry.label, {}));
-    }
-    layOutStatusBar();
-}
-
-void ScreenPage::layOutStatusBar() {
-    if (!statusGroup_)
-        return;
-    // Labels as wide as the widest text in the language shown; the boxes take the rest.
-    constexpr int kTop = 20;
-    constexpr int kMargin = 6;
-    constexpr int kGap = 4;
-    const int width = statusGroup_->width();
-    int labelWidth = 0;
-    for (QLabel* label : statusLabels_)
-        labelWidth =
-            std::max(labelWidth, label->fontMetrics().horizontalAdvance(label->text()) + 2);
-    const auto count = static_cast<int>(statusFields_.size());
-    int x = kMargin, y = kTop;
-    for (int i = 0; i < count; ++i) {
-        QLineEdit* box = statusFields_[i].second;
-        if (statusSideBySide_) {
-            const int boxWidth = (width - 2 * kMargin - (count - 1) * kGap) / count;
-            box->setGeometry(x, y, boxWidth, form::kEditHeight);
-            x += boxWidth + kGap;
+            box->setMinimumWidth(box->fontMetrics().horizontalAdvance(defaults.text(entry.field)) +
+                                 14);
+            grid->addWidget(box, 0, index);
+            grid->setColumnStretch(index, 1);
         } else {
-            statusLabels_[i]->setGeometry(x, y, labelWidth, form::kEditHeight);
-            box->setGeometry(x + labelWidth, y, width - 2 * kMargin - labelWidth,
-                             form::kEditHeight);
-            y += form::kEditHeight + 6;
+            QLabel* label = form::label(group, entry.label);
+            label->setContentsMargins(0, 0, 2, 0);
+            grid->addWidget(label, index, 0);
+            grid->addWidget(box, index, 1);
+            grid->setColumnStretch(1, 1);
         }
+        ++index;
     }
-    statusGroup_->resize(width, (statusSideBySide_ ? y + form::kEditHeight : y) + 4);
+    return group;
 }
 
-void ScreenPage::changeEvent(QEvent* event) {
-    // The labels get their new texts from the window once every widget has heard of the change.
-    if (event->type() == QEvent::LanguageChange)
-        QMetaObject::invokeMethod(this, &ScreenPage::layOutStatusBar, Qt::QueuedConnection);
-    QWidget::changeEvent(event);
+QVBoxLayout* ScreenPage::buttonColumn(QGroupBox* statusBar, int indent, int statusGap) const {
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(6);
+    column->addLayout(form::row({indent, generateButton_}));
+    column->addSpacing(8);
+    column->addLayout(form::row({indent, saveButton_}));
+    column->addSpacing(statusGap);
+    column->addWidget(statusBar);
+    column->addStretch(1);
+    return column;
 }
 
 PageState ScreenPage::state() const {

@@ -17,16 +17,15 @@
 
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace pictavo {
 
 class AvatarBox;
 class SizeFields;
 enum class DefaultRestore;
-
-/// Twips inside a frame or page to pixels (15 twips a pixel).
-QRect twipsRect(int x, int y, int width, int height);
 
 /// One screen's controls: its fields (a subclass's), its generate and save buttons, and the
 /// preview it shows its pictures in (its own, or one shared with another page).
@@ -60,9 +59,10 @@ public:
 
     /// Every field text, tab setting and picture of the tab.
     PageState state() const;
-    /// The tab as `state` has it, from its start-up state: fields, settings, picture slots and
+    /// The tab as `state` has it, from its start-up state: fields, settings, picture fields and
     /// avatar boxes, so that generate draws what it drew when the state was taken. The preview
-    /// is emptied. Fields and settings that the tab does not have are ignored.
+    /// is emptied. Fields that no control of the tab shows (list entries beyond its boxes) are
+    /// kept with the tab: drawn as the command line draws them, and saved again.
     void setState(const PageState& state);
 
     /// Sets every bound field to the screen's start-up value and watches every field, box and
@@ -125,17 +125,25 @@ protected:
         QPushButton* generate;
         QPushButton* save;
     };
-    /// Makes the generate and save buttons, at page positions.
-    Buttons placeButtons(const QString& generateName, QRect generateRect, const QString& saveName,
-                         QRect saveRect);
+    /// Makes the generate and save buttons, at least `generateSize` and `saveSize`.
+    Buttons makeButtons(const QString& generateName, QSize generateSize, const QString& saveName,
+                        QSize saveSize);
     void usePreview(PreviewBox* preview);
-    /// A preview of the page's own at the usual place.
+    /// A preview of the page's own, beside the form at the usual place.
     PreviewBox* makePreview(const QString& objectName);
-    /// The "状态栏" group at `rect` of `parent`: the phone's clock, unless the page has its own
-    /// field for it, and its battery level. Call it once the page's own fields are bound.
+    /// The "状态栏" group: the phone's clock, unless the page has its own field for it, and its
+    /// battery level and signal; labelled boxes one under the other, or side by side with their
+    /// names as tips. Call it once the page's own fields are bound.
     enum class StatusBarRows { Two, One };
-    void placeStatusBar(QWidget* parent, QRect rect, StatusBarRows rows = StatusBarRows::Two);
-    void changeEvent(QEvent* event) override;
+    QGroupBox* makeStatusBar(StatusBarRows rows = StatusBarRows::Two);
+    /// The generate and save buttons one under the other, `indent` from the column's left
+    /// edge, and `statusBar` `statusGap` under them.
+    QVBoxLayout* buttonColumn(QGroupBox* statusBar, int indent = 0, int statusGap = 14) const;
+    /// Lays the page out: `form` from `topLeft` of the page, `width` wide at the window's form
+    /// size and wider in a larger window, and the page's own preview, if any, beside it.
+    void layOutPage(QLayout* form, QPoint topLeft, int width);
+    /// The same with the form's corner and width in twips from the tab control's corner.
+    void layOutPageInTwips(QLayout* form, QPoint twips, int widthTwips);
     /// A rule of the page changed what the user just typed: that change is an undo step of its
     /// own, so that undoing it brings back the text before the keystroke.
     void typingRewritten() { pending_.rewritten = true; }
@@ -155,8 +163,6 @@ protected:
     FieldBinding fields_;
 
 private:
-    /// Places the status bar group's labels and boxes for the texts they show now.
-    void layOutStatusBar();
     void edited();
     void settle();
     /// Draws the fields as they stand, keeping the picture as the page's drawing when it passes
@@ -177,11 +183,6 @@ private:
     QPushButton* generateButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QList<const char*> captionSources_;
-    /// The status bar group's boxes by field name.
-    QList<QPair<QString, QLineEdit*>> statusFields_;
-    QList<QLabel*> statusLabels_; ///< beside statusFields_ when stacked, in the same order
-    QGroupBox* statusGroup_ = nullptr;
-    bool statusSideBySide_ = false;
     /// The fields the shown picture was drawn from, for drawing it larger.
     ScreenInput generatedInput_;
     bool generated_ = false;

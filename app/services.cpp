@@ -1,5 +1,7 @@
 #include "services.h"
 
+#include "window_text.h"
+
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFile>
@@ -15,7 +17,7 @@ namespace pictavo {
 namespace {
 
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, title, ui::controlsShown(text, true), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -46,7 +48,8 @@ void QtDialogs::error(QWidget* parent, const QString& title, const QString& text
 
 bool QtDialogs::informationWithOptOut(QWidget* parent, const QString& title, const QString& text,
                                       const QString& optOut) {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Information, title, ui::controlsShown(text, true), QMessageBox::Ok,
+                    parent);
     box.setTextFormat(Qt::PlainText);
     auto* check = new QCheckBox(optOut, &box);
     box.setCheckBox(check);

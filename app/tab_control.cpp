@@ -1,30 +1,14 @@
 #include "tab_control.h"
 
+#include "page_layout.h"
+
 #include <QEvent>
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
+#include <QWidget>
 
 namespace pictavo {
-
-namespace {
-
-/// Where a control placed on the tab control wants to be, in the control's pixels.
-constexpr char kTabControlRect[] = "pictavoTabControlRect";
-/// Set on controls that grow with the tab control.
-constexpr char kGrowsWithTabControl[] = "pictavoGrowsWithTabControl";
-
-} // namespace
-
-void placeOnTabControl(QWidget* widget, int x, int y, int width, int height) {
-    const QRect rect(x / 15, y / 15, width / 15, height / 15);
-    widget->setProperty(kTabControlRect, rect);
-    widget->setGeometry(rect);
-}
-
-void growWithTabControl(QWidget* widget) {
-    widget->setProperty(kGrowsWithTabControl, true);
-}
 
 QSize grownPictureSize(QSize base, QSize extra) {
     const QSize room = base + extra.expandedTo(QSize(0, 0));
@@ -53,17 +37,9 @@ void TabControl::alignPages() {
     ensurePolished();
     tabBar()->ensurePolished();
     const QPoint origin = pageOrigin();
-    for (int i = 0; i < count(); ++i) {
-        for (QWidget* child : widget(i)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const QVariant wanted = child->property(kTabControlRect);
-            if (!wanted.isValid())
-                continue;
-            QRect place = wanted.toRect().translated(-origin);
-            if (child->property(kGrowsWithTabControl).toBool())
-                place.setSize(grownPictureSize(place.size(), growth_));
-            child->setGeometry(place);
-        }
-    }
+    for (int i = 0; i < count(); ++i)
+        if (auto* page = dynamic_cast<PageLayout*>(widget(i)->layout()))
+            page->setFrame(origin, growth_);
 }
 
 void TabControl::showEvent(QShowEvent* event) {

@@ -1,5 +1,6 @@
 #include "tab_order.h"
 
+#include <QLayout>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -55,9 +56,23 @@ void collect(QWidget* container, QList<QWidget*>& chain) {
     }
 }
 
+/// Lays out `widget` and everything in it now, as showing it would: a widget not shown yet has
+/// its layouts' geometry only once it is.
+void layOutNow(QWidget* widget) {
+    if (QLayout* layout = widget->layout()) {
+        if (widget->size().isEmpty() || widget->size() == QSize(100, 30))
+            widget->resize(layout->totalSizeHint().expandedTo(layout->totalMinimumSize()));
+        layout->activate();
+    }
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            layOutNow(child);
+}
+
 } // namespace
 
 void orderTabsVisually(QWidget* container) {
+    layOutNow(container);
     QList<QWidget*> chain;
     collect(container, chain);
     for (qsizetype i = 1; i < chain.size(); ++i)

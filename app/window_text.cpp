@@ -58,6 +58,25 @@ void retranslateOne(QObject* object) {
 
 } // namespace
 
+QString controlsShown(const QString& text, bool keepLineBreaks) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        const bool reorders = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+        if ((!control && !reorders) || (c == '\n' && keepLineBreaks))
+            shown += QString::fromUcs4(&c, 1);
+        else if (c == '\n')
+            shown += QLatin1String("\\n");
+        else if (c == '\t')
+            shown += QLatin1String("\\t");
+        else
+            shown += (c < 0x80 ? QLatin1String("\\x") : QLatin1String("\\u")) +
+                     QString::number(uint(c), 16).toUpper().rightJustified(c < 0x80 ? 2 : 4, u'0');
+    }
+    return shown;
+}
+
 QString text(const char* source) {
     return QCoreApplication::translate(kContext, source);
 }

@@ -18,6 +18,12 @@ namespace pictavo::ui {
 /// A window text in the current language.
 QString text(const char* source);
 
+/// `text` with its control characters and the characters that reorder text on screen shown as
+/// \t, \n, \xNN or \uNNNN, so that a file name or a text from a file can neither break a message
+/// nor disguise it. `keepLineBreaks`: the text's line breaks are its own (a box of several
+/// lines).
+QString controlsShown(const QString& text, bool keepLineBreaks = false);
+
 /// The text of a label, button or check box, the title of a group box or menu.
 void setText(QWidget* widget, const char* source);
 void setText(QAction* action, const char* source);

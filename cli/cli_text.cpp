@@ -1,6 +1,9 @@
 #include "cli_text.h"
 
+#include "terminal_text.h"
+
 #include <climits>
+#include <cstdio>
 #include <dlfcn.h>
 #include <mutex>
 #include <unistd.h>
@@ -30,6 +33,11 @@ TranslateEntry translateEntry() {
 }
 
 } // namespace
+
+void printProblem(std::string_view command, std::string_view text) {
+    std::fprintf(stderr, "pictavo-cli %.*s: %s\n", int(command.size()), command.data(),
+                 terminalText(text).c_str());
+}
 
 std::string programFolder() {
     if (!folderOverride().empty())

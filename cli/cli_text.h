@@ -22,6 +22,10 @@ std::string localized(const char* source);
 /// `pattern` with %1, %2 ... replaced by `values` in turn, as QString::arg would.
 std::string arg(std::string pattern, std::initializer_list<std::string_view> values);
 
+/// Prints "pictavo-cli COMMAND: TEXT" and a line break on stderr, the names in `text` shown as
+/// terminalText() shows them.
+void printProblem(std::string_view command, std::string_view text);
+
 /// The folder the program's modules and translations are looked for in: the running program's
 /// own, unless set here first (tests run the commands inside another program).
 std::string programFolder();

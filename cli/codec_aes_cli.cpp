@@ -3,6 +3,7 @@
 #include "cli_text.h"
 #include "codec_commands.h"
 #include "passphrase.h"
+#include "terminal_text.h"
 
 #include "codec_error.h"
 #include "codepage.h"
@@ -65,7 +66,7 @@ std::string usageText() {
 
 int usageError(const std::string& problem) {
     if (!problem.empty())
-        std::fprintf(stderr, "pictavo-cli aes: %s\n", problem.c_str());
+        printProblem("aes", problem);
     std::fputs(usageText().c_str(), stderr);
     return kUsage;
 }
@@ -175,7 +176,7 @@ void printMessage(const std::u16string& message) {
     std::string text = codec::toUtf8(message);
     for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
         text.erase(at, 1);
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", terminalText(text, LineBreaks::Kept).c_str());
 }
 
 int runFileCommand(const Options& o, cRijndael& cipher) {
@@ -196,7 +197,7 @@ int runFileCommand(const Options& o, cRijndael& cipher) {
         PassphraseError error;
         const auto passphrase = readPassphrase(o.passphraseFile, error);
         if (!passphrase) {
-            std::fprintf(stderr, "pictavo-cli aes: %s\n", error.message.c_str());
+            printProblem("aes", error.message);
             return error.exitStatus;
         }
         cipher.SetCipherKeyString(codec::fromUtf8(*passphrase), o.keyBits);
@@ -228,7 +229,7 @@ int runTextCommand(const Options& o, cRijndael& cipher) {
     PassphraseError error;
     const auto passphrase = readPassphrase(o.passphraseFile, error);
     if (!passphrase) {
-        std::fprintf(stderr, "pictavo-cli aes: %s\n", error.message.c_str());
+        printProblem("aes", error.message);
         return error.exitStatus;
     }
     const std::u16string phrase = codec::fromUtf8(*passphrase);
@@ -285,10 +286,10 @@ int runAesCommand(int argc, char** argv) {
         cRijndael cipher;
         return fileCommand ? runFileCommand(options, cipher) : runTextCommand(options, cipher);
     } catch (const codec::CodecError& e) {
-        std::fprintf(stderr, "pictavo-cli aes: %s\n", e.description().c_str());
+        printProblem("aes", e.description());
         return kFailed;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pictavo-cli aes: %s\n", e.what());
+        printProblem("aes", e.what());
         return kFailed;
     }
 }

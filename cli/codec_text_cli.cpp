@@ -4,6 +4,7 @@
 #include "cli_text.h"
 #include "codec_commands.h"
 #include "passphrase.h"
+#include "terminal_text.h"
 
 #include "base64.h"
 #include "codec_error.h"
@@ -128,13 +129,13 @@ std::optional<std::string> parse(int argc, char** argv,
 
 int usage(const char* command, const std::string& text, const std::string& problem) {
     if (!problem.empty())
-        std::fprintf(stderr, "pictavo-cli %s: %s\n", command, problem.c_str());
+        printProblem(command, problem);
     std::fputs(text.c_str(), stderr);
     return kUsage;
 }
 
 void printMessage(const std::u16string& message) {
-    std::fprintf(stderr, "%s\n", codec::toUtf8(message).c_str());
+    std::fprintf(stderr, "%s\n", terminalText(codec::toUtf8(message), LineBreaks::Kept).c_str());
 }
 
 /// Sets the code page; false for a name iconv does not know.
@@ -183,10 +184,8 @@ int base64(const Options& o) {
             return kOk;
         }
         if (!codec::base64::decode(codec::toAnsi(codec::fromUtf8(*o.text)))) {
-            std::fprintf(
-                stderr, "pictavo-cli base64: %s\n",
-                localized(QT_TRANSLATE_NOOP("Cli", "不是 Base64：长度比 4 的倍数多 2 或 3"))
-                    .c_str());
+            printProblem("base64", localized(QT_TRANSLATE_NOOP(
+                                       "Cli", "不是 Base64：长度比 4 的倍数多 2 或 3")));
             return kFailed;
         }
         printLine(codec64.Base64StringDecode(std::string_view(*o.text)));
@@ -199,7 +198,7 @@ int base64(const Options& o) {
     if (const int status = refuseOutputOverInput("base64", input, output))
         return status;
     if (auto why = unreadable(input)) {
-        std::fprintf(stderr, "pictavo-cli base64: %s\n", why->c_str());
+        printProblem("base64", *why);
         return kFailed;
     }
     if (encode ? codec64.Base64FileEncode(plain, encoded)
@@ -208,18 +207,15 @@ int base64(const Options& o) {
     if (!encode) {
         codec::io::InputFile in(encoded);
         if (in.size() % 4 == 2 || in.size() % 4 == 3) {
-            std::fprintf(stderr, "pictavo-cli base64: %s\n",
+            printProblem("base64",
                          cli::arg(localized(QT_TRANSLATE_NOOP(
                                       "Cli", "%1 不是 Base64：它的长度比 4 的倍数多 2 或 3")),
-                                  {encoded})
-                             .c_str());
+                                  {encoded}));
             return kFailed;
         }
     }
-    std::fprintf(stderr, "pictavo-cli base64: %s\n",
-                 cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "无法写入 %1：%2")),
-                          {output, codec::io::lastFileError()})
-                     .c_str());
+    printProblem("base64", cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "无法写入 %1：%2")),
+                                    {output, codec::io::lastFileError()}));
     return kFailed;
 }
 
@@ -241,7 +237,7 @@ int rndxor(const Options& o, codec::CRndXorHash& cipher) {
     PassphraseError error;
     const auto passphrase = readPassphrase(o.passphraseFile, error);
     if (!passphrase) {
-        std::fprintf(stderr, "pictavo-cli rndxor: %s\n", error.message.c_str());
+        printProblem("rndxor", error.message);
         return error.exitStatus;
     }
     const std::u16string password = codec::fromUtf8(*passphrase);
@@ -249,8 +245,7 @@ int rndxor(const Options& o, codec::CRndXorHash& cipher) {
     if (action == "encrypt-text") {
         std::u16string hex = cipher.StringEncrypt(codec::fromUtf8(o.positional[1]), password);
         if (hex.empty()) {
-            std::fprintf(stderr, "pictavo-cli rndxor: %s\n",
-                         localized(QT_TRANSLATE_NOOP("Cli", "这段文字无法加密")).c_str());
+            printProblem("rndxor", localized(QT_TRANSLATE_NOOP("Cli", "这段文字无法加密")));
             return kFailed;
         }
         printLine(codec::toUtf8(hex));
@@ -271,16 +266,15 @@ int rndxor(const Options& o, codec::CRndXorHash& cipher) {
     if (const int status = refuseOutputOverInput("rndxor", input, encrypt ? cipherFile : plain))
         return status;
     if (auto why = unreadable(input)) {
-        std::fprintf(stderr, "pictavo-cli rndxor: %s\n", why->c_str());
+        printProblem("rndxor", *why);
         return kFailed;
     }
     auto result = encrypt ? cipher.FileEncrypt(plain, cipherFile, password)
                           : cipher.FileDecrypt(plain, cipherFile, password);
     if (result == codec::RndXorResult::Failed)
-        std::fprintf(stderr, "pictavo-cli rndxor: %s\n",
+        printProblem("rndxor",
                      cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "无法写入 %1：%2")),
-                              {encrypt ? cipherFile : plain, codec::io::lastFileError()})
-                         .c_str());
+                              {encrypt ? cipherFile : plain, codec::io::lastFileError()}));
     return exitStatus(result);
 }
 
@@ -290,9 +284,9 @@ template <typename Body> int guarded(const char* command, Body&& body) {
     try {
         return body();
     } catch (const codec::CodecError& e) {
-        std::fprintf(stderr, "pictavo-cli %s: %s\n", command, e.description().c_str());
+        printProblem(command, e.description());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pictavo-cli %s: %s\n", command, e.what());
+        printProblem(command, e.what());
     }
     return kFailed;
 }
@@ -303,11 +297,10 @@ int refuseOutputOverInput(const char* command, const std::string& input,
                           const std::string& output) {
     if (!fileio::sameFile(input, output))
         return kOk;
-    std::fprintf(
-        stderr, "pictavo-cli %s: %s\n", command,
+    printProblem(
+        command,
         cli::arg(localized(QT_TRANSLATE_NOOP("Cli", "%1 就是输入文件本身；请另取一个输出文件名")),
-                 {output})
-            .c_str());
+                 {output}));
     return kUsage;
 }
 

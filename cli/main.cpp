@@ -2,6 +2,7 @@
 #include "codec_commands.h"
 #include "heap_prefault.h"
 #include "render_module.h"
+#include "terminal_text.h"
 
 #include "live_temporaries.h"
 
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
         return pictavo::cli::runRndXorCommand(argc - 1, argv + 1);
     const std::string unknown = pictavo::cli::arg(
         pictavo::cli::localized(QT_TRANSLATE_NOOP("Cli", "没有命令“%1”")), {command});
-    std::fprintf(stderr, "pictavo-cli: %s\n%s", unknown.c_str(), usageText().c_str());
+    std::fprintf(stderr, "pictavo-cli: %s\n%s", pictavo::cli::terminalText(unknown).c_str(),
+                 usageText().c_str());
     return 2;
 }

@@ -8,6 +8,7 @@
 #include "render_job.h"
 #include "render_session.h"
 #include "screen.h"
+#include "terminal_text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,8 +23,9 @@ namespace pictavo::cli {
 
 namespace {
 
+/// One message, one line: names and texts in it come from users' files.
 void printError(const QString& message) {
-    std::fputs(message.toUtf8().constData(), stderr);
+    std::fputs(terminalText(message.toUtf8().toStdString()).c_str(), stderr);
     std::fputc('\n', stderr);
 }
 

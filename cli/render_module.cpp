@@ -7,6 +7,7 @@
 #include "plugin_folders.h"
 #include "render_commands.h"
 #include "template_cache.h"
+#include "terminal_text.h"
 
 #include "live_temporaries.h"
 
@@ -30,7 +31,11 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     if (type == QtDebugMsg || type == QtInfoMsg ||
         message.startsWith(QLatin1String("QStandardPaths:")))
         return;
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    // Qt names the files it warns about.
+    std::fprintf(
+        stderr, "%s\n",
+        pictavo::cli::terminalText(message.toUtf8().toStdString(), pictavo::cli::LineBreaks::Kept)
+            .c_str());
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -111,11 +116,12 @@ extern "C" int pictavo_render_main(int argc, char** argv) {
         pictavo::translationFolders(QCoreApplication::applicationDirPath()), false);
     translations.install(pictavo::systemLanguage());
     if (distrust)
-        std::fprintf(stderr, "pictavo-cli: %s\n",
-                     QCoreApplication::translate("Files", "不使用缓存：%1")
-                         .arg(distrust.text())
-                         .toUtf8()
-                         .constData());
+        std::fprintf(
+            stderr, "pictavo-cli: %s\n",
+            pictavo::cli::terminalText(QCoreApplication::translate("Files", "不使用缓存：%1")
+                                           .arg(distrust.text())
+                                           .toStdString())
+                .c_str());
     pictavo::useTemplateCache(cacheDirectory);
     const int status =
         std::strcmp(argv[0], "screens") == 0   ? pictavo::cli::runScreensCommand(argc, argv)

@@ -1702,5 +1702,9 @@ Click OK to open the official forum.</translation>
         <source>设置文件 %1 不是普通文件：本次不读取它，改动的设置也不会保存</source>
         <translation>The settings file %1 is not a regular file: it is not read this time, and changed settings are not saved</translation>
     </message>
+    <message>
+        <source>保存后弹出提示框</source>
+        <translation>Confirm Saves in a Box</translation>
+    </message>
 </context>
 </TS>

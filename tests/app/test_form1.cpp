@@ -84,6 +84,7 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsInOrder) {
                                                "坐标说明",
                                                "-",
                                                "启动时检查更新",
+                                               "保存后弹出提示框",
                                                "-",
                                                "语言 / Language",
                                                "-",

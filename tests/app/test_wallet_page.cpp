@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -108,6 +109,26 @@ TEST_F(WalletPageTest, SaveBoxCanBeToldNotToShowAgainAndTheStatusLineStillNamesT
     next.findChild<QAbstractButton*>(QStringLiteral("Command9"))->click();
     EXPECT_TRUE(QFile::exists(dir.filePath("d.png")));
     EXPECT_EQ(dialogs.boxes.size(), 2);
+}
+
+TEST_F(WalletPageTest, TheMenuEntryShowsWhetherTheSaveBoxComesAndBringsItBack) {
+    QTemporaryDir dir;
+    auto* entry = find<QAction>("bcts");
+    auto* menu = find<QMenu>("menu");
+    ASSERT_TRUE(entry && menu);
+    EXPECT_TRUE(entry->isChecked());
+    click("Command2");
+    dialogs.fileAnswers = {dir.filePath("a.png"), dir.filePath("b.png"), dir.filePath("c.png")};
+    dialogs.optOutAnswers = {true};
+    click("Command9");
+    emit menu->aboutToShow();
+    EXPECT_FALSE(entry->isChecked());
+    click("Command9");
+    EXPECT_EQ(dialogs.boxes.size(), 1);
+    entry->trigger();
+    click("Command9");
+    ASSERT_EQ(dialogs.boxes.size(), 2);
+    EXPECT_EQ(dialogs.boxes[1].text, QStringLiteral("图片保存成功"));
 }
 
 TEST_F(WalletPageTest, FailedSaveShowsTheReasonNotSuccess) {

@@ -64,7 +64,9 @@ TEST_F(WindowSizeTest, LargerWindowGrowsThePreviewsAndKeepsTheForm) {
 
     resizeTo(window->defaultSize() + QSize(400, 300));
     const QRect grown = placeInWindow(QStringLiteral("Image4"));
-    EXPECT_EQ(grown.topLeft(), preview.topLeft());
+    // It keeps its top; the width it does not take goes to the form, left of it.
+    EXPECT_EQ(grown.top(), preview.top());
+    EXPECT_GT(grown.left(), preview.left());
     EXPECT_GT(grown.height(), preview.height() + 250);
     EXPECT_NEAR(grown.width() * 800.0 / grown.height(), 450.0, 2.0);
     EXPECT_EQ(placeInWindow(QStringLiteral("Command2")), button);

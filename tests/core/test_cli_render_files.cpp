@@ -409,6 +409,34 @@ TEST_F(RenderFiles, EveryBatchErrorNamesItsLineInOrder) {
     }
 }
 
+// Names and texts from the command line, batch lines and compositions reach stderr with their
+// control characters escaped: a terminal gets no escape sequence from them.
+TEST_F(RenderFiles, MessagesShowControlCharactersInNamesEscaped) {
+    write(QStringLiteral("jobs.jsonl"),
+          R"({"screen":"wallet","output":"no-folder/\u001b[31m\u009b2J.png"})"
+          "\n"
+          R"({"screen":"wallet","amount":"\u001b]0;owned\u0007"})"
+          "\n");
+    const char* scripts[] = {
+        R"($CLI render chat-transfer --set $'self_avatar=\e[2Jgone\a.png' -o out.png)",
+        R"($CLI render $'\e]0;owned\a.pictavo' -o out.png)",
+        R"($CLI render wallet --fields $'\e[5mfields.json' -o out.png)",
+        R"($CLI render --batch jobs.jsonl)",
+        R"($CLI render $'wallet\e[31m' -o out.png)",
+        R"($CLI compose wallet -o $'no-folder/\e[31m.pictavo')",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        const ScriptRun refused = run(QString::fromUtf8(script));
+        EXPECT_NE(refused.exitCode, 0);
+        const QString& errors = refused.errors;
+        EXPECT_TRUE(errors.contains(QStringLiteral("\\x1B"))) << errors.toStdString();
+        for (const QChar c : errors)
+            EXPECT_TRUE(c == u'\n' || c.category() != QChar::Other_Control)
+                << "U+" << std::hex << int(c.unicode()) << " in " << errors.toStdString();
+    }
+}
+
 // Documents are read with a bound, and a file that is not regular is refused at once instead
 // of read without end or waited on.
 TEST_F(RenderFiles, FieldsAndBatchSourcesAreBoundedAndNeverWaitedOn) {
