@@ -11,7 +11,7 @@
 
 namespace pictavo {
 
-QImage loadPictureField(const ScreenInput& input, const QString& field, ComposeResult& result) {
+QImage loadPictureField(const Composition& input, const QString& field, ComposeResult& result) {
     const PictureSource* source = input.picture(field);
     if (source && (source->defaultAvatar || !source->image.isNull()))
         return sourcePicture(*source);
@@ -40,7 +40,7 @@ bool isTrueText(const QString& text) {
     return text == u"true";
 }
 
-double numberField(const ScreenInput& input, const QString& field) {
+double numberField(const Composition& input, const QString& field) {
     return leadingNumber(input.text(field));
 }
 
@@ -114,8 +114,8 @@ const FieldDef* findField(const ScreenDef& screen, const QString& name) {
     return entry ? entry->field : nullptr;
 }
 
-ScreenInput ScreenDef::withDefaults(const ScreenInput& given) const {
-    ScreenInput merged = given;
+Composition ScreenDef::withDefaults(const Composition& given) const {
+    Composition merged = given;
     for (const FieldDef& field : fields) {
         if (field.kind != FieldKind::List) {
             if (!merged.has(field.name))
@@ -193,7 +193,7 @@ const ScreenDef* findScreen(const QString& id) {
     return nullptr;
 }
 
-ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Canvas& canvas) {
+ComposeResult renderScreen(const ScreenDef& screen, const Composition& input, Canvas& canvas) {
     // Whatever the canvas drew before (a size that does not read keeps the canvas's one).
     canvas.resetDrawingState();
     if (!screen.compose) {
