@@ -38,7 +38,7 @@ const QImage& RenderSession::unchangedPicture(const ScreenDef& screen, int scale
     return picture;
 }
 
-Rendering RenderSession::render(const ScreenDef& screen, const ScreenInput& input, int scale) {
+Rendering RenderSession::render(const ScreenDef& screen, const Composition& input, int scale) {
     Canvas& target = canvas(screen, scale);
     Rendering rendering{renderScreen(screen, input, target), nullptr};
     if (!rendering.ok())

@@ -35,7 +35,7 @@ public:
     /// `scale`, with the session's mark over it. Every render starts from the same drawing
     /// state, so equal fields give equal pictures whatever was drawn before, at every scale and
     /// on every route.
-    Rendering render(const ScreenDef& screen, const ScreenInput& input, int scale = 1);
+    Rendering render(const ScreenDef& screen, const Composition& input, int scale = 1);
 
     /// A mark drawn across every picture rendered from now on (drawWatermark); empty: none.
     void setWatermark(const QString& text) { watermark_ = text; }
