@@ -124,6 +124,10 @@ std::optional<QString> FieldBinding::textOf(const Binding& binding) {
 }
 
 void FieldBinding::readInto(ScreenInput& input) const {
+    for (auto it = unshown_.fields.cbegin(); it != unshown_.fields.cend(); ++it)
+        input.set(it.key(), it.value());
+    for (auto it = unshown_.pictures.cbegin(); it != unshown_.pictures.cend(); ++it)
+        input.setPicture(it.key(), it.value());
     for (const Binding& binding : bindings_) {
         if (const std::optional<QString> text = textOf(binding))
             input.set(binding.field, *text);
@@ -138,6 +142,7 @@ void FieldBinding::readInto(ScreenInput& input) const {
 void FieldBinding::resetTo(const ScreenDef& screen) {
     const ScreenInput defaults = screen.withDefaults({});
     const PageState unset(screen.id);
+    unshown_ = PageState();
     for (const Binding& binding : bindings_) {
         const QString& field = binding.field;
         if (const auto* check = std::get_if<Check>(&binding.control)) {
@@ -156,6 +161,8 @@ void FieldBinding::resetTo(const ScreenDef& screen) {
 }
 
 void FieldBinding::saveTo(PageState& state) const {
+    state.fields.insert(unshown_.fields);
+    state.pictures.insert(unshown_.pictures);
     for (const Binding& binding : bindings_) {
         std::optional<PictureSource> picture;
         if (const std::optional<QString> text = textOf(binding))
@@ -170,6 +177,13 @@ void FieldBinding::saveTo(PageState& state) const {
 }
 
 void FieldBinding::restoreFrom(const PageState& state) {
+    unshown_ = PageState();
+    for (auto it = state.fields.cbegin(); it != state.fields.cend(); ++it)
+        if (!has(it.key()))
+            unshown_.fields.insert(it.key(), it.value());
+    for (auto it = state.pictures.cbegin(); it != state.pictures.cend(); ++it)
+        if (!has(it.key()))
+            unshown_.pictures.insert(it.key(), it.value());
     for (const Binding& binding : bindings_) {
         const QString& field = binding.field;
         if (const auto* check = std::get_if<Check>(&binding.control)) {

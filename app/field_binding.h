@@ -88,11 +88,13 @@ public:
     /// Whether `field` is bound.
     bool has(const QString& field) const;
 
+    /// The fields as the controls show them, with the restored ones that no control shows.
     void readInto(ScreenInput& input) const;
     void resetTo(const ScreenDef& screen);
     void saveTo(PageState& state) const;
     /// The state's fields over the controls as they are: a field missing from `state` keeps
-    /// what it shows.
+    /// what it shows. Fields of `state` that no control shows (list entries beyond the page's
+    /// boxes) are kept as they are, for drawing and for the next state, until a reset.
     void restoreFrom(const PageState& state);
 
     FieldPictures& pictures() { return pictures_; }
@@ -125,6 +127,8 @@ private:
 
     QList<Binding> bindings_;
     FieldPictures pictures_;
+    /// What the last restored state held beyond the bound fields.
+    PageState unshown_;
 };
 
 /// The property on a bound text box that names its field.

@@ -61,7 +61,8 @@ public:
     PageState state() const;
     /// The tab as `state` has it, from its start-up state: fields, settings, picture fields and
     /// avatar boxes, so that generate draws what it drew when the state was taken. The preview
-    /// is emptied. Fields and settings that the tab does not have are ignored.
+    /// is emptied. Fields that no control of the tab shows (list entries beyond its boxes) are
+    /// kept with the tab: drawn as the command line draws them, and saved again.
     void setState(const PageState& state);
 
     /// Sets every bound field to the screen's start-up value and watches every field, box and

@@ -9,6 +9,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <optional>
 
 namespace pictavo {
@@ -59,11 +60,15 @@ std::optional<QStringList> takeMessage(QLocalSocket& socket, bool& bad) {
 } // namespace
 
 QString SingleInstance::nameFor(const QString& sessionFolder) {
-    const QString folder = QDir::cleanPath(QFileInfo(sessionFolder).absoluteFilePath());
+    const QString session = QDir::cleanPath(QFileInfo(sessionFolder).absoluteFilePath());
     const QByteArray digest =
-        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex();
-    // Short: the socket lives in the temporary folder, and socket paths are limited to ~100.
-    return QStringLiteral("pictavo-") + QString::fromLatin1(digest.left(24));
+        QCryptographicHash::hash(session.toUtf8(), QCryptographicHash::Sha256).toHex();
+    // In the user's own runtime folder, which nobody else can write to, rather than the shared
+    // temporary one; short, as socket paths are limited to about 100 bytes.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return QDir(folder).filePath(QStringLiteral("pictavo-") + QString::fromLatin1(digest.left(24)));
 }
 
 SingleInstance::SingleInstance(QString name, QObject* parent)
@@ -74,7 +79,7 @@ SingleInstance::~SingleInstance() = default;
 SingleInstance::Role SingleInstance::start(const QStringList& files, int timeoutMs) {
     // Two starts at the same moment decide one after the other; a crashed start's lock is
     // recognised by its process id and taken over.
-    QLockFile lock(QDir(QDir::tempPath()).filePath(name_ + QStringLiteral(".lock")));
+    QLockFile lock(name_ + QStringLiteral(".lock"));
     if (!lock.tryLock(timeoutMs)) {
         failure_ = ui::text(QT_TRANSLATE_NOOP("Window", "另一次启动一直未完成"));
         return Role::Alone;

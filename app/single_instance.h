@@ -15,7 +15,8 @@ namespace pictavo {
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    /// The socket name of the window that keeps its session in `sessionFolder`.
+    /// The socket of the window that keeps its session in `sessionFolder`: a full path in the
+    /// user's runtime folder.
     static QString nameFor(const QString& sessionFolder);
 
     explicit SingleInstance(QString name, QObject* parent = nullptr);

@@ -131,7 +131,7 @@ RenderedPicture renderPicture(RenderSession& session, const RenderRequest& reque
         rendered.errors << result.prompt;
     if (!rendered.ok())
         return rendered;
-    const QImage& templatePicture = session.canvas(screen, request.scale).templatePicture();
+    const QImage& templatePicture = session.unchangedPicture(screen, request.scale);
     const bool reuseRows = manyPictures || hasPngTemplateRows(templatePicture);
     rendered.bytes =
         encodePicture(*rendering.picture, pictureFormatForName(request.output),

@@ -54,16 +54,28 @@ QPainterPath outlineOf(const QString& text, const QPaintDevice* device) {
     return outline;
 }
 
-} // namespace
+/// The mark drawn once on its own, transparent around its letters, and where it goes on a
+/// picture at its scale.
+struct MarkOverlay {
+    QString text;
+    int scale = 0;
+    QImage image;
+    QPoint at;
+};
 
-void drawWatermark(QImage& picture, const QString& text, int scale) {
-    const QString line = text.simplified();
-    if (line.isEmpty() || picture.isNull())
-        return;
-    const QPainterPath outline = outlineOf(line, &picture);
+MarkOverlay drawnMark(const QString& line, int scale) {
+    MarkOverlay overlay{line, scale, {}, {}};
+    // Laid out as on the canvas, at 96 dpi, whatever picture it lands on.
+    thread_local const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(kDotsPerMeter96Dpi);
+        image.setDotsPerMeterY(kDotsPerMeter96Dpi);
+        return image;
+    }();
+    const QPainterPath outline = outlineOf(line, &device);
     const QRectF box = outline.boundingRect();
     if (box.isEmpty())
-        return;
+        return overlay;
     const double width = kCanvasWidthPx, height = kCanvasHeightPx;
     const double diagonal = std::hypot(width, height);
     const double size =
@@ -77,11 +89,36 @@ void drawWatermark(QImage& picture, const QString& text, int scale) {
     mark.translate(QPointF(width / 2, height / 2) - mark.boundingRect().center());
     mark = QTransform::fromScale(scale, scale).map(mark);
 
-    QPainter painter(&picture);
+    // Room for the edge, which is drawn half outside the letters.
+    const QRect bounds =
+        mark.boundingRect().toAlignedRect().adjusted(-2 * scale, -2 * scale, 2 * scale, 2 * scale);
+    overlay.at = bounds.topLeft();
+    overlay.image = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    overlay.image.fill(Qt::transparent);
+    QPainter painter(&overlay.image);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(-overlay.at);
     painter.setPen(QPen(QColor(255, 255, 255, 110), 1.5 * scale));
     painter.setBrush(QColor(90, 90, 90, 80));
     painter.drawPath(mark);
+    return overlay;
+}
+
+} // namespace
+
+void drawWatermark(QImage& picture, const QString& text, int scale) {
+    const QString line = text.simplified();
+    if (line.isEmpty() || picture.isNull())
+        return;
+    // A batch marks picture after picture with the same text: the letters are drawn once per
+    // thread and laid over each one.
+    thread_local MarkOverlay last;
+    if (last.text != line || last.scale != scale)
+        last = drawnMark(line, scale);
+    if (last.image.isNull())
+        return;
+    QPainter painter(&picture);
+    painter.drawImage(last.at, last.image);
 }
 
 } // namespace pictavo

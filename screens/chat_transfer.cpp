@@ -30,7 +30,7 @@ const TextStyle kReceivedStyle{.pointSize = 12, .color = kWhite};
 
 } // namespace
 
-QString checkFields(const ScreenInput& input) {
+QString checkFields(const Composition& input) {
     if (!hasPictureField(input, kSelfAvatar))
         return QCoreApplication::translate("Composer", "请选择您的头像");
     if (!hasPictureField(input, kPartnerAvatar))
@@ -50,7 +50,7 @@ QString amountText(const QString& fieldText) {
     return QStringLiteral("￥") + cardAmountText(fieldText, 0.99);
 }
 
-ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
+ComposeResult compose(const Composition& input, Canvas& canvas) {
     if (QString prompt = checkFields(input); !prompt.isEmpty())
         return ComposeResult::rejected(prompt);
 

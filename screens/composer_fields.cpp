@@ -6,7 +6,7 @@
 
 namespace pictavo {
 
-bool hasPictureField(const ScreenInput& input, const QString& field) {
+bool hasPictureField(const Composition& input, const QString& field) {
     return input.picture(field) != nullptr || !input.text(field).isEmpty();
 }
 
@@ -34,11 +34,11 @@ QString cardAmountText(const QString& text, double formatAbove) {
     return amount;
 }
 
-std::optional<double> coordinateValue(const ScreenInput& input, const QString& field) {
+std::optional<double> coordinateValue(const Composition& input, const QString& field) {
     return parseLocaleNumber(input.text(field));
 }
 
-double coordinateOr(const ScreenInput& input, const QString& field, double current) {
+double coordinateOr(const Composition& input, const QString& field, double current) {
     return coordinateValue(input, field).value_or(current);
 }
 

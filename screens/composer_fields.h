@@ -10,7 +10,7 @@ namespace pictavo {
 
 /// Whether a picture field holds something to draw: a picture of the composition or a path. A path
 /// names what the user picked; whether the file still reads is found out only when drawing.
-bool hasPictureField(const ScreenInput& input, const QString& field);
+bool hasPictureField(const Composition& input, const QString& field);
 
 /// The amount checks in their fixed order: empty text, a leading number below 0.01, more than
 /// `maxChars` characters. Empty when the amount passes, else the status-line prompt.
@@ -22,10 +22,10 @@ QString checkAmountField(const QString& text, const QString& emptyPrompt, int ma
 QString cardAmountText(const QString& text, double formatAbove);
 
 /// A coordinate field as a number, or nothing when its text does not read as one.
-std::optional<double> coordinateValue(const ScreenInput& input, const QString& field);
+std::optional<double> coordinateValue(const Composition& input, const QString& field);
 
 /// A coordinate field's value; a text that does not read as a number leaves `current`, the
 /// position that the previous drawing step left.
-double coordinateOr(const ScreenInput& input, const QString& field, double current);
+double coordinateOr(const Composition& input, const QString& field, double current);
 
 } // namespace pictavo

@@ -47,7 +47,7 @@ QString field(const char* name) {
     return QString::fromLatin1(name);
 }
 
-void drawComment(Canvas& canvas, const ScreenInput& input, int index, const QImage& avatar,
+void drawComment(Canvas& canvas, const Composition& input, int index, const QImage& avatar,
                  double avatarY, double nameY, double textY) {
     canvas.beginItem(commentAvatarField(index), {commentAvatarField(index)});
     canvas.PaintPicture(avatar, kCommentAvatarX, avatarY, kCommentAvatarSize, kCommentAvatarSize);
@@ -83,7 +83,7 @@ QString commentTextField(int index) {
     return (kCommentEntry + QStringLiteral("text")).arg(index);
 }
 
-QString checkFields(const ScreenInput& input) {
+QString checkFields(const Composition& input) {
     // Only an entirely empty text fails; blanks pass. Likers and comments are optional.
     if (!moments::pictureGiven(input, field("avatar")))
         return QCoreApplication::translate("Composer", "请选择头像");
@@ -102,7 +102,7 @@ QString checkFields(const ScreenInput& input) {
     return {};
 }
 
-ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
+ComposeResult compose(const Composition& input, Canvas& canvas) {
     if (QString prompt = checkFields(input); !prompt.isEmpty())
         return ComposeResult::rejected(prompt);
 

@@ -17,10 +17,10 @@ QString commentTimeField(int index);
 QString commentTextField(int index);
 
 /// The checks in order; empty when the page can be drawn, else the status-line prompt.
-QString checkFields(const ScreenInput& input);
+QString checkFields(const Composition& input);
 
 /// Checks the fields and draws the page. Liker and commenter boxes may come as pictures given
 /// directly (the tab's boxes record no path) or as files.
-ComposeResult compose(const ScreenInput& input, Canvas& canvas);
+ComposeResult compose(const Composition& input, Canvas& canvas);
 
 } // namespace pictavo::moments_detail

@@ -46,14 +46,14 @@ QImage avatarFrame(int scale) {
 
 } // namespace
 
-Cover coverFor(const ScreenInput& input) {
+Cover coverFor(const Composition& input) {
     const QString useDefault = input.text(kUseDefaultCoverField);
     if (!useDefault.isEmpty())
         return isTrueText(useDefault) ? Cover::BuiltIn : Cover::Picked;
     return moments::pictureGiven(input, field("cover")) ? Cover::Picked : Cover::BuiltIn;
 }
 
-QString checkFields(const ScreenInput& input) {
+QString checkFields(const Composition& input) {
     const Cover cover = coverFor(input);
     // Only an entirely empty text fails; blanks pass.
     if (!moments::pictureGiven(input, field("avatar")))
@@ -77,7 +77,7 @@ QString checkFields(const ScreenInput& input) {
     return {};
 }
 
-ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
+ComposeResult compose(const Composition& input, Canvas& canvas) {
     if (QString prompt = checkFields(input); !prompt.isEmpty())
         return ComposeResult::rejected(prompt);
     const Cover cover = coverFor(input);

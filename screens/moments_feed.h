@@ -14,12 +14,12 @@ enum class Cover { BuiltIn, Picked };
 inline const QString kUseDefaultCoverField = QStringLiteral("use_default_cover");
 
 /// The cover that the fields ask for.
-Cover coverFor(const ScreenInput& input);
+Cover coverFor(const Composition& input);
 
 /// The checks in order; empty when the page can be drawn, else the status-line prompt.
-QString checkFields(const ScreenInput& input);
+QString checkFields(const Composition& input);
 
 /// Checks the fields and draws the page.
-ComposeResult compose(const ScreenInput& input, Canvas& canvas);
+ComposeResult compose(const Composition& input, Canvas& canvas);
 
 } // namespace pictavo::moments_feed

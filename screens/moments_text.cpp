@@ -123,7 +123,7 @@ void printPostText(Canvas& canvas, const QString& text, std::optional<double> x,
     }
 }
 
-std::optional<double> numberText(const ScreenInput& input, const QString& field) {
+std::optional<double> numberText(const Composition& input, const QString& field) {
     return parseLocaleNumber(input.text(field));
 }
 
@@ -151,7 +151,7 @@ FieldDef attachmentReferenceHeightField() {
             QStringLiteral(QT_TRANSLATE_NOOP("Screens", "锁定比例所依据的附件高度"))};
 }
 
-bool pictureGiven(const ScreenInput& input, const QString& field) {
+bool pictureGiven(const Composition& input, const QString& field) {
     return input.picture(field) != nullptr || !input.text(field).isEmpty();
 }
 

@@ -39,14 +39,14 @@ void printPostText(Canvas& canvas, const QString& text, std::optional<double> x,
 /// A field's text as a number the way the window converts it (blanks around it, digit-group
 /// commas, a fraction, a sign, an exponent); nothing when it does not read as one, e.g. "",
 /// "abc", "nan" or "1e309".
-std::optional<double> numberText(const ScreenInput& input, const QString& field);
+std::optional<double> numberText(const Composition& input, const QString& field);
 
 /// The position of the coordinates that were given; a missing one stays where the previous step
 /// left it.
 QPointF placeAt(const Canvas& canvas, std::optional<double> x, std::optional<double> y);
 
 /// Whether a picture field names a file or carries a picture from the window.
-bool pictureGiven(const ScreenInput& input, const QString& field);
+bool pictureGiven(const Composition& input, const QString& field);
 
 /// The attachment's lock-ratio box "锁定比例" and the size pair that a lock keeps the ratio of.
 /// The window alone uses them; they are kept with the tab so that the lock goes on as it was.

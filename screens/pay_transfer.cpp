@@ -30,7 +30,7 @@ const TextStyle kClockStyle{.pointSize = 10, .color = QColor(239, 239, 239)};
 
 } // namespace
 
-QString checkFields(const ScreenInput& input) {
+QString checkFields(const Composition& input) {
     if (!hasPictureField(input, kAvatar))
         return QCoreApplication::translate("Composer", "请选择用户头像");
     if (input.text(kPartner).isEmpty())
@@ -50,7 +50,7 @@ QString amountText(const QString& fieldText) {
     return cardAmountText(fieldText, 0.99);
 }
 
-ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
+ComposeResult compose(const Composition& input, Canvas& canvas) {
     if (QString prompt = checkFields(input); !prompt.isEmpty())
         return ComposeResult::rejected(prompt);
 

@@ -32,7 +32,7 @@ const TextStyle kClockStyle{.pointSize = 10, .color = QColor(239, 239, 239)};
 
 /// The coordinate fields' position; a text that does not read as a number keeps that
 /// coordinate where the last text left it.
-QPointF placeOf(const Canvas& canvas, const ScreenInput& input, const QString& xField,
+QPointF placeOf(const Canvas& canvas, const Composition& input, const QString& xField,
                 const QString& yField) {
     return {coordinateOr(input, xField, canvas.CurrentX),
             coordinateOr(input, yField, canvas.CurrentY)};
@@ -40,7 +40,7 @@ QPointF placeOf(const Canvas& canvas, const ScreenInput& input, const QString& x
 
 } // namespace
 
-QString checkFields(const ScreenInput& input) {
+QString checkFields(const Composition& input) {
     if (!hasPictureField(input, kAvatar))
         return QCoreApplication::translate("Composer", "请选择您的头像");
     if (input.text(kNickname).isEmpty())
@@ -52,7 +52,7 @@ QString checkFields(const ScreenInput& input) {
     return {};
 }
 
-ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
+ComposeResult compose(const Composition& input, Canvas& canvas) {
     if (QString prompt = checkFields(input); !prompt.isEmpty())
         return ComposeResult::rejected(prompt);
 

@@ -5,8 +5,8 @@
 namespace pictavo::redpacket_card {
 
 /// The checks in order; empty when the fields can be drawn, else the status-line prompt.
-QString checkFields(const ScreenInput& input);
+QString checkFields(const Composition& input);
 
-ComposeResult compose(const ScreenInput& input, Canvas& canvas);
+ComposeResult compose(const Composition& input, Canvas& canvas);
 
 } // namespace pictavo::redpacket_card

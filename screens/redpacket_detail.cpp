@@ -33,7 +33,7 @@ constexpr double kUnitY = 5850;
 
 /// The coordinate fields' position; a text that does not read as a number keeps that
 /// coordinate where the last text left it.
-QPointF placeOf(const Canvas& canvas, const ScreenInput& input, const QString& xField,
+QPointF placeOf(const Canvas& canvas, const Composition& input, const QString& xField,
                 const QString& yField) {
     return {coordinateOr(input, xField, canvas.CurrentX),
             coordinateOr(input, yField, canvas.CurrentY)};
@@ -41,7 +41,7 @@ QPointF placeOf(const Canvas& canvas, const ScreenInput& input, const QString& x
 
 } // namespace
 
-QString checkFields(const ScreenInput& input) {
+QString checkFields(const Composition& input) {
     if (input.text(kNickname).isEmpty())
         return QCoreApplication::translate("Composer", "请输入畅聊名");
     // The greeting may be empty: it then draws nothing.
@@ -53,7 +53,7 @@ QString amountText(const QString& fieldText) {
     return cardAmountText(fieldText, 1);
 }
 
-ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
+ComposeResult compose(const Composition& input, Canvas& canvas) {
     if (QString prompt = checkFields(input); !prompt.isEmpty())
         return ComposeResult::rejected(prompt);
 

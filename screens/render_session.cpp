@@ -1,6 +1,7 @@
 #include "render_session.h"
 
 #include "artwork.h"
+#include "watermark.h"
 
 namespace pictavo {
 
@@ -21,9 +22,23 @@ const Canvas* RenderSession::existingCanvas(const ScreenDef& screen, int scale) 
 
 void RenderSession::release(const ScreenDef& screen, int scale) {
     canvases_.erase({screen.id, scale});
+    markedTemplates_.erase({screen.id, scale});
 }
 
-Rendering RenderSession::render(const ScreenDef& screen, const ScreenInput& input, int scale) {
+const QImage& RenderSession::unchangedPicture(const ScreenDef& screen, int scale) {
+    const QImage& bare = canvas(screen, scale).templatePicture();
+    if (watermark_.isEmpty())
+        return bare;
+    auto& [text, picture] = markedTemplates_[{screen.id, scale}];
+    if (picture.isNull() || text != watermark_) {
+        text = watermark_;
+        picture = bare.copy();
+        drawWatermark(picture, text, scale);
+    }
+    return picture;
+}
+
+Rendering RenderSession::render(const ScreenDef& screen, const Composition& input, int scale) {
     Canvas& target = canvas(screen, scale);
     Rendering rendering{renderScreen(screen, input, target), nullptr};
     if (!rendering.ok())

@@ -35,11 +35,16 @@ public:
     /// `scale`, with the session's mark over it. Every render starts from the same drawing
     /// state, so equal fields give equal pictures whatever was drawn before, at every scale and
     /// on every route.
-    Rendering render(const ScreenDef& screen, const ScreenInput& input, int scale = 1);
+    Rendering render(const ScreenDef& screen, const Composition& input, int scale = 1);
 
     /// A mark drawn across every picture rendered from now on (drawWatermark); empty: none.
     void setWatermark(const QString& text) { watermark_ = text; }
     const QString& watermark() const { return watermark_; }
+
+    /// What every render of `screen` at `scale` starts from, as it looks with no field drawn:
+    /// the template under the session's mark. The PNG writer compresses the rows that a
+    /// picture shares with it only once (see encodePng); it is kept while the mark stays.
+    const QImage& unchangedPicture(const ScreenDef& screen, int scale = 1);
 
     /// The screen's canvas at `scale`, made from its template on first use; it holds the last
     /// picture rendered there.
@@ -52,6 +57,8 @@ public:
 private:
     std::map<std::pair<QString, int>, std::unique_ptr<Canvas>> canvases_;
     QString watermark_;
+    /// Templates under a mark, with the mark's text, by screen and scale.
+    std::map<std::pair<QString, int>, std::pair<QString, QImage>> markedTemplates_;
 };
 
 } // namespace pictavo

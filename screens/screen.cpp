@@ -11,7 +11,7 @@
 
 namespace pictavo {
 
-QImage loadPictureField(const ScreenInput& input, const QString& field, ComposeResult& result) {
+QImage loadPictureField(const Composition& input, const QString& field, ComposeResult& result) {
     const PictureSource* source = input.picture(field);
     if (source && (source->defaultAvatar || !source->image.isNull()))
         return sourcePicture(*source);
@@ -22,6 +22,9 @@ QImage loadPictureField(const ScreenInput& input, const QString& field, ComposeR
         loaded = source->decoded();
     else if (!path.isEmpty())
         loaded = picture_cache::load(path);
+    // Each picture is decoded with its own limit; together they have the document's.
+    if (QString problem = result.pixels.add(loaded.image); !problem.isEmpty())
+        loaded = {{}, problem};
     if (!loaded.problem.isEmpty()) {
         result.unreadableFiles << path;
         result.unreadablePictures.append({field, path, loaded.problem});
@@ -37,7 +40,7 @@ bool isTrueText(const QString& text) {
     return text == u"true";
 }
 
-double numberField(const ScreenInput& input, const QString& field) {
+double numberField(const Composition& input, const QString& field) {
     return leadingNumber(input.text(field));
 }
 
@@ -111,8 +114,8 @@ const FieldDef* findField(const ScreenDef& screen, const QString& name) {
     return entry ? entry->field : nullptr;
 }
 
-ScreenInput ScreenDef::withDefaults(const ScreenInput& given) const {
-    ScreenInput merged = given;
+Composition ScreenDef::withDefaults(const Composition& given) const {
+    Composition merged = given;
     for (const FieldDef& field : fields) {
         if (field.kind != FieldKind::List) {
             if (!merged.has(field.name))
@@ -190,7 +193,7 @@ const ScreenDef* findScreen(const QString& id) {
     return nullptr;
 }
 
-ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Canvas& canvas) {
+ComposeResult renderScreen(const ScreenDef& screen, const Composition& input, Canvas& canvas) {
     // Whatever the canvas drew before (a size that does not read keeps the canvas's one).
     canvas.resetDrawingState();
     if (!screen.compose) {

@@ -62,7 +62,7 @@ struct EntryAddress {
     int index = -1;
 };
 
-/// What the composers draw: the name the drawing code knows a composition by.
+/// The name that the window and the tests still give a composition they draw.
 using ScreenInput = Composition;
 
 /// A picture field whose file could not be read.
@@ -82,21 +82,23 @@ struct ComposeResult {
     QList<UnreadablePicture> unreadablePictures;
     /// Where each text and picture landed and the fields behind it; empty when a check failed.
     QList<LayoutItem> layout;
+    /// The pictures drawn so far, against the document's limit.
+    DocumentPixels pixels;
 
     bool ok() const { return prompt.isEmpty(); }
-    static ComposeResult rejected(const QString& prompt) { return {prompt, {}, {}, {}}; }
+    static ComposeResult rejected(const QString& prompt) { return {prompt, {}, {}, {}, {}}; }
 };
 
 /// The picture of a picture field for a composer: the composition's picture (its bytes decoded
 /// once, or the window's own), else the file that the field's text names, read now. A picture
 /// that cannot be read is recorded in `result` and gives a null image.
-QImage loadPictureField(const ScreenInput& input, const QString& field, ComposeResult& result);
+QImage loadPictureField(const Composition& input, const QString& field, ComposeResult& result);
 
 /// Reads a coordinate or size field as a decimal number the way the window reads it:
 /// leading number of the text, blanks skipped, empty prefix counts as 0.
-double numberField(const ScreenInput& input, const QString& field);
+double numberField(const Composition& input, const QString& field);
 
-using Composer = std::function<ComposeResult(const ScreenInput& input, Canvas& canvas)>;
+using Composer = std::function<ComposeResult(const Composition& input, Canvas& canvas)>;
 
 /// The status bar fields of every screen: the clock (where the template draws it; the chat
 /// screens draw it from a field of their own), the battery level and the signal bars.
@@ -122,7 +124,7 @@ struct ScreenDef {
     Composer compose; ///< empty while a screen has no composer: saves its bare template
 
     /// The window's default fields with `given` laid over them.
-    ScreenInput withDefaults(const ScreenInput& given) const;
+    Composition withDefaults(const Composition& given) const;
 };
 
 /// The screen's title in the current language.
@@ -151,6 +153,6 @@ const ScreenDef* findScreen(const QString& id);
 /// not a whole number from 0 to 4, is refused first. The window and the command line both render
 /// through this (see RenderSession); every run starts from a new canvas's drawing state,
 /// whatever the canvas drew before.
-ComposeResult renderScreen(const ScreenDef& screen, const ScreenInput& input, Canvas& canvas);
+ComposeResult renderScreen(const ScreenDef& screen, const Composition& input, Canvas& canvas);
 
 } // namespace pictavo

@@ -36,7 +36,7 @@ QString amountText(const QString& fieldText) {
     return QStringLiteral("￥") + amount;
 }
 
-ComposeResult compose(const ScreenInput& input, Canvas& canvas) {
+ComposeResult compose(const Composition& input, Canvas& canvas) {
     const QString fieldText = input.text(kAmount);
     if (QString prompt = checkAmount(fieldText); !prompt.isEmpty())
         return ComposeResult::rejected(prompt);

@@ -13,6 +13,6 @@ QString amountText(const QString& fieldText);
 /// The checks in order; empty when the amount can be drawn, else the status-line prompt.
 QString checkAmount(const QString& fieldText);
 
-ComposeResult compose(const ScreenInput& input, Canvas& canvas);
+ComposeResult compose(const Composition& input, Canvas& canvas);
 
 } // namespace pictavo::wallet

@@ -74,4 +74,35 @@ TEST_F(FieldBindings, UndoTakesBackTheStatusBarsBoxes) {
     }
 }
 
+// A composition with more list entries than the page has boxes for: the tab keeps the others,
+// through its undo steps and into its next state, and gives them to the composer as the command
+// line does; a reset lets them go.
+TEST_F(FieldBindings, ListEntriesBeyondThePagesBoxesStayWithTheTab) {
+    ScreenPage* page = this->page(QStringLiteral("moments-detail"));
+    const QByteArray avatar = test::encoded(test::solidPicture(QColor(20, 160, 90), 64, 64), "PNG");
+    PageState given = page->state();
+    given.set(QStringLiteral("comment5_name"), QStringLiteral("远方"));
+    given.set(QStringLiteral("comment5_text"), QStringLiteral("第六条评论"));
+    given.setPicture(QStringLiteral("liker9"),
+                     PictureSource(QStringLiteral("elsewhere/liker9.png"), avatar));
+    ASSERT_FALSE(page->showsField(QStringLiteral("comment5_name")));
+
+    page->setState(given);
+    settle();
+    EXPECT_EQ(page->state(), given);
+    EXPECT_EQ(page->readInput().text(QStringLiteral("comment5_text")),
+              QStringLiteral("第六条评论"));
+    ASSERT_NE(page->readInput().picture(QStringLiteral("liker9")), nullptr);
+
+    setText(QStringLiteral("Text24"), QStringLiteral("内容"));
+    settle();
+    page->undo();
+    settle();
+    EXPECT_EQ(page->state(), given);
+
+    page->reset();
+    EXPECT_FALSE(page->state().has(QStringLiteral("comment5_name")));
+    EXPECT_FALSE(page->state().has(QStringLiteral("liker9")));
+}
+
 } // namespace

@@ -120,7 +120,7 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsFilesToTheFirstAndNoSessionIsLost
               shown.pictures.value(QStringLiteral("avatar")));
 }
 
-TEST_F(SingleInstanceTest, FilesGivenBeforeStartUpWaitForTheLastSession) {
+TEST_F(SingleInstanceTest, TheWindowComesForwardAndFilesGivenBeforeStartUpWaitForTheSession) {
     PageState last = page(QStringLiteral("pay-transfer"))->state();
     last.fields[QStringLiteral("partner")] = QStringLiteral("上次");
     ASSERT_TRUE(SessionFolder(sessionFolder()).save({last}).isEmpty());
@@ -129,7 +129,9 @@ TEST_F(SingleInstanceTest, FilesGivenBeforeStartUpWaitForTheLastSession) {
     const QString composition = dir.filePath(QStringLiteral("handed.pictavo"));
     ASSERT_TRUE(writeComposition(handed, composition).ok);
 
+    window->showMinimized();
     window->takeFiles({composition});
+    EXPECT_FALSE(window->isMinimized());
     EXPECT_NE(text(QStringLiteral("Text57")), QStringLiteral("这次"));
     window->startUp();
     EXPECT_EQ(text(QStringLiteral("Text57")), QStringLiteral("这次"));
@@ -137,7 +139,7 @@ TEST_F(SingleInstanceTest, FilesGivenBeforeStartUpWaitForTheLastSession) {
 
 TEST_F(SingleInstanceTest, TheSocketOfACrashedWindowIsTakenOver) {
     // What a killed window leaves: a socket file that nobody listens on.
-    const QString path = QDir(QDir::tempPath()).filePath(name());
+    const QString path = name();
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un address{};
