@@ -222,6 +222,9 @@ AttachmentRow attachmentRow(QWidget* parent, const AttachmentNames& names, const
         checkBox(parent, QString::fromLatin1(names.lock), QT_TRANSLATE_NOOP("Window", "锁定比例"));
     row.hint = hint(parent, hintText);
     row.hint->setFixedHeight(kEditHeight);
+    // Room after a label whose text fills it, as "Height:" does.
+    for (QLabel* item : {widthLabel, heightLabel})
+        item->setContentsMargins(0, 0, 2, 0);
 
     // Two lines: the controls, and under them the hint, below the height's label; the start of
     // the second line is the caller's.

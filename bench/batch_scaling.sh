@@ -84,7 +84,9 @@ every = [r[-1][1] for r in results]
 one = [r[0][1] for r in results]
 causes = [
     ("rendering, on a core", lambda p: share(p, "render_cpu")),
-    ("rendering, off its core", lambda p: share(p, "render") - share(p, "render_cpu")),
+    ("rendering, waiting for a core", lambda p: share(p, "render_queue")),
+    ("rendering, asleep (locks, page faults)",
+     lambda p: share(p, "render") - share(p, "render_cpu") - share(p, "render_queue")),
     ("writing files beside their targets", lambda p: share(p, "stage")),
     ("renames and messages in line order", lambda p: share(p, "commit")),
     ("waiting for a line to be read", lambda p: share(p, "wait_line")),

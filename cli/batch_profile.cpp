@@ -2,11 +2,12 @@
 
 #include "saving.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace pictavo::cli {
 
@@ -19,6 +20,7 @@ BatchTimes& BatchTimes::operator+=(const BatchTimes& other) {
     bytesRoom += other.bytesRoom;
     render += other.render;
     renderCpu += other.renderCpu;
+    renderQueue += other.renderQueue;
     stage += other.stage;
     handOver += other.handOver;
     commit += other.commit;
@@ -34,16 +36,31 @@ double BatchClock::threadCpu() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-void addThreadSchedule(BatchTimes& times, int sign) {
-    // The scheduler's own count: nanoseconds on a core, nanoseconds waiting for one, slices.
-    QFile stats(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!stats.open(QIODevice::ReadOnly))
-        return;
-    const QList<QByteArray> fields = stats.readAll().simplified().split(' ');
-    if (fields.size() < 2)
-        return;
-    times.cpu += sign * fields[0].toDouble() * 1e-9;
-    times.runQueue += sign * fields[1].toDouble() * 1e-9;
+ThreadSchedule::ThreadSchedule(bool measured) : measured_(measured) {
+    if (measured_)
+        fd_ = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+}
+
+ThreadSchedule::~ThreadSchedule() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+ThreadSchedule::Sample ThreadSchedule::now() const {
+    Sample sample;
+    if (!measured_)
+        return sample;
+    sample.cpu = BatchClock::threadCpu();
+    // The scheduler's own counts: nanoseconds on a core, nanoseconds waiting for one, slices.
+    char text[128];
+    const ssize_t size = fd_ >= 0 ? ::pread(fd_, text, sizeof text - 1, 0) : -1;
+    if (size > 0) {
+        text[size] = '\0';
+        unsigned long long ran = 0, waited = 0;
+        if (std::sscanf(text, "%llu %llu", &ran, &waited) == 2)
+            sample.queue = double(waited) * 1e-9;
+    }
+    return sample;
 }
 
 QString batchProfileFile() {
@@ -62,6 +79,7 @@ void writeBatchProfile(const QString& file, int threads, qint64 lines, double wa
     causes.insert(QStringLiteral("bytes_room"), times.bytesRoom);
     causes.insert(QStringLiteral("render"), times.render);
     causes.insert(QStringLiteral("render_cpu"), times.renderCpu);
+    causes.insert(QStringLiteral("render_queue"), times.renderQueue);
     causes.insert(QStringLiteral("stage"), times.stage);
     causes.insert(QStringLiteral("hand_over"), times.handOver);
     causes.insert(QStringLiteral("commit"), times.commit);

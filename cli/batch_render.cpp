@@ -148,19 +148,28 @@ struct BatchRun {
 /// Renders a line, adding its processor time to `times` when the batch is measured: asking for
 /// it costs a system call.
 LineOutcome timedProcessLine(RenderSession& session, int lineNumber, const QByteArray& line,
-                             bool measured, BatchTimes& times) {
-    const double cpu = measured ? BatchClock::threadCpu() : 0;
+                             const ThreadSchedule& schedule, BatchTimes& times) {
+    const ThreadSchedule::Sample before = schedule.now();
     LineOutcome outcome = processLine(session, lineNumber, line);
-    if (measured)
-        times.renderCpu += BatchClock::threadCpu() - cpu;
+    const ThreadSchedule::Sample after = schedule.now();
+    times.renderCpu += after.cpu - before.cpu;
+    times.renderQueue += after.queue - before.queue;
     return outcome;
+}
+
+/// Adds the thread's processor time and its time waiting for a core since `start`.
+void addThreadTimes(const ThreadSchedule& schedule, const ThreadSchedule::Sample& start,
+                    BatchTimes& times) {
+    const ThreadSchedule::Sample end = schedule.now();
+    times.cpu += end.cpu - start.cpu;
+    times.runQueue += end.queue - start.queue;
 }
 
 BatchRun runOnThisThread(BatchSource& source, OutcomeWriter& writer, bool measured) {
     BatchRun run;
     BatchTimes& times = run.times;
-    if (measured)
-        addThreadSchedule(times, -1);
+    const ThreadSchedule schedule(measured);
+    const ThreadSchedule::Sample began = schedule.now();
     BatchClock clock;
     int lineNumber = 0;
     QByteArray line;
@@ -169,7 +178,7 @@ BatchRun runOnThisThread(BatchSource& source, OutcomeWriter& writer, bool measur
     clock.lap(times.start);
     while (source.next(lineNumber, line, stop)) {
         clock.lap(times.read);
-        LineOutcome outcome = timedProcessLine(session, lineNumber, line, measured, times);
+        LineOutcome outcome = timedProcessLine(session, lineNumber, line, schedule, times);
         clock.lap(times.render);
         stageFiles(outcome);
         clock.lap(times.stage);
@@ -179,8 +188,7 @@ BatchRun runOnThisThread(BatchSource& source, OutcomeWriter& writer, bool measur
     }
     if (!stop.sourceProblem.isEmpty())
         writer.write(stop);
-    if (measured)
-        addThreadSchedule(times, 1);
+    addThreadTimes(schedule, began, times);
     run.status = writer.status();
     return run;
 }
@@ -197,18 +205,19 @@ void lockSoon(std::unique_lock<std::mutex>& lock) {
     lock.lock();
 }
 
-/// Lines go to `jobs` rendering threads. The calling thread reads the source a few lines per
-/// thread ahead of the writing; each rendering thread takes the next line read, waits for the
-/// earlier line that writes a file it draws if there is one, renders it,
-/// writes its files beside their targets and hands the outcome over. Whichever thread hands
-/// over the outcome due renames its files into place and prints its messages, and those of any
-/// that follow, while the others keep rendering. Taking a line and writing in order need no
-/// thread to be woken while the source and the writing keep up: on a busy machine a woken
-/// thread waits for a core far longer than the work it was woken for.
+/// Lines go to `jobs` rendering threads. The calling thread reads the source ahead of the
+/// writing; each rendering thread takes the next line read, waits for the earlier line that
+/// writes a file it draws if there is one, renders it, writes its files beside their targets
+/// and hands the outcome over. Whichever thread hands over the outcome due renames its files
+/// into place and prints its messages, and those of any that follow, while the others keep
+/// rendering. Taking a line and writing in order need no thread to be woken while the source
+/// and the writing keep up: on a busy machine a woken thread waits for a core far longer than
+/// the work it was woken for. The reading stays many lines ahead, as a thread taken off its
+/// core with the line due holds back the writing of every line after it.
 class ParallelBatch {
 public:
     ParallelBatch(BatchSource& source, OutcomeWriter& writer, int jobs, bool measured)
-        : source_(source), writer_(writer), jobs_(jobs), measured_(measured), window_(16 * jobs),
+        : source_(source), writer_(writer), jobs_(jobs), measured_(measured), window_(64 * jobs),
           bytesWindow_(4 * jobs), lines_(window_), slots_(window_) {}
 
     BatchRun run() {
@@ -279,8 +288,8 @@ private:
     }
 
     void work(BatchTimes& times) {
-        if (measured_)
-            addThreadSchedule(times, -1);
+        const ThreadSchedule schedule(measured_);
+        const ThreadSchedule::Sample began = schedule.now();
         BatchClock clock;
         prefaultHeap(kRenderHeapBytes);
         RenderSession session;
@@ -301,7 +310,7 @@ private:
             waitForWriting(line.waitFor);
             clock.lap(times.earlier);
             LineOutcome outcome =
-                timedProcessLine(session, line.number, line.text, measured_, times);
+                timedProcessLine(session, line.number, line.text, schedule, times);
             clock.lap(times.render);
             stageFiles(outcome);
             clock.lap(times.stage);
@@ -312,8 +321,7 @@ private:
             }
             handOver(clock, times, sequence, std::move(outcome));
         }
-        if (measured_)
-            addThreadSchedule(times, 1);
+        addThreadTimes(schedule, began, times);
     }
 
     static qint64 heldBytes(const LineOutcome& outcome) {

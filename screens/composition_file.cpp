@@ -58,6 +58,11 @@ QString readTexts(const QJsonValue& value, const QString& what, Known known,
     return {};
 }
 
+QString damagedPicture(const QString& field, const QString& path) {
+    return QCoreApplication::translate("Files", "工程文件中的图片“%1”（%2）已损坏")
+        .arg(field, path);
+}
+
 QString readPicture(const QString& field, const QJsonValue& value, PictureSource& source) {
     if (!value.isObject())
         return damaged(QCoreApplication::translate("Files", "图片“%1”不是对象").arg(field));
@@ -76,12 +81,24 @@ QString readPicture(const QString& field, const QJsonValue& value, PictureSource
     }
     const auto decoded = QByteArray::fromBase64Encoding(data.toString().toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
-    if (data.isString() && decoded)
-        source.bytes = decoded.decoded;
-    // Decoded once here, for the check and for drawing.
-    if (source.decoded().image.isNull())
-        return QCoreApplication::translate("Files", "工程文件中的图片“%1”（%2）已损坏")
-            .arg(field, source.path);
+    if (!data.isString() || !decoded || decoded.decoded.isEmpty())
+        return damagedPicture(field, source.path);
+    source.bytes = decoded.decoded;
+    return {};
+}
+
+/// Decodes the document's pictures, once here for the check and for drawing; each one decoded
+/// stays with the document, so together they are measured first.
+QString decodePictures(const Composition& state) {
+    qint64 pixels = 0;
+    for (const PictureSource& source : state.pictures)
+        if (!source.bytes.isEmpty())
+            pixels += examinePicture(source.bytes).pixels;
+    if (QString problem = documentPixelsProblem(pixels); !problem.isEmpty())
+        return problem;
+    for (auto it = state.pictures.begin(); it != state.pictures.end(); ++it)
+        if (!it->bytes.isEmpty() && it->decoded().image.isNull())
+            return damagedPicture(it.key(), it->path);
     return {};
 }
 
@@ -241,6 +258,9 @@ CompositionRead parseComposition(const QByteArray& bytes) {
     }
     if (read.ok())
         read.error = readLists(root.value(kListsKey), *screen, state);
+    // Every picture is in by now, those of the lists too.
+    if (read.ok())
+        read.error = decodePictures(state);
     if (!read.ok())
         read.state = {};
     return read;

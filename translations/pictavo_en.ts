@@ -857,6 +857,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <translation>%1 is not a regular file</translation>
     </message>
     <message>
+        <source>图片合计 %1 百万像素，超过一份文档的上限 %2 百万像素</source>
+        <translation>the pictures come to %1 megapixels together, more than the %2 one document may hold</translation>
+    </message>
+    <message>
         <source>“lists”不是对象</source>
         <translation>&quot;lists&quot; is not an object</translation>
     </message>

@@ -5,8 +5,10 @@
 #include "screen_page.h"
 #include "scripted_dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace pictavo::test {
 namespace {
@@ -124,24 +127,47 @@ QString cutText(const QWidget* widget) {
     return {};
 }
 
+QString skinSheet() {
+    QFile skin(QStringLiteral(PICTAVO_SOURCE_DIR "/resources/1.she"));
+    return skin.open(QIODevice::ReadOnly) ? QString::fromUtf8(skin.readAll()) : QString();
+}
+
 TEST_F(FormLayoutTest, EveryLabelAndCheckBoxShowsItsWholeTextInBothLanguages) {
-    for (const Language language : {Language::Chinese, Language::English}) {
-        SCOPED_TRACE(language == Language::English ? "English" : "Chinese");
-        open(language);
-        int texts = 0;
-        forEachPage([&texts](QWidget* page) {
-            for (const QWidget* widget : page->findChildren<QWidget*>()) {
-                if (!widget->isVisible() || !(qobject_cast<const QLabel*>(widget) ||
-                                              qobject_cast<const QCheckBox*>(widget)))
-                    continue;
-                ++texts;
-                const QString cut = cutText(widget);
-                EXPECT_TRUE(cut.isEmpty()) << cut.toStdString();
+    const QString skin = skinSheet();
+    ASSERT_FALSE(skin.isEmpty());
+    const struct {
+        const char* what;
+        Language opened;
+        std::optional<Language> switchedTo;
+    } languages[] = {{"Chinese", Language::Chinese, {}},
+                     {"English", Language::English, {}},
+                     {"English after Chinese", Language::Chinese, Language::English}};
+    for (const QString& sheet : {QString(), skin}) {
+        qApp->setStyleSheet(sheet);
+        for (const auto& language : languages) {
+            SCOPED_TRACE(testing::Message()
+                         << language.what << (sheet.isEmpty() ? ", platform look" : ", skin"));
+            open(language.opened);
+            if (language.switchedTo) {
+                window->chooseLanguage(*language.switchedTo);
+                QCoreApplication::sendPostedEvents();
             }
-        });
-        // The pages' labels, hints and check boxes.
-        EXPECT_GT(texts, 70);
+            int texts = 0;
+            forEachPage([&texts](QWidget* page) {
+                for (const QWidget* widget : page->findChildren<QWidget*>()) {
+                    if (!widget->isVisible() || !(qobject_cast<const QLabel*>(widget) ||
+                                                  qobject_cast<const QCheckBox*>(widget)))
+                        continue;
+                    ++texts;
+                    const QString cut = cutText(widget);
+                    EXPECT_TRUE(cut.isEmpty()) << cut.toStdString();
+                }
+            });
+            // The pages' labels, hints and check boxes.
+            EXPECT_GT(texts, 70);
+        }
     }
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(FormLayoutTest, ALargerWindowWidensTheTextBoxesAndKeepsTheFormLeftOfThePreview) {

@@ -14,28 +14,9 @@
 #include <limits>
 
 using namespace pictavo;
+using test::pngClaiming;
 
 namespace {
-
-quint32 crc32(const char* data, int length) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (int i = 0; i < length; ++i) {
-        crc ^= static_cast<uchar>(data[i]);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-/// A well-formed PNG header (valid CRC) claiming `width` x `height`, with a tiny image's data.
-QByteArray pngClaiming(quint32 width, quint32 height) {
-    QByteArray png = test::encoded(test::solidPicture(Qt::blue, 4, 4), "PNG");
-    qToBigEndian(width, png.data() + 16);
-    qToBigEndian(height, png.data() + 20);
-    // The IHDR chunk's CRC covers its type and its 13 data bytes.
-    qToBigEndian(crc32(png.constData() + 12, 17), png.data() + 29);
-    return png;
-}
 
 /// A 1 x 1 GIF; Qt reads GIF but does not write it.
 const QByteArray kTinyGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"

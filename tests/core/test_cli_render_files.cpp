@@ -304,8 +304,11 @@ TEST_F(RenderFiles, BatchProfilesAccountForTheThreadsTime) {
         }
         EXPECT_LE(sum, jobs * wall * 1.001);
         EXPECT_GT(seconds.value(QStringLiteral("render")).toDouble(), 0);
-        EXPECT_LE(seconds.value(QStringLiteral("render_cpu")).toDouble(),
-                  seconds.value(QStringLiteral("render")).toDouble() * 1.05);
+        // On a core or waiting for one, never longer than it took.
+        EXPECT_GE(seconds.value(QStringLiteral("render_queue")).toDouble(), 0);
+        EXPECT_LE(seconds.value(QStringLiteral("render_cpu")).toDouble() +
+                      seconds.value(QStringLiteral("render_queue")).toDouble(),
+                  seconds.value(QStringLiteral("render")).toDouble() * 1.05 + 0.01);
         EXPECT_GT(seconds.value(QStringLiteral("cpu")).toDouble(),
                   seconds.value(QStringLiteral("render_cpu")).toDouble() * 0.95);
     }
