@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cmath>
 
 namespace pictavo {
 
@@ -199,7 +200,8 @@ CompositionRead parseComposition(const QByteArray& bytes) {
     }
     const QJsonValue version = root.value(kVersionKey);
     const double number = version.toDouble(-1);
-    if (!version.isDouble() || number < 1 || number != static_cast<int>(number)) {
+    // Compared as a double: a version past the range of int can't be cast to one.
+    if (!version.isDouble() || !(number >= 1) || number != std::floor(number)) {
         read.error = damaged(QCoreApplication::translate("Files", "版本号无效"));
         return read;
     }
@@ -207,7 +209,7 @@ CompositionRead parseComposition(const QByteArray& bytes) {
         read.error =
             QCoreApplication::translate(
                 "Files", "工程文件的格式版本 %1 比本程序新（本程序读到版本 %2），请更新 Pictavo")
-                .arg(static_cast<int>(number))
+                .arg(QString::number(number, 'g', 16))
                 .arg(kCompositionVersion);
         return read;
     }

@@ -118,6 +118,8 @@ TEST(LoadPictureFile, SvgDrawingsAreCheckedWithEverythingTheyEmbed) {
          svgAround(embedding(svgAround(QStringLiteral("<circle r='9' cx='9' cy='9'/>")))),
          {}},
         {"ten thousand shapes through <use>", svgAround(repeatedGroups(4, 10)), {}},
+        {"a drawing of no size", QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg"/>)"),
+         QStringLiteral("图片无法解码")},
         {"a picture from a file", svgAround(fileLink), outside},
         {"a picture linked by id", svgAround(QStringLiteral(R"(<image xlink:href="#p"/>)")),
          outside},
