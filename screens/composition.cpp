@@ -37,6 +37,12 @@ LoadedPicture PictureSource::decoded() const {
     return decoded_->loaded;
 }
 
+void PictureSource::setDecoded(const LoadedPicture& loaded) const {
+    const std::lock_guard lock(decoded_->mutex);
+    decoded_->from = bytes;
+    decoded_->loaded = loaded;
+}
+
 QImage sourcePicture(const PictureSource& source) {
     if (source.defaultAvatar)
         return defaultAvatar();

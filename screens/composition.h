@@ -30,6 +30,8 @@ public:
     /// The bytes decoded, once while they stay shared with the decoded ones: copies of a source
     /// share what one of them decoded.
     LoadedPicture decoded() const;
+    /// What the bytes decode to, known already (read and decoded together).
+    void setDecoded(const LoadedPicture& loaded) const;
 
     /// Equal pictures; what was decoded does not count.
     bool operator==(const PictureSource& other) const {
