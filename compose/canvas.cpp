@@ -347,7 +347,15 @@ void Canvas::PaintPicture(const QImage& picture, double x, double y, double widt
     }
 
     record(LayoutItem::Kind::Picture, QRectF(x, y, width, height));
-    const QRectF target(toPixels(x), toPixels(y), toPixels(width), toPixels(height));
+    QRectF target(toPixels(x), toPixels(y), toPixels(width), toPixels(height));
+    // Twips near the ends of the range of doubles overflow that product at 2x and 3x; divided
+    // first they stay finite, with a rounding that only such boxes see.
+    if (!isFinite(target.x()) || !isFinite(target.y()) || !isFinite(target.width()) ||
+        !isFinite(target.height())) {
+        const double perTwip = 1.0 / kTwipsPerPixel;
+        target = QRectF(x * perTwip * scale_, y * perTwip * scale_, width * perTwip * scale_,
+                        height * perTwip * scale_);
+    }
     const QRectF visible = target.intersected(QRectF(image_.rect()));
     if (visible.isEmpty())
         return;
