@@ -148,6 +148,24 @@ LoadedPicture loadPicture(const QString& path) {
     return readPictureFile(path).loaded;
 }
 
+QString documentPixelsProblem(qint64 pixels) {
+    if (pixels <= kMaxDocumentPixels)
+        return {};
+    constexpr qint64 kMega = 1000 * 1000;
+    return QCoreApplication::translate("Files",
+                                       "图片合计 %1 百万像素，超过一份文档的上限 %2 百万像素")
+        .arg((pixels + kMega - 1) / kMega)
+        .arg(kMaxDocumentPixels / kMega);
+}
+
+QString DocumentPixels::add(const QImage& image) {
+    if (image.isNull() || counted_.contains(image.cacheKey()))
+        return {};
+    counted_ << image.cacheKey();
+    pixels_ += qint64(image.width()) * image.height();
+    return documentPixelsProblem(pixels_);
+}
+
 PictureExamination examinePicture(const QByteArray& data, int nesting) {
     if (data.size() > kMaxPictureFileBytes)
         return {{}, {}, 0, QCoreApplication::translate("Files", "文件过大")};
@@ -170,7 +188,8 @@ LoadedPicture decodePicture(const QByteArray& data) {
         return {{}, seen.problem};
     const QSize size = seen.size;
     QImage image;
-    if (!reader.read(&image))
+    // A reader may report success without a picture (an SVG whose drawing can't be parsed).
+    if (!reader.read(&image) || image.isNull())
         return {{},
                 reader.error() == QImageReader::InvalidDataError && !size.isValid()
                     ? QCoreApplication::translate("Files", "不是可读的图片")

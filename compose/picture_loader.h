@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -9,6 +10,24 @@ namespace pictavo {
 /// Largest picture the loader decodes, in pixels; bigger ones count as unreadable so that a
 /// crafted header cannot make the program allocate without bound.
 inline constexpr qint64 kMaxPicturePixels = 64LL * 1024 * 1024;
+/// Most decoded pixels of all pictures of one document (so of one render, and of one batch line):
+/// two of the largest pictures.
+inline constexpr qint64 kMaxDocumentPixels = 2 * kMaxPicturePixels;
+/// Why a document's pictures, `pixels` together, can't all be decoded; empty when they can.
+QString documentPixelsProblem(qint64 pixels);
+
+/// The decoded pixels of one document's pictures, each picture counted once however many fields
+/// draw it.
+class DocumentPixels {
+public:
+    /// Counts `image` in; the problem when the pictures now come to more than the limit.
+    QString add(const QImage& image);
+
+private:
+    qint64 pixels_ = 0;
+    QList<qint64> counted_; // cache keys: copies of one picture share them
+};
+
 /// Largest picture file the loader reads.
 inline constexpr qint64 kMaxPictureFileBytes = 256LL * 1024 * 1024;
 

@@ -66,7 +66,7 @@ struct MarkOverlay {
 MarkOverlay drawnMark(const QString& line, int scale) {
     MarkOverlay overlay{line, scale, {}, {}};
     // Laid out as on the canvas, at 96 dpi, whatever picture it lands on.
-    static const QImage device = [] {
+    thread_local const QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
         image.setDotsPerMeterX(kDotsPerMeter96Dpi);
         image.setDotsPerMeterY(kDotsPerMeter96Dpi);

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cmath>
 
 namespace pictavo {
 
@@ -58,6 +59,11 @@ QString readTexts(const QJsonValue& value, const QString& what, Known known,
     return {};
 }
 
+QString damagedPicture(const QString& field, const QString& path) {
+    return QCoreApplication::translate("Files", "工程文件中的图片“%1”（%2）已损坏")
+        .arg(field, path);
+}
+
 QString readPicture(const QString& field, const QJsonValue& value, PictureSource& source) {
     if (!value.isObject())
         return damaged(QCoreApplication::translate("Files", "图片“%1”不是对象").arg(field));
@@ -76,12 +82,31 @@ QString readPicture(const QString& field, const QJsonValue& value, PictureSource
     }
     const auto decoded = QByteArray::fromBase64Encoding(data.toString().toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
-    if (data.isString() && decoded)
-        source.bytes = decoded.decoded;
-    // Decoded once here, for the check and for drawing.
-    if (source.decoded().image.isNull())
-        return QCoreApplication::translate("Files", "工程文件中的图片“%1”（%2）已损坏")
-            .arg(field, source.path);
+    if (!data.isString() || !decoded || decoded.decoded.isEmpty())
+        return damagedPicture(field, source.path);
+    source.bytes = decoded.decoded;
+    return {};
+}
+
+/// Decodes the document's pictures, once here for the check and for drawing; each one decoded
+/// stays with the document, so together they are measured first.
+QString decodePictures(const Composition& state) {
+    qint64 pixels = 0;
+    for (auto it = state.pictures.begin(); it != state.pictures.end(); ++it) {
+        if (it->bytes.isEmpty())
+            continue;
+        const PictureExamination seen = examinePicture(it->bytes);
+        // A whole drawing that is refused is not damaged: say what it does.
+        if (!seen.problem.isEmpty() && (seen.format == "svg" || seen.format == "svgz"))
+            return QCoreApplication::translate("Files", "工程文件中的图片“%1”（%2）无法使用：%3")
+                .arg(it.key(), it->path, seen.problem);
+        pixels += seen.pixels;
+    }
+    if (QString problem = documentPixelsProblem(pixels); !problem.isEmpty())
+        return problem;
+    for (auto it = state.pictures.begin(); it != state.pictures.end(); ++it)
+        if (!it->bytes.isEmpty() && it->decoded().image.isNull())
+            return damagedPicture(it.key(), it->path);
     return {};
 }
 
@@ -182,7 +207,8 @@ CompositionRead parseComposition(const QByteArray& bytes) {
     }
     const QJsonValue version = root.value(kVersionKey);
     const double number = version.toDouble(-1);
-    if (!version.isDouble() || number < 1 || number != static_cast<int>(number)) {
+    // Compared as a double: a version past the range of int can't be cast to one.
+    if (!version.isDouble() || !(number >= 1) || number != std::floor(number)) {
         read.error = damaged(QCoreApplication::translate("Files", "版本号无效"));
         return read;
     }
@@ -190,7 +216,7 @@ CompositionRead parseComposition(const QByteArray& bytes) {
         read.error =
             QCoreApplication::translate(
                 "Files", "工程文件的格式版本 %1 比本程序新（本程序读到版本 %2），请更新 Pictavo")
-                .arg(static_cast<int>(number))
+                .arg(QString::number(number, 'g', 16))
                 .arg(kCompositionVersion);
         return read;
     }
@@ -241,6 +267,9 @@ CompositionRead parseComposition(const QByteArray& bytes) {
     }
     if (read.ok())
         read.error = readLists(root.value(kListsKey), *screen, state);
+    // Every picture is in by now, those of the lists too.
+    if (read.ok())
+        read.error = decodePictures(state);
     if (!read.ok())
         read.state = {};
     return read;

@@ -22,6 +22,9 @@ QImage loadPictureField(const Composition& input, const QString& field, ComposeR
         loaded = source->decoded();
     else if (!path.isEmpty())
         loaded = picture_cache::load(path);
+    // Each picture is decoded with its own limit; together they have the document's.
+    if (QString problem = result.pixels.add(loaded.image); !problem.isEmpty())
+        loaded = {{}, problem};
     if (!loaded.problem.isEmpty()) {
         result.unreadableFiles << path;
         result.unreadablePictures.append({field, path, loaded.problem});

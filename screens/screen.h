@@ -82,9 +82,11 @@ struct ComposeResult {
     QList<UnreadablePicture> unreadablePictures;
     /// Where each text and picture landed and the fields behind it; empty when a check failed.
     QList<LayoutItem> layout;
+    /// The pictures drawn so far, against the document's limit.
+    DocumentPixels pixels;
 
     bool ok() const { return prompt.isEmpty(); }
-    static ComposeResult rejected(const QString& prompt) { return {prompt, {}, {}, {}}; }
+    static ComposeResult rejected(const QString& prompt) { return {prompt, {}, {}, {}, {}}; }
 };
 
 /// The picture of a picture field for a composer: the composition's picture (its bytes decoded

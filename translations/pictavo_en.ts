@@ -857,6 +857,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <translation>%1 is not a regular file</translation>
     </message>
     <message>
+        <source>图片合计 %1 百万像素，超过一份文档的上限 %2 百万像素</source>
+        <translation>the pictures come to %1 megapixels together, more than the %2 one document may hold</translation>
+    </message>
+    <message>
         <source>“lists”不是对象</source>
         <translation>&quot;lists&quot; is not an object</translation>
     </message>
@@ -883,6 +887,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     <message>
         <source>%1没有图片字段“%2”</source>
         <translation>%1 has no picture field &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>工程文件中的图片“%1”（%2）无法使用：%3</source>
+        <translation>the picture &quot;%1&quot; (%2) in the composition file can&apos;t be used: %3</translation>
     </message>
 </context>
 <context>

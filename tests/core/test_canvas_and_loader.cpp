@@ -14,28 +14,9 @@
 #include <limits>
 
 using namespace pictavo;
+using test::pngClaiming;
 
 namespace {
-
-quint32 crc32(const char* data, int length) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (int i = 0; i < length; ++i) {
-        crc ^= static_cast<uchar>(data[i]);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-/// A well-formed PNG header (valid CRC) claiming `width` x `height`, with a tiny image's data.
-QByteArray pngClaiming(quint32 width, quint32 height) {
-    QByteArray png = test::encoded(test::solidPicture(Qt::blue, 4, 4), "PNG");
-    qToBigEndian(width, png.data() + 16);
-    qToBigEndian(height, png.data() + 20);
-    // The IHDR chunk's CRC covers its type and its 13 data bytes.
-    qToBigEndian(crc32(png.constData() + 12, 17), png.data() + 29);
-    return png;
-}
 
 /// A 1 x 1 GIF; Qt reads GIF but does not write it.
 const QByteArray kTinyGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
@@ -137,6 +118,8 @@ TEST(LoadPictureFile, SvgDrawingsAreCheckedWithEverythingTheyEmbed) {
          svgAround(embedding(svgAround(QStringLiteral("<circle r='9' cx='9' cy='9'/>")))),
          {}},
         {"ten thousand shapes through <use>", svgAround(repeatedGroups(4, 10)), {}},
+        {"a drawing of no size", QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg"/>)"),
+         QStringLiteral("图片无法解码")},
         {"a picture from a file", svgAround(fileLink), outside},
         {"a picture linked by id", svgAround(QStringLiteral(R"(<image xlink:href="#p"/>)")),
          outside},
@@ -272,14 +255,20 @@ TEST(Canvas, TextTopLeftSitsAtTheDrawingPosition) {
 TEST(Canvas, AbsurdPositionsSizesAndTextsDoNotCrash) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double values[] = {1e300, -1e300, inf, -inf, nan, -5, 0, 1e9};
+    const double values[] = {1e300, -1e300, 1.7e308, inf, -inf, nan, -5, 0, 1e9};
     const QImage picture = test::solidPicture(Qt::magenta, 8, 8);
     const QString texts[] = {QString(10000, u'字'), QStringLiteral("\x01\x02\t\r\n"),
                              QStringLiteral("😀👍🏽"), QString(QChar(0xD800)), QString()};
     Canvas canvas;
+    Canvas threeTimes({}, 3);
     for (double v : values) {
         canvas.PaintPicture(picture, v, v, v, v);
         canvas.PaintPicture(picture, 0, 0, v, 100);
+        // Mirrored from a place on the picture: the far edge is far off, the near one shows.
+        for (Canvas* on : {&canvas, &threeTimes}) {
+            on->PaintPicture(picture, 1150, 0, -v, 100);
+            on->PaintPicture(picture, 0, 1150, 100, -v);
+        }
         canvas.FontSize = v;
         for (const QString& text : texts) {
             canvas.CurrentX = v;

@@ -2,9 +2,33 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QtEndian>
 #include <cstdlib>
 
 namespace pictavo::test {
+
+namespace {
+
+quint32 crc32(const char* data, int length) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (int i = 0; i < length; ++i) {
+        crc ^= static_cast<uchar>(data[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+} // namespace
+
+QByteArray pngClaiming(quint32 width, quint32 height) {
+    QByteArray png = encoded(solidPicture(Qt::blue, 4, 4), "PNG");
+    qToBigEndian(width, png.data() + 16);
+    qToBigEndian(height, png.data() + 20);
+    // The IHDR chunk's CRC covers its type and its 13 data bytes.
+    qToBigEndian(crc32(png.constData() + 12, 17), png.data() + 29);
+    return png;
+}
 
 QImage solidPicture(QColor color, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);

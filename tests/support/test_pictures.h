@@ -19,6 +19,10 @@ QString writePicture(const QTemporaryDir& dir, const QString& name, const QImage
 /// `image` encoded in `format` ("PNG", "JPEG", …), as a file of that format would hold it.
 QByteArray encoded(const QImage& image, const char* format);
 
+/// A whole PNG (its header's checksum right) that claims `width` x `height` but holds only a
+/// tiny picture's data: the loader's limits see the claim before any pixel is decoded.
+QByteArray pngClaiming(quint32 width, quint32 height);
+
 /// Writes raw bytes into `dir` as `name` and returns the path.
 QString writeBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 

@@ -1,0 +1,116 @@
+// One document's pictures together have a limit of decoded pixels, whichever way they come:
+// a composition file is refused before its pictures are decoded, and a render draws no picture
+// past the limit and names it.
+#include "composition_file.h"
+#include "screen.h"
+#include "test_pictures.h"
+
+#include <gtest/gtest.h>
+
+using namespace pictavo;
+
+namespace {
+
+/// The limit's message for pictures of `pixels` together.
+QString overLimit(qint64 pixels) {
+    return QStringLiteral("图片合计 %1 百万像素，超过一份文档的上限 %2 百万像素")
+        .arg((pixels + 999999) / 1000000)
+        .arg(2 * 8192 * 8192 / 1000000);
+}
+
+TEST(DocumentPixels, CompositionsBeyondTheLimitAreRefusedBeforeAPictureIsDecoded) {
+    const QByteArray small = test::encoded(test::solidPicture(Qt::red, 64, 64), "PNG");
+    struct Case {
+        const char* label;
+        int pictures;
+        QByteArray picture;
+        QString error; // empty: read
+    };
+    const qint64 largest = 8192LL * 8192;
+    const Case cases[] = {
+        {"fourteen small pictures", 14, small, {}},
+        {"fourteen of the largest pictures", 14, test::pngClaiming(8192, 8192),
+         overLimit(14 * largest)},
+        {"three pictures over the limit together", 3, test::pngClaiming(7000, 7000),
+         overLimit(3 * 7000LL * 7000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Composition document(QStringLiteral("moments-detail"));
+        QStringList names; // the screen's picture fields, those of its lists' entries too
+        for (const FieldDef& field : findScreen(document.screenId)->fields) {
+            if (field.kind == FieldKind::Picture)
+                names << field.name;
+            for (int entry = 0; entry < field.shownEntries; ++entry)
+                for (const FieldDef& part : field.group)
+                    if (part.kind == FieldKind::Picture)
+                        names << entryFieldName(part, entry);
+        }
+        for (const QString& name : names.first(std::min<qsizetype>(c.pictures, names.size())))
+            document.setPicture(name, PictureSource("/pictures/" + name + ".png", c.picture));
+        ASSERT_EQ(document.pictures.size(), c.pictures);
+        const CompositionRead read = parseComposition(compositionBytes(document));
+        EXPECT_EQ(read.error, c.error);
+        EXPECT_EQ(read.state.pictures.size(), c.error.isEmpty() ? c.pictures : 0);
+    }
+    // A drawing refused for what it does is named with the reason, not as damaged.
+    Composition drawing(QStringLiteral("pay-transfer"));
+    drawing.setPicture(
+        QStringLiteral("avatar"),
+        PictureSource(QStringLiteral("/p.svg"),
+                      R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="9">)"
+                      R"(<g id="g"><use href="#g"/></g></svg>)"));
+    EXPECT_EQ(parseComposition(compositionBytes(drawing)).error,
+              QStringLiteral("工程文件中的图片“avatar”（/p.svg）无法使用：SVG 图片过于复杂"));
+    // At the limit the pictures are decoded: these hold only a header, so they are damaged.
+    Composition atLimit(QStringLiteral("chat-transfer"));
+    for (const char* field : {"self_avatar", "partner_avatar"})
+        atLimit.setPicture(QString::fromLatin1(field),
+                           PictureSource(QStringLiteral("/p.png"), test::pngClaiming(8192, 8192)));
+    EXPECT_TRUE(
+        parseComposition(compositionBytes(atLimit)).error.contains(QStringLiteral("已损坏")));
+}
+
+/// A picture source whose bytes are known to decode to `image` (a cheap 1-bit picture).
+PictureSource decodedAs(const QImage& image) {
+    PictureSource source(QStringLiteral("/pictures/p%1.png").arg(image.cacheKey()), "bytes");
+    source.setDecoded({image, {}});
+    return source;
+}
+
+TEST(DocumentPixels, ARenderDrawsNoPicturePastTheLimitAndNamesIt) {
+    const ScreenDef& screen = *findScreen(QStringLiteral("moments-detail"));
+    const auto mono = [] {
+        QImage image(6000, 6000, QImage::Format_Mono);
+        image.fill(1);
+        return image;
+    };
+    const QImage shared = mono();
+    struct Case {
+        const char* label;
+        std::function<QImage(int)> picture;
+        int unreadable;
+    };
+    const Case cases[] = {
+        {"one picture in four fields", [&](int) { return shared; }, 0},
+        {"four pictures over the limit together", [&](int) { return mono(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScreenInput input = screen.withDefaults({});
+        input.set(QStringLiteral("text"), QStringLiteral("今天"));
+        input.setPicture(QStringLiteral("avatar"), decodedAs(c.picture(0)));
+        for (int i = 0; i < 3; ++i)
+            input.setPicture(QStringLiteral("liker%1").arg(i), decodedAs(c.picture(i + 1)));
+        Canvas canvas;
+        const ComposeResult result = renderScreen(screen, input, canvas);
+        ASSERT_TRUE(result.ok()) << result.prompt.toStdString();
+        ASSERT_EQ(result.unreadablePictures.size(), c.unreadable);
+        if (c.unreadable) {
+            EXPECT_EQ(result.unreadablePictures[0].field, QStringLiteral("liker2"));
+            EXPECT_EQ(result.unreadablePictures[0].reason, overLimit(4 * 6000LL * 6000));
+        }
+    }
+}
+
+} // namespace
