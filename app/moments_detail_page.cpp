@@ -30,7 +30,9 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     : ScreenPage(QStringLiteral("moments-detail"), context, parent) {
     QGroupBox* info = form::frame(this, QStringLiteral("Frame5"), form::infoCaption());
     // The attachment line reaches further right than the other rows.
-    constexpr int kRight = 8;
+    constexpr int kRight = 4;
+    // Room the other rows leave at their ends, up to where a 16 pixel margin would start.
+    constexpr int kRowSpare = 16 - kRight;
     form::FrameRows rows(info, 22, 16, kRight, 10);
 
     // The author: avatar under its hint, the name and its size beside it.
@@ -44,14 +46,16 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     QLineEdit* name = form::edit(info, QStringLiteral("Text25"), 130);
     QLabel* sizeLabel = form::label(info, QT_TRANSLATE_NOOP("Window", "字号："));
     sizeLabel->setMinimumWidth(48);
-    QLineEdit* nameSize = form::edit(info, QStringLiteral("Text29"), 81);
+    QLineEdit* nameSize = form::numberBox(info, QStringLiteral("Text29"), 81);
     rows.addWide(
-        form::row({avatar, 11, nameLabel, name, 14, sizeLabel, nameSize, form::Spare{kRight}}), 48);
+        form::row({avatar, 11, nameLabel, name, 14, sizeLabel, nameSize, form::Spare{kRowSpare}}),
+        48);
     fields_.bind(QStringLiteral("name"), name);
     fields_.bind(QStringLiteral("name_size"), nameSize);
 
     QPlainTextEdit* text = form::multiLineEdit(info, QStringLiteral("Text24"), QSize(309, 46));
-    rows.add(QT_TRANSLATE_NOOP("Window", "内   容："), form::row({text, form::Spare{kRight}}), 52);
+    rows.add(QT_TRANSLATE_NOOP("Window", "内   容："), form::row({text, form::Spare{kRowSpare}}),
+             52);
     fields_.bind(QStringLiteral("text"), text);
 
     const form::AttachmentRow attachment =
@@ -99,7 +103,7 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
         fields_.bind(moments_detail::commentTimeField(k), when);
         fields_.bind(moments_detail::commentTextField(k), comment);
         const bool last = k + 1 == kCommentRows;
-        rows.addWide(form::row({box, 7, commenter, 6, when, 6, comment, form::Spare{kRight}}),
+        rows.addWide(form::row({box, 7, commenter, 6, when, 6, comment, form::Spare{kRowSpare}}),
                      last ? kSmallBox : kCommentPitch);
     }
 

@@ -22,7 +22,9 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     : ScreenPage(QStringLiteral("moments-feed"), context, parent) {
     QGroupBox* info = form::frame(this, QStringLiteral("Frame1"), form::infoCaption());
     // The attachment line reaches further right than the other rows.
-    constexpr int kRight = 8;
+    constexpr int kRight = 4;
+    // Room the other rows leave at their ends, up to where a 16 pixel margin would start.
+    constexpr int kRowSpare = 16 - kRight;
     form::FrameRows rows(info, 24, 16, kRight, 14);
 
     // Avatar with its hint, and the cover choice beside it.
@@ -52,7 +54,7 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     auto* beside = new QVBoxLayout;
     beside->setContentsMargins(0, 0, 0, 0);
     beside->setSpacing(4);
-    beside->addLayout(form::row({avatarHint, form::Spare{kRight}}));
+    beside->addLayout(form::row({avatarHint, form::Spare{kRowSpare}}));
     beside->addLayout(form::row({pickCoverButton, 12, useDefaultCover}));
     beside->addStretch(1);
     auto* avatarColumn = new QVBoxLayout;
@@ -65,9 +67,9 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     QLineEdit* name = form::edit(info, QStringLiteral("Text1"), 160);
     QLabel* sizeLabel = form::label(info, QT_TRANSLATE_NOOP("Window", "字号："));
     sizeLabel->setMinimumWidth(48);
-    QLineEdit* nameSize = form::edit(info, QStringLiteral("Text28"), 85);
+    QLineEdit* nameSize = form::numberBox(info, QStringLiteral("Text28"), 85);
     rows.add(QT_TRANSLATE_NOOP("Window", "畅聊名："),
-             form::row({name, 16, sizeLabel, nameSize, form::Spare{kRight}}));
+             form::row({name, 16, sizeLabel, nameSize, form::Spare{kRowSpare}}));
     fields_.bind(QStringLiteral("name"), name);
     fields_.bind(QStringLiteral("name_size"), nameSize);
 
@@ -81,16 +83,18 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     bindAttachment(QStringLiteral("attachment"), attachment.pick, size_);
 
     QPlainTextEdit* text = form::multiLineEdit(info, QStringLiteral("Text2"), QSize(309, 60));
-    rows.add(QT_TRANSLATE_NOOP("Window", "内   容："), form::row({text, form::Spare{kRight}}), 68);
+    rows.add(QT_TRANSLATE_NOOP("Window", "内   容："), form::row({text, form::Spare{kRowSpare}}),
+             68);
     fields_.bind(QStringLiteral("text"), text);
-    fields_.bind(QStringLiteral("time"), rows.addEdit(QT_TRANSLATE_NOOP("Window", "时   间："),
-                                                      QStringLiteral("Text11"), 200, 109 + kRight));
+    fields_.bind(QStringLiteral("time"),
+                 rows.addEdit(QT_TRANSLATE_NOOP("Window", "时   间："), QStringLiteral("Text11"),
+                              200, 109 + kRowSpare));
     QLineEdit* likers = form::edit(info, QStringLiteral("Text3"), 270);
     auto* likersHelp =
         form::button(info, QStringLiteral("Command6"), "?", QSize(31, form::kEditHeight));
     likersHelp->setFixedWidth(31);
     rows.add(QT_TRANSLATE_NOOP("Window", "点赞人："),
-             form::row({likers, 8, likersHelp, form::Spare{kRight}}), form::kEditHeight);
+             form::row({likers, 8, likersHelp, form::Spare{kRowSpare}}), form::kEditHeight);
     fields_.bind(QStringLiteral("likers"), likers);
     connect(likersHelp, &QPushButton::clicked, this, [this] {
         context_.dialogs->information(

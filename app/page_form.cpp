@@ -87,6 +87,13 @@ QLineEdit* edit(QWidget* parent, const QString& name, int minimumWidth) {
     return box;
 }
 
+QLineEdit* numberBox(QWidget* parent, const QString& name, int width) {
+    QLineEdit* box = edit(parent, name, width);
+    box->setFixedWidth(width);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return box;
+}
+
 QPlainTextEdit* multiLineEdit(QWidget* parent, const QString& name, QSize minimum) {
     auto* box = new QPlainTextEdit(parent);
     box->setObjectName(name);
@@ -215,9 +222,9 @@ AttachmentRow attachmentRow(QWidget* parent, const AttachmentNames& names, const
     row.pick = button(parent, QString::fromLatin1(names.pick),
                       QT_TRANSLATE_NOOP("Window", "选择图片附件"), QSize(100, kEditHeight + 4));
     QLabel* widthLabel = label(parent, QT_TRANSLATE_NOOP("Window", "宽度："));
-    row.width = edit(parent, QString::fromLatin1(names.width), 52);
+    row.width = numberBox(parent, QString::fromLatin1(names.width), 52);
     QLabel* heightLabel = label(parent, QT_TRANSLATE_NOOP("Window", "高度："));
-    row.height = edit(parent, QString::fromLatin1(names.height), 52);
+    row.height = numberBox(parent, QString::fromLatin1(names.height), 52);
     row.lock =
         checkBox(parent, QString::fromLatin1(names.lock), QT_TRANSLATE_NOOP("Window", "锁定比例"));
     row.hint = hint(parent, hintText);
@@ -235,8 +242,8 @@ AttachmentRow attachmentRow(QWidget* parent, const AttachmentNames& names, const
     const struct {
         QWidget* widget;
         int minimumWidth;
-    } line[] = {{row.pick, 0},     {nullptr, 6},    {widthLabel, 44}, {row.width, 0}, {nullptr, 6},
-                {heightLabel, 44}, {row.height, 0}, {nullptr, 6},     {row.lock, 0}};
+    } line[] = {{row.pick, 0},     {nullptr, 8},    {widthLabel, 44}, {row.width, 0}, {nullptr, 8},
+                {heightLabel, 44}, {row.height, 0}, {nullptr, 8},     {row.lock, 0}};
     int column = 0;
     for (const auto& [widget, minimumWidth] : line) {
         grid->setColumnMinimumWidth(column, minimumWidth);
@@ -244,9 +251,9 @@ AttachmentRow attachmentRow(QWidget* parent, const AttachmentNames& names, const
             grid->addWidget(widget, 0, column, Qt::AlignVCenter);
         ++column;
     }
-    // The boxes share what a larger window adds; the column after the lock box is spare room.
-    grid->setColumnStretch(kAttachmentWidthColumn, 1);
-    grid->setColumnStretch(kAttachmentWidthColumn + 3, 1);
+    // What a larger window adds goes after the lock box.
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, column);
+    grid->setColumnStretch(column, 1);
     grid->addWidget(row.hint, 1, kAttachmentHintColumn, 1, -1);
     row.grid = grid;
     return row;
@@ -261,12 +268,8 @@ constexpr int kCoordinateHeaderPitch = 20;
 constexpr int kCoordinateBoxWidth = 76;
 constexpr int kCoordinateGap = 8;
 
-/// A coordinate box: a few digits, it does not grow.
 QLineEdit* coordinateBox(QWidget* frame, const QString& name) {
-    QLineEdit* box = form::edit(frame, name, kCoordinateBoxWidth);
-    box->setFixedWidth(kCoordinateBoxWidth);
-    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return box;
+    return form::numberBox(frame, name, kCoordinateBoxWidth);
 }
 
 } // namespace

@@ -52,6 +52,8 @@ QLabel* label(QWidget* parent, const char* text);
 QLabel* hint(QWidget* parent, const char* text);
 /// A text box at least `minimumWidth` wide that takes the width its row gives it.
 QLineEdit* edit(QWidget* parent, const QString& name, int minimumWidth);
+/// A text box for a few digits (a size, a coordinate): `width` wide in any window.
+QLineEdit* numberBox(QWidget* parent, const QString& name, int width);
 QPlainTextEdit* multiLineEdit(QWidget* parent, const QString& name, QSize minimum);
 QCheckBox* checkBox(QWidget* parent, const QString& name, const char* text);
 QPushButton* button(QWidget* parent, const QString& name, const char* text, QSize minimum);
@@ -111,7 +113,6 @@ struct AttachmentRow {
     /// columns before it free for a field of the page's own.
     QGridLayout* grid;
 };
-inline constexpr int kAttachmentWidthColumn = 3;
 inline constexpr int kAttachmentHintColumn = 5;
 struct AttachmentNames {
     const char* pick;

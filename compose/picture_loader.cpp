@@ -188,7 +188,8 @@ LoadedPicture decodePicture(const QByteArray& data) {
         return {{}, seen.problem};
     const QSize size = seen.size;
     QImage image;
-    if (!reader.read(&image))
+    // A reader may report success without a picture (an SVG whose drawing can't be parsed).
+    if (!reader.read(&image) || image.isNull())
         return {{},
                 reader.error() == QImageReader::InvalidDataError && !size.isValid()
                     ? QCoreApplication::translate("Files", "不是可读的图片")

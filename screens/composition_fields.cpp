@@ -1,6 +1,7 @@
 #include "composition_fields.h"
 
 #include "picture_loader.h"
+#include "regular_file.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -105,13 +106,14 @@ FieldOutcome setField(Composition& composition, const ScreenDef& screen, const Q
     composition.fields.remove(name);
     if (value.isEmpty())
         return {};
-    const PictureFile file = readPictureFile(value);
-    if (file.loaded.image.isNull())
-        return {FieldProblem::UnreadablePicture,
-                unreadablePictureMessage(name, value, file.loaded.problem)};
-    PictureSource source{value, file.bytes, false};
-    // Decoded already: the composer draws these bytes without decoding them again.
-    source.setDecoded(file.loaded);
+    // Read now, decoded as the composer will draw it (once per bytes on this thread).
+    RegularFile file(value);
+    PictureSource source{value, file.readAll(kMaxPictureFileBytes), false};
+    const QString problem = !file.problemText().isEmpty() ? file.problemText()
+                            : source.bytes.isEmpty()      ? decodePicture({}).problem
+                                                          : source.decoded().problem;
+    if (!problem.isEmpty())
+        return {FieldProblem::UnreadablePicture, unreadablePictureMessage(name, value, problem)};
     composition.setPicture(name, std::move(source));
     return {};
 }

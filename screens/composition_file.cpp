@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cmath>
 
 namespace pictavo {
 
@@ -91,9 +92,16 @@ QString readPicture(const QString& field, const QJsonValue& value, PictureSource
 /// stays with the document, so together they are measured first.
 QString decodePictures(const Composition& state) {
     qint64 pixels = 0;
-    for (const PictureSource& source : state.pictures)
-        if (!source.bytes.isEmpty())
-            pixels += examinePicture(source.bytes).pixels;
+    for (auto it = state.pictures.begin(); it != state.pictures.end(); ++it) {
+        if (it->bytes.isEmpty())
+            continue;
+        const PictureExamination seen = examinePicture(it->bytes);
+        // A whole drawing that is refused is not damaged: say what it does.
+        if (!seen.problem.isEmpty() && (seen.format == "svg" || seen.format == "svgz"))
+            return QCoreApplication::translate("Files", "工程文件中的图片“%1”（%2）无法使用：%3")
+                .arg(it.key(), it->path, seen.problem);
+        pixels += seen.pixels;
+    }
     if (QString problem = documentPixelsProblem(pixels); !problem.isEmpty())
         return problem;
     for (auto it = state.pictures.begin(); it != state.pictures.end(); ++it)
@@ -199,7 +207,8 @@ CompositionRead parseComposition(const QByteArray& bytes) {
     }
     const QJsonValue version = root.value(kVersionKey);
     const double number = version.toDouble(-1);
-    if (!version.isDouble() || number < 1 || number != static_cast<int>(number)) {
+    // Compared as a double: a version past the range of int can't be cast to one.
+    if (!version.isDouble() || !(number >= 1) || number != std::floor(number)) {
         read.error = damaged(QCoreApplication::translate("Files", "版本号无效"));
         return read;
     }
@@ -207,7 +216,7 @@ CompositionRead parseComposition(const QByteArray& bytes) {
         read.error =
             QCoreApplication::translate(
                 "Files", "工程文件的格式版本 %1 比本程序新（本程序读到版本 %2），请更新 Pictavo")
-                .arg(static_cast<int>(number))
+                .arg(QString::number(number, 'g', 16))
                 .arg(kCompositionVersion);
         return read;
     }

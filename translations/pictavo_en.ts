@@ -888,6 +888,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>%1没有图片字段“%2”</source>
         <translation>%1 has no picture field &quot;%2&quot;</translation>
     </message>
+    <message>
+        <source>工程文件中的图片“%1”（%2）无法使用：%3</source>
+        <translation>the picture &quot;%1&quot; (%2) in the composition file can&apos;t be used: %3</translation>
+    </message>
 </context>
 <context>
     <name>Screens</name>

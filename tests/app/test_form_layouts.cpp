@@ -132,7 +132,7 @@ QString skinSheet() {
     return skin.open(QIODevice::ReadOnly) ? QString::fromUtf8(skin.readAll()) : QString();
 }
 
-TEST_F(FormLayoutTest, EveryLabelAndCheckBoxShowsItsWholeTextInBothLanguages) {
+TEST_F(FormLayoutTest, EveryTextShowsWholeAndTheFormFitsItsWidthInBothLanguages) {
     const QString skin = skinSheet();
     ASSERT_FALSE(skin.isEmpty());
     const struct {
@@ -153,7 +153,11 @@ TEST_F(FormLayoutTest, EveryLabelAndCheckBoxShowsItsWholeTextInBothLanguages) {
                 QCoreApplication::sendPostedEvents();
             }
             int texts = 0;
-            forEachPage([&texts](QWidget* page) {
+            forEachPage([this, &texts](QWidget* page) {
+                // The form fits its width: the preview is not pushed from where its twips say.
+                const PreviewBox* preview = qobject_cast<ScreenPage*>(page)->preview();
+                EXPECT_EQ(preview->mapTo(window->tabs(), QPoint()), QPoint(448, 32))
+                    << page->objectName().toStdString();
                 for (const QWidget* widget : page->findChildren<QWidget*>()) {
                     if (!widget->isVisible() || !(qobject_cast<const QLabel*>(widget) ||
                                                   qobject_cast<const QCheckBox*>(widget)))
@@ -172,9 +176,12 @@ TEST_F(FormLayoutTest, EveryLabelAndCheckBoxShowsItsWholeTextInBothLanguages) {
 
 TEST_F(FormLayoutTest, ALargerWindowWidensTheTextBoxesAndKeepsTheFormLeftOfThePreview) {
     open(Language::English);
-    // A text box of every page; a coordinate box holds a few digits and keeps its size.
+    // A text box of every page; boxes for a few digits (coordinates, the name's size, the
+    // attachment's size) keep theirs.
     const char* const growing[] = {"Text1",  "Text2",  "Text24", "Text25", "plnr0",
                                    "Text10", "Text23", "Text45", "Text32", "Text57"};
+    const QStringList numbers = {QStringLiteral("Text4"), QStringLiteral("Text28"),
+                                 QStringLiteral("Text14"), QStringLiteral("Text19")};
     const auto widths = [this](const QStringList& names) {
         QList<int> found;
         for (const QString& name : names) {
@@ -188,7 +195,7 @@ TEST_F(FormLayoutTest, ALargerWindowWidensTheTextBoxesAndKeepsTheFormLeftOfThePr
         names << QString::fromLatin1(name);
     forEachPage([](QWidget*) {}); // every page laid out once
     const QList<int> before = widths(names);
-    const int coordinateWidth = window->findChild<QLineEdit*>(QStringLiteral("Text4"))->width();
+    const QList<int> numberWidths = widths(numbers);
 
     resizeBy({400, 300});
     int pages = 0;
@@ -212,7 +219,7 @@ TEST_F(FormLayoutTest, ALargerWindowWidensTheTextBoxesAndKeepsTheFormLeftOfThePr
         // 231 of the 400 pixels go to the form; a row's text boxes share them.
         EXPECT_GE(grown[i], before[i] + 40);
     }
-    EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("Text4"))->width(), coordinateWidth);
+    EXPECT_EQ(widths(numbers), numberWidths);
 
     resizeBy({0, 0});
     forEachPage([](QWidget*) {});

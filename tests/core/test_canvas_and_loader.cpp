@@ -118,6 +118,8 @@ TEST(LoadPictureFile, SvgDrawingsAreCheckedWithEverythingTheyEmbed) {
          svgAround(embedding(svgAround(QStringLiteral("<circle r='9' cx='9' cy='9'/>")))),
          {}},
         {"ten thousand shapes through <use>", svgAround(repeatedGroups(4, 10)), {}},
+        {"a drawing of no size", QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg"/>)"),
+         QStringLiteral("图片无法解码")},
         {"a picture from a file", svgAround(fileLink), outside},
         {"a picture linked by id", svgAround(QStringLiteral(R"(<image xlink:href="#p"/>)")),
          outside},
@@ -253,14 +255,20 @@ TEST(Canvas, TextTopLeftSitsAtTheDrawingPosition) {
 TEST(Canvas, AbsurdPositionsSizesAndTextsDoNotCrash) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double values[] = {1e300, -1e300, inf, -inf, nan, -5, 0, 1e9};
+    const double values[] = {1e300, -1e300, 1.7e308, inf, -inf, nan, -5, 0, 1e9};
     const QImage picture = test::solidPicture(Qt::magenta, 8, 8);
     const QString texts[] = {QString(10000, u'字'), QStringLiteral("\x01\x02\t\r\n"),
                              QStringLiteral("😀👍🏽"), QString(QChar(0xD800)), QString()};
     Canvas canvas;
+    Canvas threeTimes({}, 3);
     for (double v : values) {
         canvas.PaintPicture(picture, v, v, v, v);
         canvas.PaintPicture(picture, 0, 0, v, 100);
+        // Mirrored from a place on the picture: the far edge is far off, the near one shows.
+        for (Canvas* on : {&canvas, &threeTimes}) {
+            on->PaintPicture(picture, 1150, 0, -v, 100);
+            on->PaintPicture(picture, 0, 1150, 100, -v);
+        }
         canvas.FontSize = v;
         for (const QString& text : texts) {
             canvas.CurrentX = v;

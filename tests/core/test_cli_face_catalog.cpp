@@ -8,6 +8,7 @@
 #include "process_run.h"
 #include "test_pictures.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -270,6 +271,53 @@ TEST_F(FaceCatalogRender, AChangedFontEnvironmentRetakesTheCatalog) {
         ASSERT_TRUE(after);
         EXPECT_TRUE(after->environment.contains(line)) << after->environment.toStdString();
         extraEnvironment_.remove(QString::fromLatin1(name));
+    }
+}
+
+// A face file of a drawing family that appears or changes gives the templates new keys and
+// retires the catalog: the next render draws its template again with the faces as they are.
+TEST_F(FaceCatalogRender, AFamilysChangedFilesRedrawTheTemplatesAndRetakeTheCatalog) {
+    const QStringList wallet{"wallet", "--set", "amount=66.00", "-o", "out.png"};
+    const auto templates = [&] {
+        return QDir(cache_).entryList({QStringLiteral("wallet-*.template")}, QDir::Files);
+    };
+    ASSERT_EQ(render(wallet, false).exitCode, 0);
+    std::optional<FaceCatalog> catalog = storedCatalog();
+    ASSERT_TRUE(catalog);
+    QStringList drawn = templates();
+    ASSERT_EQ(drawn.size(), 1);
+    const QString copy = data_ + QStringLiteral("/fonts/copy.ttc");
+    const auto changes = std::vector<std::pair<const char*, std::function<void()>>>{
+        {"a copy of a face file appears in the user's fonts",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(data_ + QStringLiteral("/fonts")));
+             ASSERT_TRUE(QFile::copy(catalog->faces[0].file, copy));
+         }},
+        {"that file changes",
+         [&] {
+             QFile file(copy);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                          QFileDevice::FileModificationTime));
+         }},
+    };
+    for (const auto& [label, change] : changes) {
+        SCOPED_TRACE(label);
+        change();
+        ASSERT_EQ(render(wallet, false).exitCode, 0);
+        const QByteArray fromCatalogRun = bytes("out.png");
+        const std::optional<FaceCatalog> retaken = storedCatalog();
+        ASSERT_TRUE(retaken);
+        EXPECT_NE(retaken->familyFiles, catalog->familyFiles);
+        EXPECT_TRUE(retaken->filesOf(catalog->faces[0].family)
+                        .value_or(QByteArray())
+                        .contains(QFile::encodeName(copy)));
+        EXPECT_EQ(templates().size(), 1);
+        EXPECT_NE(templates(), drawn) << "the template was not drawn again";
+        ASSERT_EQ(render(wallet, true).exitCode, 0);
+        EXPECT_TRUE(bytes("out.png") == fromCatalogRun);
+        catalog = retaken;
+        drawn = templates();
     }
 }
 

@@ -81,6 +81,9 @@ TEST(CompositionFile, BadFilesAreRefusedWithTheirReason) {
     newer.replace("\"version\": 1", "\"version\": 3");
     QByteArray textVersion = document(wallet);
     textVersion.replace("\"version\": 1", "\"version\": \"1\"");
+    const auto withVersion = [&](const char* version) {
+        return document(wallet).replace("\"version\": 1", QByteArray("\"version\": ") + version);
+    };
     const QByteArray png = pngBytes();
 
     const BadFile cases[] = {
@@ -90,6 +93,11 @@ TEST(CompositionFile, BadFilesAreRefusedWithTheirReason) {
         {"another format", R"({"format": "drawing", "version": 1})", "不是 Pictavo 工程文件"},
         {"newer version", newer, "比本程序新"},
         {"version as text", textVersion, "版本号无效"},
+        {"version past the range of int", withVersion("2147483648"), "版本 2147483648 比本程序新"},
+        {"version far past it", withVersion("1e300"), "比本程序新"},
+        {"version below the range of int", withVersion("-3000000000"), "版本号无效"},
+        {"fractional version", withVersion("1.5"), "版本号无效"},
+        {"version 0", withVersion("0"), "版本号无效"},
         {"unknown screen", document(QStringLiteral("photo-wall")), "“photo-wall”不存在"},
         {"field of another screen",
          document(wallet, {{QStringLiteral("fields"), QJsonObject{{"nickname", "Mia"}}}}),

@@ -135,6 +135,32 @@ TEST(PictureSources, CopiesDecodeTheirSharedBytesOnce) {
     EXPECT_FALSE(changed == source);
 }
 
+// A batch line reads its pictures afresh; the same bytes on the next line are not decoded again.
+TEST(PictureSources, TheSameBytesReadAgainAreNotDecodedAgain) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path =
+        test::writePicture(dir, QStringLiteral("a.png"), test::solidPicture(Qt::red, 7, 7));
+    const ScreenDef& card = *findScreen(QStringLiteral("redpacket-card"));
+    Composition first(card.id), second(card.id);
+    ASSERT_TRUE(setField(first, card, QStringLiteral("avatar"), path).ok());
+    ASSERT_TRUE(setField(second, card, QStringLiteral("avatar"), path).ok());
+    const QImage one = first.picture(QStringLiteral("avatar"))->decoded().image;
+    ASSERT_EQ(one.size(), QSize(7, 7));
+    EXPECT_EQ(second.picture(QStringLiteral("avatar"))->decoded().image.cacheKey(), one.cacheKey());
+
+    // Other bytes at the same path are decoded as they are.
+    test::writePicture(dir, QStringLiteral("a.png"), test::solidPicture(Qt::blue, 5, 3));
+    ASSERT_TRUE(setField(second, card, QStringLiteral("avatar"), path).ok());
+    EXPECT_EQ(second.picture(QStringLiteral("avatar"))->decoded().image.size(), QSize(5, 3));
+    // An empty file is no picture.
+    test::writeBytes(dir, QStringLiteral("empty.png"), {});
+    EXPECT_EQ(
+        setField(second, card, QStringLiteral("avatar"), dir.filePath(QStringLiteral("empty.png")))
+            .problem,
+        FieldProblem::UnreadablePicture);
+}
+
 /// A screen's default fields with a picture for every picture field and a text for every empty
 /// one, so that each screen draws.
 Composition drawable(const ScreenDef& screen) {
