@@ -92,9 +92,16 @@ QString readPicture(const QString& field, const QJsonValue& value, PictureSource
 /// stays with the document, so together they are measured first.
 QString decodePictures(const Composition& state) {
     qint64 pixels = 0;
-    for (const PictureSource& source : state.pictures)
-        if (!source.bytes.isEmpty())
-            pixels += examinePicture(source.bytes).pixels;
+    for (auto it = state.pictures.begin(); it != state.pictures.end(); ++it) {
+        if (it->bytes.isEmpty())
+            continue;
+        const PictureExamination seen = examinePicture(it->bytes);
+        // A whole drawing that is refused is not damaged: say what it does.
+        if (!seen.problem.isEmpty() && (seen.format == "svg" || seen.format == "svgz"))
+            return QCoreApplication::translate("Files", "工程文件中的图片“%1”（%2）无法使用：%3")
+                .arg(it.key(), it->path, seen.problem);
+        pixels += seen.pixels;
+    }
     if (QString problem = documentPixelsProblem(pixels); !problem.isEmpty())
         return problem;
     for (auto it = state.pictures.begin(); it != state.pictures.end(); ++it)
@@ -261,8 +268,10 @@ CompositionRead parseComposition(const QByteArray& bytes) {
     if (read.ok())
         read.error = readLists(root.value(kListsKey), *screen, state);
     // Every picture is in by now, those of the lists too.
-    if (read.ok())
+    if (read.ok()) {
         read.error = decodePictures(state);
+        read.pictureUnreadable = !read.ok();
+    }
     if (!read.ok())
         read.state = {};
     return read;

@@ -132,7 +132,7 @@ QString skinSheet() {
     return skin.open(QIODevice::ReadOnly) ? QString::fromUtf8(skin.readAll()) : QString();
 }
 
-TEST_F(FormLayoutTest, EveryLabelAndCheckBoxShowsItsWholeTextInBothLanguages) {
+TEST_F(FormLayoutTest, EveryTextShowsWholeAndTheFormFitsItsWidthInBothLanguages) {
     const QString skin = skinSheet();
     ASSERT_FALSE(skin.isEmpty());
     const struct {
@@ -153,7 +153,11 @@ TEST_F(FormLayoutTest, EveryLabelAndCheckBoxShowsItsWholeTextInBothLanguages) {
                 QCoreApplication::sendPostedEvents();
             }
             int texts = 0;
-            forEachPage([&texts](QWidget* page) {
+            forEachPage([this, &texts](QWidget* page) {
+                // The form fits its width: the preview is not pushed from where its twips say.
+                const PreviewBox* preview = qobject_cast<ScreenPage*>(page)->preview();
+                EXPECT_EQ(preview->mapTo(window->tabs(), QPoint()), QPoint(448, 32))
+                    << page->objectName().toStdString();
                 for (const QWidget* widget : page->findChildren<QWidget*>()) {
                     if (!widget->isVisible() || !(qobject_cast<const QLabel*>(widget) ||
                                                   qobject_cast<const QCheckBox*>(widget)))

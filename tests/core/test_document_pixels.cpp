@@ -53,6 +53,15 @@ TEST(DocumentPixels, CompositionsBeyondTheLimitAreRefusedBeforeAPictureIsDecoded
         EXPECT_EQ(read.error, c.error);
         EXPECT_EQ(read.state.pictures.size(), c.error.isEmpty() ? c.pictures : 0);
     }
+    // A drawing refused for what it does is named with the reason, not as damaged.
+    Composition drawing(QStringLiteral("pay-transfer"));
+    drawing.setPicture(
+        QStringLiteral("avatar"),
+        PictureSource(QStringLiteral("/p.svg"),
+                      R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="9">)"
+                      R"(<g id="g"><use href="#g"/></g></svg>)"));
+    EXPECT_EQ(parseComposition(compositionBytes(drawing)).error,
+              QStringLiteral("工程文件中的图片“avatar”（/p.svg）无法使用：SVG 图片过于复杂"));
     // At the limit the pictures are decoded: these hold only a header, so they are damaged.
     Composition atLimit(QStringLiteral("chat-transfer"));
     for (const char* field : {"self_avatar", "partner_avatar"})
