@@ -3,12 +3,16 @@
 #include "window_text.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace pictavo {
 
@@ -21,6 +25,38 @@ QPoint wholeTwips(QPointF picturePixels) {
     return {static_cast<int>(std::lround(picturePixels.x() * kTwipsPerPixel)),
             static_cast<int>(std::lround(picturePixels.y() * kTwipsPerPixel))};
 }
+
+/// A line edit that ends its own editing: Return takes the text, Escape drops it, and losing
+/// the focus to anything but its own menu takes it too.
+class InPlaceEditor : public QLineEdit {
+public:
+    InPlaceEditor(QWidget* parent, std::function<void(bool commit)> done)
+        : QLineEdit(parent), done_(std::move(done)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            done_(true);
+            return;
+        case Qt::Key_Escape:
+            done_(false);
+            return;
+        default:
+            QLineEdit::keyPressEvent(event);
+        }
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QLineEdit::focusOutEvent(event);
+        if (event->reason() != Qt::PopupFocusReason &&
+            event->reason() != Qt::ActiveWindowFocusReason)
+            done_(true);
+    }
+
+private:
+    std::function<void(bool commit)> done_;
+};
 
 } // namespace
 
@@ -49,11 +85,14 @@ void PreviewBox::setPicture(const QImage& picture, const QList<LayoutItem>& layo
         setHovered(-1);
     if (!selected_.isEmpty() && itemIndex(selected_) < 0)
         selected_.clear();
+    if (editor_ && itemIndex(editedItem_) < 0)
+        closeEditor(false);
     const bool editable = !layout_.isEmpty();
     setMouseTracking(editable);
     if (editable)
         setFocusPolicy(Qt::ClickFocus);
     updateScrollBars();
+    placeEditor();
     update();
     emit pictureChanged();
 }
@@ -78,6 +117,7 @@ void PreviewBox::setZoom(Zoom zoom) {
         horizontal_->setValue(horizontal_->value() + static_cast<int>(std::lround(at.x())));
         vertical_->setValue(vertical_->value() + static_cast<int>(std::lround(at.y())));
     }
+    placeEditor();
     update();
 }
 
@@ -160,6 +200,98 @@ int PreviewBox::movableItemAt(QPointF widgetPoint) const {
     return -1;
 }
 
+int PreviewBox::textItemAt(QPointF widgetPoint) const {
+    const QPointF at = toPicture(widgetPoint);
+    for (qsizetype i = layout_.size() - 1; i >= 0; --i)
+        if (layout_[i].kind == LayoutItem::Kind::Text && !layout_[i].name.isEmpty() &&
+            layout_[i].pixelBox().contains(at))
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool PreviewBox::editText(const QString& item, const QString& text) {
+    const int index = itemIndex(item);
+    if (index < 0 || layout_[index].kind != LayoutItem::Kind::Text)
+        return false;
+    if (editor_)
+        closeEditor(true);
+    editedItem_ = item;
+    auto* editor = new InPlaceEditor(this, [this](bool commit) { closeEditor(commit); });
+    editor->setObjectName(QStringLiteral("inPlaceEditor"));
+    editor->setFrame(false);
+    editor->setTextMargins(0, 0, 0, 0);
+    editor->setText(text);
+    editor->selectAll();
+    connect(editor, &QLineEdit::textChanged, this, [this] { placeEditor(); });
+    editor_ = editor;
+    placeEditor();
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+    update();
+    return true;
+}
+
+void PreviewBox::placeEditor() {
+    if (!editor_)
+        return;
+    const int index = itemIndex(editedItem_);
+    if (index < 0)
+        return;
+    const LayoutItem& item = layout_[index];
+    const QPointF s = scale();
+    // The item's font as the picture is shown: its canvas pixels times the zoom.
+    QFont font = item.font.family().isEmpty() ? this->font() : item.font;
+    if (item.font.pointSizeF() > 0)
+        font.setPointSizeF(item.font.pointSizeF() * 96.0 / logicalDpiY() * s.y());
+    editor_->setFont(font);
+    QPalette colours = editor_->palette();
+    const QColor ink = item.color.isValid() ? item.color : palette().color(QPalette::Text);
+    colours.setColor(QPalette::Text, ink);
+    // The picture's own colour just left of the text, so the editor sits in the picture.
+    const QRectF box = item.pixelBox();
+    const QPoint behind(std::clamp(int(box.left()) - 2, 0, std::max(0, picture_.width() - 1)),
+                        std::clamp(int(box.center().y()), 0, std::max(0, picture_.height() - 1)));
+    if (!picture_.isNull())
+        colours.setColor(QPalette::Base, picture_.pixelColor(behind));
+    editor_->setPalette(colours);
+
+    const QRectF shown = widgetBox(item);
+    const QFontMetrics metrics(font);
+    // A line edit keeps a couple of pixels before its text; the text starts where the item's.
+    constexpr int kInnerMargin = 2;
+    const int height = std::max(int(std::ceil(shown.height())), metrics.height() + 2);
+    const int width =
+        std::max(int(std::ceil(shown.width())), metrics.horizontalAdvance(editor_->text())) +
+        metrics.averageCharWidth() * 2 + 2 * kInnerMargin;
+    const int top = int(std::lround(shown.center().y() - height / 2.0));
+    editor_->setGeometry(int(std::floor(shown.left())) - kInnerMargin - 1, top, width, height);
+}
+
+void PreviewBox::commitTextEdit() {
+    closeEditor(true);
+}
+
+void PreviewBox::cancelTextEdit() {
+    closeEditor(false);
+}
+
+void PreviewBox::closeEditor(bool commit) {
+    if (!editor_)
+        return;
+    // Hiding it takes its focus, which would close it again.
+    QLineEdit* editor = std::exchange(editor_, nullptr);
+    const QString item = std::exchange(editedItem_, {});
+    const QString text = editor->text();
+    const bool hadFocus = editor->hasFocus();
+    editor->hide();
+    editor->deleteLater();
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+    update();
+    if (commit)
+        emit textCommitted(item, text);
+}
+
 void PreviewBox::updateScrollBars() {
     if (!zoomable_)
         return;
@@ -167,7 +299,10 @@ void PreviewBox::updateScrollBars() {
         horizontal_ = new QScrollBar(Qt::Horizontal, this);
         vertical_ = new QScrollBar(Qt::Vertical, this);
         for (QScrollBar* bar : {horizontal_, vertical_})
-            connect(bar, &QScrollBar::valueChanged, this, [this] { update(); });
+            connect(bar, &QScrollBar::valueChanged, this, [this] {
+                placeEditor();
+                update();
+            });
     }
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const QSizeF shown = picture_.isNull() ? QSizeF() : shownSize();
@@ -188,6 +323,7 @@ void PreviewBox::updateScrollBars() {
 
 void PreviewBox::resizeEvent(QResizeEvent* event) {
     updateScrollBars();
+    placeEditor();
     QWidget::resizeEvent(event);
 }
 
@@ -294,6 +430,9 @@ void PreviewBox::setHovered(int index) {
 }
 
 void PreviewBox::mousePressEvent(QMouseEvent* event) {
+    // A click beside the editor takes what was typed, as leaving it would.
+    if (editor_)
+        commitTextEdit();
     if (event->button() == Qt::LeftButton && !layout_.isEmpty()) {
         const int index = movableItemAt(event->position());
         pressed_ = index >= 0 ? layout_[index].name : QString();
@@ -342,6 +481,17 @@ void PreviewBox::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
     QWidget::mouseReleaseEvent(event);
+}
+
+void PreviewBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && !layout_.isEmpty()) {
+        if (const int index = textItemAt(event->position()); index >= 0) {
+            pressed_.clear();
+            emit textEditRequested(layout_[index].name);
+            return;
+        }
+    }
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 void PreviewBox::keyPressEvent(QKeyEvent* event) {

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QWidget>
 
+class QLineEdit;
 class QPainter;
 class QScrollBar;
 
@@ -20,6 +21,10 @@ namespace pictavo {
 /// arrow keys to nudge it. The box only reports those moves in twips; what they change is up to
 /// whoever listens. A zoomable box shows the picture fitted (the default), at 100 % or 200 %,
 /// with scroll bars when it is larger than the box.
+///
+/// A double click on a named text asks for its text to be edited in place; whoever listens
+/// answers with editText(), and hears the text typed there once Return or a click elsewhere
+/// takes it. Escape drops it.
 class PreviewBox : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +66,18 @@ public:
     QPointF fromPicture(QPointF picturePoint) const;
     /// The movable item under a widget position, topmost first; -1 when none.
     int movableItemAt(QPointF widgetPoint) const;
+    /// The named text under a widget position, topmost first; -1 when none.
+    int textItemAt(QPointF widgetPoint) const;
+
+    /// Opens an editor over text item `item` holding `text`, in the item's face, size and
+    /// colour at the zoom shown; false when the picture has no such item.
+    bool editText(const QString& item, const QString& text);
+    /// The open editor, or null.
+    QLineEdit* textEditor() const { return editor_; }
+    const QString& editedItem() const { return editedItem_; }
+    /// Closes the editor, reporting its text as typed (commit) or not (cancel).
+    void commitTextEdit();
+    void cancelTextEdit();
 
 signals:
     void clicked();
@@ -72,6 +89,10 @@ signals:
     void dragFinished(const QString& item);
     /// The selected item is to move by `offsetTwips`.
     void nudged(const QString& item, QPoint offsetTwips);
+    /// The user asks to type the text of `item` on the picture.
+    void textEditRequested(const QString& item);
+    /// The text typed over `item`, taken by Return or a click elsewhere.
+    void textCommitted(const QString& item, const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,6 +101,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -99,6 +121,9 @@ private:
     const QImage& shownPicture();
     /// The keyboard's mark, drawn here rather than by the style: some styles draw none at all.
     void paintFocusMark(QPainter& painter) const;
+    /// Puts the editor over its item again after the picture, zoom or scrolling changed.
+    void placeEditor();
+    void closeEditor(bool commit);
 
     const char* emptyText_; ///< a window text's source; none for nullptr
     QImage picture_;
@@ -119,6 +144,9 @@ private:
     QString pressed_; ///< the movable item the button went down on
     QPointF pressAt_; ///< where, in picture pixels
     bool moved_ = false;
+
+    QLineEdit* editor_ = nullptr;
+    QString editedItem_;
 };
 
 } // namespace pictavo

@@ -188,6 +188,39 @@ void ScreenPage::connectPreview() {
             endMove();
         }
     });
+    connect(preview_, &PreviewBox::textEditRequested, this, [this](const QString& item) {
+        if (!ownsPreview())
+            return;
+        if (QLineEdit* edit = textFieldEdit(item))
+            preview_->editText(item, edit->text());
+    });
+    connect(preview_, &PreviewBox::textCommitted, this,
+            [this](const QString& item, const QString& text) {
+                if (ownsPreview())
+                    typeIntoField(item, text);
+            });
+}
+
+QLineEdit* ScreenPage::textFieldEdit(const QString& item) const {
+    for (const LayoutItem& drawn : preview_->layout()) {
+        if (drawn.name != item || drawn.kind != LayoutItem::Kind::Text)
+            continue;
+        for (const QString& field : drawn.fields)
+            if (QLineEdit* edit = fieldEdit(field))
+                return edit;
+    }
+    return nullptr;
+}
+
+void ScreenPage::typeIntoField(const QString& item, const QString& text) {
+    QLineEdit* edit = textFieldEdit(item);
+    if (!edit || edit->text() == text)
+        return;
+    // What was typed on the picture is one step of its own, apart from any typing before it.
+    recordChange();
+    edit->setText(text);
+    renderRequested_ = true;
+    settleTimer_.start();
 }
 
 bool ScreenPage::ownsPreview() const {
@@ -243,6 +276,7 @@ void ScreenPage::edited() {
     if (move_)
         pending_.move = moveNumber_;
     settleTimer_.start();
+    emit changed();
 }
 
 void ScreenPage::recordChange() {

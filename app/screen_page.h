@@ -118,6 +118,10 @@ public:
     void setCaption(QList<const char*> sources) { captionSources_ = std::move(sources); }
     QString caption() const;
 
+signals:
+    /// A field, box or picture of the tab changed, by the user or the program.
+    void changed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -174,6 +178,10 @@ private:
     void applyHistoryState(const PageState& state);
     void connectPreview();
     bool ownsPreview() const;
+    /// The text box of the field behind a text item of the preview, or null.
+    QLineEdit* textFieldEdit(const QString& item) const;
+    /// Text typed over an item on the preview, into its field.
+    void typeIntoField(const QString& item, const QString& text);
     /// Whether a picture drawn now goes into the preview: always into the page's own; into a
     /// shared one while it shows this page or this page's inner tab is in front.
     bool takesPreview() const;

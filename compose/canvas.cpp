@@ -99,8 +99,8 @@ void Canvas::drawMark(const QString& text) {
 
 void Canvas::beginItem(const QString& name, const QStringList& fields, const QString& xField,
                        const QString& yField, QPointF fieldOffset) {
-    pending_ =
-        LayoutItem{name, LayoutItem::Kind::Text, fields, xField, yField, fieldOffset, {}, {}};
+    pending_ = LayoutItem{
+        name, LayoutItem::Kind::Text, fields, xField, yField, fieldOffset, {}, {}, {}, {}};
     pendingOpen_ = true;
     openItem_ = -1;
 }
@@ -110,13 +110,18 @@ void Canvas::endItem() {
     openItem_ = -1;
 }
 
-void Canvas::record(LayoutItem::Kind kind, const QRectF& twips, const QString& text) {
+void Canvas::record(LayoutItem::Kind kind, const QRectF& twips, const QString& text,
+                    const QFont& font) {
     if (openItem_ >= 0 && layout_[openItem_].kind != kind) {
         // Its box would hide the item's own, and the item's fields don't place it.
         LayoutItem other;
         other.kind = kind;
         other.twips = twips;
         other.text = text;
+        if (kind == LayoutItem::Kind::Text) {
+            other.font = font;
+            other.color = ForeColor;
+        }
         layout_.append(std::move(other));
         return;
     }
@@ -131,6 +136,10 @@ void Canvas::record(LayoutItem::Kind kind, const QRectF& twips, const QString& t
     item.kind = kind;
     item.twips = twips;
     item.text = text;
+    if (kind == LayoutItem::Kind::Text) {
+        item.font = font;
+        item.color = ForeColor;
+    }
     layout_.append(std::move(item));
     if (pendingOpen_)
         openItem_ = layout_.size() - 1;
@@ -311,7 +320,7 @@ void Canvas::Print(const QString& text, bool stayOnLine) {
     if (!text.isEmpty() && isFinite(xPx) && isFinite(yPx))
         record(LayoutItem::Kind::Text,
                QRectF(CurrentX, CurrentY, widthPx * kTwipsPerPixel, lineHeight * kTwipsPerPixel),
-               text);
+               text, font);
 
     if (stayOnLine) {
         CurrentX += widthPx * kTwipsPerPixel;

@@ -53,6 +53,10 @@ struct LayoutItem {
     QPointF fieldOffset;
     QRectF twips; ///< where it landed, drawing area twips, not clipped to the picture
     QString text; ///< a text's lines, joined by line breaks
+    /// A text's 1x font at 96 dpi and its colour, as its first line was drawn: what an editor
+    /// over it shows.
+    QFont font;
+    QColor color;
 
     /// The box in pixels of the canvas picture.
     QRectF pixelBox() const {
@@ -173,7 +177,8 @@ private:
     /// (1x pixels).
     QPainterPath textOutline(const QString& text, const QFont& font, QPointF baseline) const;
     /// Adds a drawn box to the open item, or as an unnamed item of its own.
-    void record(LayoutItem::Kind kind, const QRectF& twips, const QString& text = {});
+    void record(LayoutItem::Kind kind, const QRectF& twips, const QString& text = {},
+                const QFont& font = {});
 
     int scale_ = 1;
     QImage template_;

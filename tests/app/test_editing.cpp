@@ -1,5 +1,5 @@
-// Editing on the picture: the live preview, dragging and nudging items on the preview, zoom,
-// dropping picture files onto the pickers, and undo.
+// Editing on the picture: the live preview, dragging and nudging items on the preview, typing a
+// text in place, zoom, dropping picture files onto the pickers, and undo.
 
 #include "file_drop.h"
 #include "moments_detail.h"
@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QUndoStack>
 #include <QUrl>
 #include <cmath>
 
@@ -69,6 +70,23 @@ protected:
         QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, buttons,
                           Qt::NoModifier);
         QApplication::sendEvent(target, &event);
+    }
+
+    static void doubleClick(QWidget* target, QPointF at) {
+        mouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(target, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        mouse(target, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        mouse(target, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+    /// Key presses carrying `text`, as an input method delivers Chinese.
+    static void type(QWidget* target, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+    }
+    /// Double-clicks an item's middle; returns the editor that opened over it, or null.
+    static QLineEdit* openEditor(PreviewBox* box, const QString& name) {
+        doubleClick(box, box->fromPicture(item(*box, name).pixelBox().center()));
+        return box->textEditor();
     }
 
     /// Presses on an item's middle, moves the pointer by `by` widget pixels in steps and lets
@@ -446,6 +464,74 @@ TEST_F(Undo, MergesTypingPerFieldAndKeepsEachTabsOwnHistory) {
     undo();
     EXPECT_EQ(partner->text(), partnerStart);
     EXPECT_EQ(amount->text(), start + QStringLiteral("125"));
+}
+
+// A double click opens an editor over a text, holding its field's text (not the text as drawn)
+// in the item's face, colour and size at the zoom shown. Return, or a click elsewhere on the
+// picture, puts what was typed into the field as one step and redraws; Escape leaves the field
+// and the history as they were. A text without a field opens nothing.
+TEST_F(Undo, TypingOnThePictureCommitsIntoTheFieldAsOneStep) {
+    showPage(QString::fromLatin1(kDetail));
+    click(QStringLiteral("Command13"));
+    ScreenPage* detail = page(QString::fromLatin1(kDetail));
+    PreviewBox* preview = detail->preview();
+    QUndoStack& steps = detail->history()->stack();
+    const QString greeting = field(kDetail, "greeting");
+    const int stepsBefore = steps.count();
+
+    for (PreviewBox::Zoom zoom : {PreviewBox::Zoom::Double, PreviewBox::Zoom::Fit}) {
+        preview->setZoom(zoom);
+        QLineEdit* editor = openEditor(preview, QStringLiteral("greeting"));
+        ASSERT_NE(editor, nullptr);
+        const LayoutItem& drawn = item(*preview, QStringLiteral("greeting"));
+        EXPECT_EQ(editor->text(), greeting);
+        EXPECT_TRUE(
+            editor->geometry().contains(preview->fromPicture(drawn.pixelBox().center()).toPoint()));
+        EXPECT_EQ(editor->font().family(), drawn.font.family());
+        EXPECT_EQ(editor->palette().color(QPalette::Text), drawn.color);
+        // The line's height follows the picture's height on screen.
+        const double zoomed = preview->fromPicture({0, 1}).y() - preview->fromPicture({0, 0}).y();
+        EXPECT_NEAR(editor->font().pointSizeF() * editor->logicalDpiY() / 72,
+                    drawn.font.pointSizeF() * 96 / 72 * zoomed, 0.01);
+        type(editor, QStringLiteral("改了又不要"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(preview->textEditor(), nullptr);
+        EXPECT_EQ(field(kDetail, "greeting"), greeting);
+        EXPECT_EQ(steps.count(), stepsBefore);
+    }
+
+    QLineEdit* editor = openEditor(preview, QStringLiteral("greeting"));
+    ASSERT_NE(editor, nullptr);
+    type(editor, QStringLiteral("新年快乐"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(preview->textEditor(), nullptr);
+    EXPECT_EQ(field(kDetail, "greeting"), QStringLiteral("新年快乐"));
+    EXPECT_EQ(item(*preview, QStringLiteral("greeting")).text, QStringLiteral("新年快乐"));
+    EXPECT_EQ(steps.count(), stepsBefore + 1);
+
+    // The amount shows as "10,000.00"; its field holds the number.
+    editor = openEditor(preview, QStringLiteral("amount"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), field(kDetail, "amount"));
+    QTest::keyClicks(editor, QStringLiteral("88"));
+    mouse(preview, QEvent::MouseButtonPress, QPointF(3, 3), Qt::LeftButton);
+    mouse(preview, QEvent::MouseButtonRelease, QPointF(3, 3), Qt::NoButton);
+    settle();
+    EXPECT_EQ(preview->textEditor(), nullptr);
+    EXPECT_EQ(field(kDetail, "amount"), QStringLiteral("88"));
+    EXPECT_EQ(item(*preview, QStringLiteral("amount")).text, QStringLiteral("88.00"));
+    EXPECT_EQ(steps.count(), stepsBefore + 2);
+
+    undo();
+    EXPECT_EQ(field(kDetail, "amount"), QStringLiteral("10000"));
+    EXPECT_EQ(field(kDetail, "greeting"), QStringLiteral("新年快乐"));
+    undo();
+    EXPECT_EQ(field(kDetail, "greeting"), greeting);
+    EXPECT_EQ(item(*preview, QStringLiteral("greeting")).text, greeting);
+
+    EXPECT_EQ(openEditor(preview, QStringLiteral("unit")), nullptr);
 }
 
 } // namespace
