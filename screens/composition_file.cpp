@@ -277,8 +277,10 @@ CompositionRead parseComposition(const QByteArray& bytes) {
     if (read.ok())
         read.error = readLists(root.value(kListsKey), *screen, state);
     // Every picture is in by now, those of the lists too.
-    if (read.ok())
+    if (read.ok()) {
         read.error = decodePictures(state);
+        read.pictureUnreadable = !read.ok();
+    }
     if (!read.ok())
         read.state = {};
     return read;

@@ -1718,5 +1718,35 @@ Click OK to open the official forum.</translation>
         <source>保存后弹出提示框</source>
         <translation>Confirm Saves in a Box</translation>
     </message>
+    <message>
+        <source>上次的图片未能恢复，这些文件保持原样，本次运行不会覆盖它们：
+%1</source>
+        <translation>Pictures of the last session could not be restored. These files are kept as they are and not written over while this window runs:
+%1</translation>
+    </message>
+    <message>
+        <source>上次的图片未能恢复，文件保持原样：%1</source>
+        <translation>Pictures of the last session could not be restored; files kept as they are: %1</translation>
+    </message>
+    <message>
+        <source>本次内容未能全部保存：%1</source>
+        <translation>Not all of this session could be saved: %1</translation>
+    </message>
+    <message>
+        <source>另一个窗口（进程 %1）正在保存上次的内容</source>
+        <translation>Another window (process %1) is keeping the session</translation>
+    </message>
+    <message>
+        <source>无法锁定文件夹 %1</source>
+        <translation>Cannot lock the folder %1</translation>
+    </message>
+    <message>
+        <source>%1：有图片未能恢复，文件保持原样</source>
+        <translation>%1: a picture could not be restored, the file is kept as it was</translation>
+    </message>
+    <message>
+        <source>%1：已被另一个程序改写，未覆盖</source>
+        <translation>%1: written by another program meanwhile, not replaced</translation>
+    </message>
 </context>
 </TS>
