@@ -118,6 +118,10 @@ public:
     void setCaption(QList<const char*> sources) { captionSources_ = std::move(sources); }
     QString caption() const;
 
+signals:
+    /// A field, box or picture of the tab changed, by the user or the program.
+    void changed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
