@@ -178,8 +178,9 @@ protected:
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
+    QString sessionFolder() const { return home.filePath(QStringLiteral("data/Pictavo/session")); }
     QString sessionWallet() const {
-        return home.filePath(QStringLiteral("data/Pictavo/session/wallet.pictavo"));
+        return QDir(sessionFolder()).filePath(QStringLiteral("wallet.pictavo"));
     }
     QString walletFile(const QString& name, const QString& amount) const {
         Composition wallet(QStringLiteral("wallet"));
@@ -203,6 +204,11 @@ TEST_P(EndingSignalTest, TheWindowKeepsItsLastEditsAndEndsCleanly) {
     // The opened file reaches the session a short while later, with no close.
     ASSERT_TRUE(QTest::qWaitFor([&] { return walletAmount(sessionWallet()) == u"321"; }, 30000))
         << window.readAllStandardError().toStdString();
+    // The running window keeps the folder from every other process.
+    SessionFolder other(sessionFolder());
+    EXPECT_FALSE(other.claim());
+    EXPECT_TRUE(other.claimFailure().contains(QString::number(window.processId())))
+        << other.claimFailure().toStdString();
     // A second start hands its file over; once it has ended, the window holds the file.
     QProcess second;
     start(second, {walletFile(QStringLiteral("second.pictavo"), QStringLiteral("654"))});
@@ -213,6 +219,21 @@ TEST_P(EndingSignalTest, TheWindowKeepsItsLastEditsAndEndsCleanly) {
     EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(window.exitCode(), 0);
     EXPECT_EQ(walletAmount(sessionWallet()), QStringLiteral("654"));
+    EXPECT_TRUE(other.claim()) << other.claimFailure().toStdString();
+}
+
+// A window that gets no chance to keep anything loses only the seconds before its end, and the
+// folder it held is free for the next start.
+TEST_F(EndingSignalTest, AKilledWindowLosesOnlyTheLastSecondsAndLeavesTheFolderFree) {
+    QProcess window;
+    start(window, {walletFile(QStringLiteral("first.pictavo"), QStringLiteral("321"))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walletAmount(sessionWallet()) == u"321"; }, 30000))
+        << window.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(window.processId()), SIGKILL), 0);
+    ASSERT_TRUE(window.waitForFinished(30000));
+    EXPECT_EQ(walletAmount(sessionWallet()), QStringLiteral("321"));
+    SessionFolder next(sessionFolder());
+    EXPECT_TRUE(next.claim()) << next.claimFailure().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::Values(SIGTERM, SIGHUP),
