@@ -892,6 +892,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>工程文件中的图片“%1”（%2）无法使用：%3</source>
         <translation>the picture &quot;%1&quot; (%2) in the composition file can&apos;t be used: %3</translation>
     </message>
+    <message>
+        <source>工程文件的格式版本 %1 不是 Pictavo 写过的版本（版本是 1 到 %2 的整数）</source>
+        <translation>the composition&apos;s format version %1 is not one Pictavo has written (versions are whole numbers from 1 to %2)</translation>
+    </message>
 </context>
 <context>
     <name>Screens</name>
