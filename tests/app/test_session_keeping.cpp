@@ -222,6 +222,24 @@ TEST_P(EndingSignalTest, TheWindowKeepsItsLastEditsAndEndsCleanly) {
     EXPECT_TRUE(other.claim()) << other.claimFailure().toStdString();
 }
 
+// Started through nohup, the window does not end when its terminal closes.
+TEST_F(EndingSignalTest, AHangupIgnoredAtTheStartStaysIgnored) {
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("trap '' HUP; exec \"$0\" \"$1\""),
+                  QStringLiteral(PICTAVO_WINDOW),
+                  walletFile(QStringLiteral("first.pictavo"), QStringLiteral("321"))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walletAmount(sessionWallet()) == u"321"; }, 30000))
+        << window.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(window.processId()), SIGHUP), 0);
+    EXPECT_FALSE(window.waitForFinished(500));
+    ASSERT_EQ(::kill(pid_t(window.processId()), SIGTERM), 0);
+    ASSERT_TRUE(window.waitForFinished(30000));
+    EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(window.exitCode(), 0);
+}
+
 // A window that gets no chance to keep anything loses only the seconds before its end, and the
 // folder it held is free for the next start.
 TEST_F(EndingSignalTest, AKilledWindowLosesOnlyTheLastSecondsAndLeavesTheFolderFree) {
