@@ -1714,5 +1714,9 @@ Click OK to open the official forum.</translation>
         <source>保存后弹出提示框</source>
         <translation>Confirm Saves in a Box</translation>
     </message>
+    <message>
+        <source>未命名</source>
+        <translation>Untitled</translation>
+    </message>
 </context>
 </TS>
