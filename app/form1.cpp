@@ -105,9 +105,17 @@ Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAcc
     buildMenus();
     buildTabs();
     buildStatusBar();
+    // A crash loses at most the last seconds: the session is written soon after each change.
+    sessionDelay_.setSingleShot(true);
+    sessionDelay_.setInterval(std::chrono::seconds(2));
+    connect(&sessionDelay_, &QTimer::timeout, this, [this] { saveSession(SessionWrite::Running); });
     for (ScreenPage* page : pages_) {
         page->watchEdits();
         page->setLivePreview(livePreview_->isChecked());
+        connect(page, &ScreenPage::changed, this, [this] {
+            if (sessionRestored_)
+                sessionDelay_.start();
+        });
     }
     // Ctrl+C copies the picture while a preview has the focus; elsewhere it copies text.
     QSet<PreviewBox*> previews;
@@ -190,6 +198,12 @@ void Form1::closeEvent(QCloseEvent* event) {
     context_.settings->write(setting::geometry, saveGeometry());
     saveSession();
     QMainWindow::closeEvent(event);
+}
+
+void Form1::keepWorkAndEnd() {
+    context_.settings->write(setting::geometry, saveGeometry());
+    saveSession();
+    emit endProgram();
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
@@ -581,11 +595,27 @@ void Form1::showPage(ScreenPage* page) {
     }
 }
 
+void Form1::keepSessionIn(const QString& folder) {
+    // The folder's lock goes before a new one is asked for, so that the same folder is taken again.
+    session_.reset();
+    sessionRestored_ = false;
+    if (folder.isEmpty())
+        return;
+    session_ = std::make_unique<SessionFolder>(folder);
+    session_->claim();
+}
+
 void Form1::restoreSession() {
-    if (sessionFolder_.isEmpty() || sessionRestored_)
+    if (!session_ || sessionRestored_)
         return;
     sessionRestored_ = true;
-    const SessionFolder::Loaded loaded = SessionFolder(sessionFolder_).load();
+    if (!session_->claim()) {
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "%1，本窗口关闭时不保存内容"))
+                      .arg(session_->claimFailure()));
+        session_.reset();
+        return;
+    }
+    const SessionFolder::Loaded loaded = session_->load();
     for (const PageState& state : loaded.states)
         if (ScreenPage* screen = page(state.screenId)) {
             screen->setState(state);
@@ -595,9 +625,23 @@ void Form1::restoreSession() {
     // Back on the tab the user left in front.
     if (ScreenPage* front = page(context_.settings->read(setting::frontScreen).toString()))
         showPage(front);
+    QStringList problems;
     if (!loaded.setAside.isEmpty())
-        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "上次的内容无法恢复，文件已改名保留：%1"))
-                      .arg(loaded.setAside.join(u'、')));
+        problems << ui::text(QT_TRANSLATE_NOOP("Window", "上次的内容无法恢复，文件已改名保留：%1"))
+                        .arg(loaded.setAside.join(u'、'));
+    // Said in a box: the tab comes back empty, and its file is not written again this run.
+    if (!loaded.held.isEmpty())
+        context_.dialogs->warning(
+            this, context_.messageTitle(),
+            ui::text(QT_TRANSLATE_NOOP("Window",
+                                       "上次的图片未能恢复，这些文件保持原样，本次运行不会"
+                                       "覆盖它们：\n%1"))
+                .arg(loaded.held.join(u'\n')));
+    if (!loaded.held.isEmpty())
+        problems << ui::text(QT_TRANSLATE_NOOP("Window", "上次的图片未能恢复，文件保持原样：%1"))
+                        .arg(loaded.held.join(u'、'));
+    if (!problems.isEmpty())
+        setStatus(problems.join(u'；'));
 }
 
 VersionVerdict::Kind Form1::startUp() {
@@ -646,18 +690,22 @@ void Form1::openFile(const QString& path) {
                       .arg(QFileInfo(path).fileName()));
 }
 
-void Form1::saveSession() {
+void Form1::saveSession(SessionWrite when) {
+    sessionDelay_.stop();
     // Before the tabs got their last session back there is nothing of this run's to keep, and
     // writing would lose that session.
-    if (sessionFolder_.isEmpty() || !sessionRestored_)
+    if (!session_ || !sessionRestored_)
         return;
     if (ScreenPage* front = currentPage())
         context_.settings->write(setting::frontScreen, front->screen().id);
     QList<PageState> states;
     for (ScreenPage* screen : pages_)
         states << screen->state();
-    const QStringList failures = SessionFolder(sessionFolder_).save(states);
-    if (!failures.isEmpty())
+    const QStringList failures = session_->save(states);
+    if (!failures.isEmpty() && when == SessionWrite::Running)
+        setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "本次内容未能全部保存：%1"))
+                      .arg(failures.join(u'；')));
+    else if (!failures.isEmpty())
         context_.dialogs->error(
             this, context_.messageTitle(),
             ui::text(QT_TRANSLATE_NOOP("Window", "本次内容未能保存，下次启动时无法恢复：\n%1"))

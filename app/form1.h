@@ -5,6 +5,9 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QTimer>
+#include <chrono>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -17,6 +20,7 @@ namespace pictavo {
 
 class ProjectFiles;
 class ScreenPage;
+class SessionFolder;
 class PreviewBox;
 class TabControl;
 
@@ -67,11 +71,17 @@ public:
     void showPage(ScreenPage* page);
     ProjectFiles* projects() const { return projects_; }
 
-    /// Keeps the tabs in `folder` between runs: saved when the window closes once
-    /// restoreSession has run. Empty, as at construction: nothing is kept.
-    void keepSessionIn(const QString& folder) { sessionFolder_ = folder; }
+    /// Keeps the tabs in `folder` between runs, once restoreSession has run: saved a short while
+    /// after each change and when the window closes. Empty, as at construction: nothing is kept.
+    /// Another process keeping the folder already leaves this window without a session.
+    void keepSessionIn(const QString& folder);
     /// Gives every tab the state it was left in; after start-up, once.
     void restoreSession();
+    /// How long after the last change the session is written.
+    void setSessionDelay(std::chrono::milliseconds delay) { sessionDelay_.setInterval(delay); }
+    /// What closing keeps (the window's place, the session), then the program ends: for a
+    /// logout or a closed terminal.
+    void keepWorkAndEnd();
     /// The version check, then (unless it ends the program) the last session, then the files
     /// that takeFiles was given meanwhile.
     VersionVerdict::Kind startUp();
@@ -92,7 +102,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void saveSession();
+    /// A box tells of files not written when the window closes; a write while it runs says so
+    /// on the status line.
+    enum class SessionWrite { Closing, Running };
+    void saveSession(SessionWrite when = SessionWrite::Closing);
     void buildMenus();
     void buildPageActions(QMenu* menu);
     void buildUpdateCheckToggle(QMenu* menu);
@@ -142,8 +155,9 @@ private:
     /// Pages on each top-level tab, for "清空内容".
     QHash<QWidget*, QList<ScreenPage*>> pagesOfTab_;
     ProjectFiles* projects_ = nullptr;
-    QString sessionFolder_;
+    std::unique_ptr<SessionFolder> session_;
     bool sessionRestored_ = false;
+    QTimer sessionDelay_;
     bool startedUp_ = false;
     QStringList waitingFiles_; ///< given before start-up was through
 };

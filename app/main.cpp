@@ -1,4 +1,5 @@
 #include "app_context.h"
+#include "ending_signals.h"
 #include "form1.h"
 #include "language.h"
 #include "services.h"
@@ -96,8 +97,10 @@ int main(int argc, char** argv) {
     const Role role = probe ? Role::Alone : instance.start(files);
     if (role == Role::HandedOver)
         return 0;
-    // Ctrl-C or a logout during a save leaves no temporary beside the picture.
+    // Ctrl-C during a save leaves no temporary beside the picture.
     pictavo::fileio::removeTemporariesOnSignals();
+    // A logout or a closed terminal keeps the work first, from the event loop.
+    pictavo::EndingSignals ending;
     applySkin(app);
     pictavo::StoredSettings settings;
     pictavo::Translations translations(
@@ -112,6 +115,8 @@ int main(int argc, char** argv) {
     QObject::connect(
         &window, &pictavo::Form1::endProgram, &app, [] { QApplication::exit(0); },
         Qt::QueuedConnection);
+    QObject::connect(&ending, &pictavo::EndingSignals::arrived, &window,
+                     &pictavo::Form1::keepWorkAndEnd);
     // Where it was left, else in the middle of the screen, never larger than the screen's room.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.placeOnScreen(screen->availableGeometry());

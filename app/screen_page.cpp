@@ -282,6 +282,7 @@ void ScreenPage::edited() {
     if (move_)
         pending_.move = moveNumber_;
     settleTimer_.start();
+    emit changed();
 }
 
 void ScreenPage::recordChange() {

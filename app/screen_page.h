@@ -128,6 +128,8 @@ public:
 signals:
     /// The composition file or whether the tab has unsaved changes changed.
     void documentChanged();
+    /// A field, box or picture of the tab changed, by the user or the program.
+    void changed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,9 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 namespace pictavo {
+
+SessionFolder::SessionFolder(QString path) : path_(std::move(path)) {}
+
+SessionFolder::~SessionFolder() = default;
 
 QString SessionFolder::defaultPath() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
@@ -19,23 +25,79 @@ QString SessionFolder::fileFor(const QString& screenId) const {
     return QDir(path_).filePath(screenId + u'.' + QLatin1String(kCompositionSuffix));
 }
 
-QStringList SessionFolder::save(const QList<PageState>& states) const {
+SessionFolder::Seen SessionFolder::seenNow(const QString& file) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(file).constData(), &status) != 0)
+        return {};
+    // Every save renames a new file over the old, so the inode alone tells most saves apart.
+    return {qint64(status.st_dev), qint64(status.st_ino), qint64(status.st_size),
+            qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+bool SessionFolder::claim() {
+    if (lock_ && lock_->isLocked())
+        return true;
+    if (!QDir().mkpath(path_)) {
+        claimFailure_ = ui::text(QT_TRANSLATE_NOOP("Window", "无法建立文件夹 %1")).arg(path_);
+        return false;
+    }
+    lock_ = std::make_unique<QLockFile>(QDir(path_).filePath(QStringLiteral(".lock")));
+    // Only a lock whose process is gone is taken over, however old it is.
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0)) {
+        claimFailure_.clear();
+        return true;
+    }
+    qint64 pid = 0;
+    QString host, application;
+    if (lock_->error() == QLockFile::LockFailedError &&
+        lock_->getLockInfo(&pid, &host, &application))
+        claimFailure_ =
+            ui::text(QT_TRANSLATE_NOOP("Window", "另一个窗口（进程 %1）正在保存上次的内容"))
+                .arg(pid);
+    else
+        claimFailure_ = ui::text(QT_TRANSLATE_NOOP("Window", "无法锁定文件夹 %1")).arg(path_);
+    lock_.reset();
+    return false;
+}
+
+QStringList SessionFolder::save(const QList<PageState>& states) {
     if (!QDir().mkpath(path_))
         return {ui::text(QT_TRANSLATE_NOOP("Window", "无法建立文件夹 %1")).arg(path_)};
     QStringList failures;
     for (const PageState& state : states) {
         const QString file = fileFor(state.screenId);
+        if (held_.contains(file)) {
+            failures << ui::text(QT_TRANSLATE_NOOP("Window", "%1：有图片未能恢复，文件保持原样"))
+                            .arg(file);
+            continue;
+        }
+        if (seenNow(file) != seen_.value(file)) {
+            failures << ui::text(QT_TRANSLATE_NOOP("Window", "%1：已被另一个程序改写，未覆盖"))
+                            .arg(file);
+            continue;
+        }
         const SaveOutcome outcome = writeComposition(state, file);
         if (!outcome.ok)
             failures << ui::text(QT_TRANSLATE_NOOP("Window", "%1：%2")).arg(file, outcome.error);
+        seen_.insert(file, seenNow(file));
     }
     return failures;
 }
 
-SessionFolder::Loaded SessionFolder::load() const {
+QString SessionFolder::setAside(const QString& file) const {
+    // Numbered after the first, so that each damaged file stays for the user to look at.
+    QString aside = file + QStringLiteral(".damaged");
+    for (int number = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++number)
+        aside = file + QStringLiteral(".damaged.%1").arg(number);
+    return QFile::rename(file, aside) ? aside : QString();
+}
+
+SessionFolder::Loaded SessionFolder::load() {
     Loaded loaded;
     for (const ScreenDef& screen : allScreens()) {
         const QString file = fileFor(screen.id);
+        seen_.insert(file, seenNow(file));
         if (!QFileInfo::exists(file))
             continue;
         CompositionRead read = readComposition(file);
@@ -46,12 +108,19 @@ SessionFolder::Loaded SessionFolder::load() const {
             loaded.states << read.state;
             continue;
         }
+        if (read.pictureUnreadable) {
+            held_.insert(file);
+            loaded.held << ui::text(QT_TRANSLATE_NOOP("Window", "%1（%2）"))
+                               .arg(QFileInfo(file).fileName(), read.error);
+            continue;
+        }
         // Kept for the user to look at, and out of the way of the next session.
-        const QString aside = file + QStringLiteral(".damaged");
-        QFile::remove(aside);
-        QFile::rename(file, aside);
+        const QString aside = setAside(file);
+        seen_.insert(file, seenNow(file));
         loaded.setAside << ui::text(QT_TRANSLATE_NOOP("Window", "%1（%2）"))
-                               .arg(QFileInfo(aside).fileName(), read.error);
+                               .arg(aside.isEmpty() ? QFileInfo(file).fileName()
+                                                    : QFileInfo(aside).fileName(),
+                                    read.error);
     }
     return loaded;
 }

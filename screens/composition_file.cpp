@@ -206,16 +206,25 @@ CompositionRead parseComposition(const QByteArray& bytes) {
         return read;
     }
     const QJsonValue version = root.value(kVersionKey);
-    const double number = version.toDouble(-1);
-    // Compared as a double: a version past the range of int can't be cast to one.
-    if (!version.isDouble() || !(number >= 1) || number != std::floor(number)) {
+    if (!version.isDouble()) {
         read.error = damaged(QCoreApplication::translate("Files", "版本号无效"));
         return read;
     }
+    // Kept a double throughout: a version past the range of int can't be cast to one. Any number
+    // above ours, whole or not, is taken as written by a later Pictavo.
+    const double number = version.toDouble();
     if (number > kCompositionVersion) {
         read.error =
             QCoreApplication::translate(
                 "Files", "工程文件的格式版本 %1 比本程序新（本程序读到版本 %2），请更新 Pictavo")
+                .arg(QString::number(number, 'g', 16))
+                .arg(kCompositionVersion);
+        return read;
+    }
+    if (!(number >= 1) || number != std::floor(number)) {
+        read.error =
+            QCoreApplication::translate(
+                "Files", "工程文件的格式版本 %1 不是 Pictavo 写过的版本（版本是 1 到 %2 的整数）")
                 .arg(QString::number(number, 'g', 16))
                 .arg(kCompositionVersion);
         return read;
@@ -268,8 +277,10 @@ CompositionRead parseComposition(const QByteArray& bytes) {
     if (read.ok())
         read.error = readLists(root.value(kListsKey), *screen, state);
     // Every picture is in by now, those of the lists too.
-    if (read.ok())
+    if (read.ok()) {
         read.error = decodePictures(state);
+        read.pictureUnreadable = !read.ok();
+    }
     if (!read.ok())
         read.state = {};
     return read;

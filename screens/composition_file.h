@@ -26,6 +26,9 @@ struct CompositionRead {
     Composition state;
     /// Empty when `state` holds the file; otherwise the reason, for the user.
     QString error;
+    /// The file is whole, but a picture in it does not decode now (or its pixels are too many):
+    /// the bytes may be fine, and the memory short.
+    bool pictureUnreadable = false;
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -892,6 +892,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>工程文件中的图片“%1”（%2）无法使用：%3</source>
         <translation>the picture &quot;%1&quot; (%2) in the composition file can&apos;t be used: %3</translation>
     </message>
+    <message>
+        <source>工程文件的格式版本 %1 不是 Pictavo 写过的版本（版本是 1 到 %2 的整数）</source>
+        <translation>the composition&apos;s format version %1 is not one Pictavo has written (versions are whole numbers from 1 to %2)</translation>
+    </message>
 </context>
 <context>
     <name>Screens</name>
@@ -1713,6 +1717,36 @@ Click OK to open the official forum.</translation>
     <message>
         <source>保存后弹出提示框</source>
         <translation>Confirm Saves in a Box</translation>
+    </message>
+    <message>
+        <source>上次的图片未能恢复，这些文件保持原样，本次运行不会覆盖它们：
+%1</source>
+        <translation>Pictures of the last session could not be restored. These files are kept as they are and not written over while this window runs:
+%1</translation>
+    </message>
+    <message>
+        <source>上次的图片未能恢复，文件保持原样：%1</source>
+        <translation>Pictures of the last session could not be restored; files kept as they are: %1</translation>
+    </message>
+    <message>
+        <source>本次内容未能全部保存：%1</source>
+        <translation>Not all of this session could be saved: %1</translation>
+    </message>
+    <message>
+        <source>另一个窗口（进程 %1）正在保存上次的内容</source>
+        <translation>Another window (process %1) is keeping the session</translation>
+    </message>
+    <message>
+        <source>无法锁定文件夹 %1</source>
+        <translation>Cannot lock the folder %1</translation>
+    </message>
+    <message>
+        <source>%1：有图片未能恢复，文件保持原样</source>
+        <translation>%1: a picture could not be restored, the file is kept as it was</translation>
+    </message>
+    <message>
+        <source>%1：已被另一个程序改写，未覆盖</source>
+        <translation>%1: written by another program meanwhile, not replaced</translation>
     </message>
     <message>
         <source>未命名</source>

@@ -95,9 +95,9 @@ TEST(CompositionFile, BadFilesAreRefusedWithTheirReason) {
         {"version as text", textVersion, "版本号无效"},
         {"version past the range of int", withVersion("2147483648"), "版本 2147483648 比本程序新"},
         {"version far past it", withVersion("1e300"), "比本程序新"},
-        {"version below the range of int", withVersion("-3000000000"), "版本号无效"},
-        {"fractional version", withVersion("1.5"), "版本号无效"},
-        {"version 0", withVersion("0"), "版本号无效"},
+        {"version below the range of int", withVersion("-3000000000"), "版本 -3000000000 不是"},
+        {"fractional version", withVersion("1.5"), "版本 1.5 不是"},
+        {"version 0", withVersion("0"), "版本 0 不是"},
         {"unknown screen", document(QStringLiteral("photo-wall")), "“photo-wall”不存在"},
         {"field of another screen",
          document(wallet, {{QStringLiteral("fields"), QJsonObject{{"nickname", "Mia"}}}}),
@@ -131,6 +131,53 @@ TEST(CompositionFile, BadFilesAreRefusedWithTheirReason) {
         EXPECT_TRUE(read.error.contains(QString::fromUtf8(c.message)))
             << c.name << ": " << read.error.toStdString();
         EXPECT_EQ(read.state, PageState{}) << c.name;
+    }
+}
+
+struct VersionCase {
+    const char* version; ///< as written in the file
+    const char* message; ///< a part of the message; empty when the file opens
+};
+
+// Versions at and around the limits of int: those above ours are newer whatever their size or
+// fraction, the others are named; none is called damaged (and none is cast out of range).
+TEST(CompositionFile, VersionNumbersAtTheLimitsOfIntAreNewerOrNamed) {
+    const VersionCase cases[] = {
+        {"1", ""},
+        {"2", ""},
+        {"2.0", ""},
+        {"2.5", "版本 2.5 比本程序新"},
+        {"3", "版本 3 比本程序新"},
+        {"2147483646", "版本 2147483646 比本程序新"},
+        {"2147483647", "版本 2147483647 比本程序新"},
+        {"2147483648", "版本 2147483648 比本程序新"},
+        {"2147483649", "版本 2147483649 比本程序新"},
+        {"4294967296", "版本 4294967296 比本程序新"},
+        {"9223372036854775808", "比本程序新"},
+        {"1e300", "版本 1e+300 比本程序新"},
+        {"1.5", "版本 1.5 不是 Pictavo 写过的版本"},
+        {"0.999", "版本 0.999 不是"},
+        {"0", "版本 0 不是"},
+        {"-0", "不是 Pictavo 写过的版本"},
+        {"-1", "版本 -1 不是"},
+        {"-2147483647", "版本 -2147483647 不是"},
+        {"-2147483648", "版本 -2147483648 不是"},
+        {"-2147483649", "版本 -2147483649 不是"},
+        {"-1e300", "版本 -1e+300 不是"},
+    };
+    for (const VersionCase& c : cases) {
+        QByteArray bytes = document(QStringLiteral("wallet"));
+        bytes.replace("\"version\": 1", QByteArray("\"version\": ") + c.version);
+        const CompositionRead read = parseComposition(bytes);
+        if (!*c.message) {
+            EXPECT_TRUE(read.ok()) << c.version << ": " << read.error.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(read.ok()) << c.version;
+        EXPECT_TRUE(read.error.contains(QString::fromUtf8(c.message)))
+            << c.version << ": " << read.error.toStdString();
+        EXPECT_FALSE(read.error.contains(QStringLiteral("已损坏")))
+            << c.version << ": " << read.error.toStdString();
     }
 }
 
