@@ -140,9 +140,9 @@ void ProjectFiles::fillRecentMenu() {
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString path = files[i];
         QAction* action = recentMenu_->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+            QStringLiteral("&%1 %2").arg(i + 1).arg(ui::controlsShown(QFileInfo(path).fileName())));
         action->setObjectName(QStringLiteral("zjdk%1").arg(i));
-        action->setToolTip(path);
+        action->setToolTip(ui::controlsShown(path));
         action->setData(path);
         // Queued: opening rebuilds this menu, which must not happen inside its own signal.
         connect(
