@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -20,10 +21,25 @@ namespace {
 
 const QColor kHoverColor(0, 120, 215);
 const QColor kSelectedColor(255, 140, 0);
+const QColor kGuideColor(230, 0, 140);
 
-QPoint wholeTwips(QPointF picturePixels) {
-    return {static_cast<int>(std::lround(picturePixels.x() * kTwipsPerPixel)),
-            static_cast<int>(std::lround(picturePixels.y() * kTwipsPerPixel))};
+QPoint wholeTwips(QPointF twips) {
+    return {static_cast<int>(std::lround(twips.x())), static_cast<int>(std::lround(twips.y()))};
+}
+
+/// The shift that brings the nearest of `edges` onto one of `targets`, with where it lands;
+/// none when none comes within `reach`.
+std::optional<std::pair<double, double>> nearestSnap(const std::array<double, 3>& edges,
+                                                     const QList<std::array<double, 3>>& targets,
+                                                     double reach) {
+    std::optional<std::pair<double, double>> best;
+    for (const auto& target : targets)
+        for (double to : target)
+            for (double edge : edges)
+                if (const double shift = to - edge;
+                    std::abs(shift) <= reach && (!best || std::abs(shift) < std::abs(best->first)))
+                    best = std::pair(shift, to);
+    return best;
 }
 
 /// A line edit that ends its own editing: Return takes the text, Escape drops it, and losing
@@ -254,17 +270,24 @@ void PreviewBox::placeEditor() {
     if (!picture_.isNull())
         colours.setColor(QPalette::Base, picture_.pixelColor(behind));
     editor_->setPalette(colours);
+    // A skin's rules for line edits would win over the palette: the editor has rules of its own.
+    editor_->setStyleSheet(
+        QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3;"
+                       " border-radius: 0; padding: 0 1px; }")
+            .arg(ink.name(QColor::HexArgb), colours.color(QPalette::Base).name(QColor::HexArgb),
+                 kSelectedColor.name()));
 
     const QRectF shown = widgetBox(item);
     const QFontMetrics metrics(font);
-    // A line edit keeps a couple of pixels before its text; the text starts where the item's.
-    constexpr int kInnerMargin = 2;
+    // The frame, the padding and the couple of pixels a line edit keeps before its text: the
+    // text starts where the item's does.
+    constexpr int kInnerMargin = 4;
     const int height = std::max(int(std::ceil(shown.height())), metrics.height() + 2);
     const int width =
         std::max(int(std::ceil(shown.width())), metrics.horizontalAdvance(editor_->text())) +
         metrics.averageCharWidth() * 2 + 2 * kInnerMargin;
     const int top = int(std::lround(shown.center().y() - height / 2.0));
-    editor_->setGeometry(int(std::floor(shown.left())) - kInnerMargin - 1, top, width, height);
+    editor_->setGeometry(int(std::floor(shown.left())) - kInnerMargin, top, width, height);
 }
 
 void PreviewBox::commitTextEdit() {
@@ -397,6 +420,16 @@ void PreviewBox::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(kHoverColor, 1, Qt::DashLine));
         painter.drawRect(widgetBox(layout_[hovered_]));
     }
+    painter.setPen(QPen(kGuideColor, 1));
+    const QPointF far = fromPicture(QPointF(picture_.width(), picture_.height()));
+    if (guides_.x) {
+        const double x = fromPicture({*guides_.x / kTwipsPerPixel, 0}).x();
+        painter.drawLine(QPointF(x, origin.y()), QPointF(x, far.y()));
+    }
+    if (guides_.y) {
+        const double y = fromPicture({0, *guides_.y / kTwipsPerPixel}).y();
+        painter.drawLine(QPointF(origin.x(), y), QPointF(far.x(), y));
+    }
     paintFocusMark(painter);
 }
 
@@ -446,21 +479,73 @@ void PreviewBox::mousePressEvent(QMouseEvent* event) {
 
 void PreviewBox::mouseMoveEvent(QMouseEvent* event) {
     if ((event->buttons() & Qt::LeftButton) && !pressed_.isEmpty()) {
-        const QPointF offset = toPicture(event->position()) - pressAt_;
+        const QPointF offset = (toPicture(event->position()) - pressAt_) * kTwipsPerPixel;
         if (!moved_) {
             const QPointF widgetOffset = event->position() - fromPicture(pressAt_);
             if (widgetOffset.manhattanLength() < QApplication::startDragDistance())
                 return;
             moved_ = true;
             dragged_ = pressed_;
+            if (const int index = itemIndex(dragged_); index >= 0)
+                collectSnapTargets(layout_[index]);
             emit dragStarted(dragged_);
         }
-        emit dragMoved(dragged_, wholeTwips(offset));
+        const Guides before = guides_;
+        QPointF to = offset;
+        if (event->modifiers() & Qt::AltModifier)
+            guides_ = {};
+        else
+            to = snapped(offset);
+        if (guides_ != before)
+            update();
+        emit dragMoved(dragged_, wholeTwips(to));
         return;
     }
     if (!layout_.isEmpty())
         setHovered(movableItemAt(event->position()));
     QWidget::mouseMoveEvent(event);
+}
+
+void PreviewBox::collectSnapTargets(const LayoutItem& dragged) {
+    dragStart_ = dragged.twips;
+    const QRectF picture(0, 0, picture_.width() * kTwipsPerPixel,
+                         picture_.height() * kTwipsPerPixel);
+    snapTargets_ = {picture};
+    for (const LayoutItem& item : layout_) {
+        // Items placed by the same fields move along with it; so, most likely, does a fixed one
+        // drawn against it (a unit after its amount).
+        const bool follows =
+            (!dragged.xField.isEmpty() && item.xField == dragged.xField) ||
+            (!dragged.yField.isEmpty() && item.yField == dragged.yField) ||
+            (!item.movable() && item.twips.adjusted(-1, -1, 1, 1).intersects(dragged.twips));
+        if (!follows && !item.twips.isEmpty() && item.twips.intersects(picture))
+            snapTargets_.append(item.twips);
+    }
+}
+
+QPointF PreviewBox::snapped(QPointF offset) {
+    const QRectF box = dragStart_.translated(offset);
+    QList<std::array<double, 3>> across, down;
+    for (const QRectF& target : snapTargets_) {
+        across.append({target.left(), target.center().x(), target.right()});
+        down.append({target.top(), target.center().y(), target.bottom()});
+    }
+    // The reach is screen pixels at the zoom shown, so it feels the same at every zoom.
+    const QPointF s = scale();
+    const auto x = nearestSnap({box.left(), box.center().x(), box.right()}, across,
+                               kSnapPixels / s.x() * kTwipsPerPixel);
+    const auto y = nearestSnap({box.top(), box.center().y(), box.bottom()}, down,
+                               kSnapPixels / s.y() * kTwipsPerPixel);
+    guides_ = {};
+    if (x) {
+        offset.rx() += x->first;
+        guides_.x = x->second;
+    }
+    if (y) {
+        offset.ry() += y->first;
+        guides_.y = y->second;
+    }
+    return offset;
 }
 
 void PreviewBox::changeEvent(QEvent* event) {
@@ -474,6 +559,9 @@ void PreviewBox::mouseReleaseEvent(QMouseEvent* event) {
         const QString item = dragged_;
         dragged_.clear();
         pressed_.clear();
+        snapTargets_.clear();
+        guides_ = {};
+        update();
         emit dragFinished(item);
         return;
     }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPoint>
 #include <QWidget>
+#include <optional>
 
 class QLineEdit;
 class QPainter;
@@ -21,6 +22,10 @@ namespace pictavo {
 /// arrow keys to nudge it. The box only reports those moves in twips; what they change is up to
 /// whoever listens. A zoomable box shows the picture fitted (the default), at 100 % or 200 %,
 /// with scroll bars when it is larger than the box.
+///
+/// A dragged item snaps to the edges and centres of the other items and of the picture when one
+/// of its own comes within a few screen pixels of them, with a guide line drawn there; Alt held
+/// lets it go where the pointer is.
 ///
 /// A double click on a named text asks for its text to be edited in place; whoever listens
 /// answers with editText(), and hears the text typed there once Return or a click elsewhere
@@ -68,6 +73,16 @@ public:
     int movableItemAt(QPointF widgetPoint) const;
     /// The named text under a widget position, topmost first; -1 when none.
     int textItemAt(QPointF widgetPoint) const;
+
+    /// Where the dragged item snapped, in twips: a line across at `x`, one down at `y`.
+    struct Guides {
+        std::optional<double> x;
+        std::optional<double> y;
+        bool operator==(const Guides&) const = default;
+    };
+    const Guides& guides() const { return guides_; }
+    /// How near an edge must come to snap, in screen pixels.
+    static constexpr double kSnapPixels = 6;
 
     /// Opens an editor over text item `item` holding `text`, in the item's face, size and
     /// colour at the zoom shown; false when the picture has no such item.
@@ -121,6 +136,13 @@ private:
     const QImage& shownPicture();
     /// The keyboard's mark, drawn here rather than by the style: some styles draw none at all.
     void paintFocusMark(QPainter& painter) const;
+    /// What a drag of `item` snaps to: the other items' boxes and the picture's, in twips, all
+    /// but those that move with it.
+    void collectSnapTargets(const LayoutItem& item);
+    /// `offset` (twips) moved so that an edge or the centre of the dragged box meets one of a
+    /// target's, where one is near enough; the guides say where.
+    QPointF snapped(QPointF offset);
+
     /// Puts the editor over its item again after the picture, zoom or scrolling changed.
     void placeEditor();
     void closeEditor(bool commit);
@@ -144,6 +166,9 @@ private:
     QString pressed_; ///< the movable item the button went down on
     QPointF pressAt_; ///< where, in picture pixels
     bool moved_ = false;
+    QRectF dragStart_; ///< the dragged item's box when the drag began, twips
+    QList<QRectF> snapTargets_;
+    Guides guides_;
 
     QLineEdit* editor_ = nullptr;
     QString editedItem_;

@@ -1756,5 +1756,9 @@ Click OK to open the official forum.</translation>
         <source>%1：已被另一个程序改写，未覆盖</source>
         <translation>%1: written by another program meanwhile, not replaced</translation>
     </message>
+    <message>
+        <source>未命名</source>
+        <translation>Untitled</translation>
+    </message>
 </context>
 </TS>

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QUndoStack>
 #include <QUrl>
 #include <cmath>
@@ -66,9 +67,9 @@ protected:
         return none;
     }
 
-    static void mouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, buttons,
-                          Qt::NoModifier);
+    static void mouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons buttons,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, buttons, modifiers);
         QApplication::sendEvent(target, &event);
     }
 
@@ -90,12 +91,14 @@ protected:
     }
 
     /// Presses on an item's middle, moves the pointer by `by` widget pixels in steps and lets
-    /// go; returns the offset in picture pixels that the pointer travelled.
-    QPointF drag(PreviewBox* box, const QString& name, QPointF by) {
+    /// go; returns the offset in picture pixels that the pointer travelled. Alt is held, so the
+    /// item goes where the pointer does rather than snapping to its neighbours.
+    QPointF drag(PreviewBox* box, const QString& name, QPointF by,
+                 Qt::KeyboardModifiers modifiers = Qt::AltModifier) {
         const QPointF start = box->fromPicture(item(*box, name).pixelBox().center());
         mouse(box, QEvent::MouseButtonPress, start, Qt::LeftButton);
         for (int step = 1; step <= 4; ++step) {
-            mouse(box, QEvent::MouseMove, start + by * step / 4, Qt::LeftButton);
+            mouse(box, QEvent::MouseMove, start + by * step / 4, Qt::LeftButton, modifiers);
             settle();
         }
         mouse(box, QEvent::MouseButtonRelease, start + by, Qt::NoButton);
@@ -532,6 +535,99 @@ TEST_F(Undo, TypingOnThePictureCommitsIntoTheFieldAsOneStep) {
     EXPECT_EQ(item(*preview, QStringLiteral("greeting")).text, greeting);
 
     EXPECT_EQ(openEditor(preview, QStringLiteral("unit")), nullptr);
+}
+
+/// Whether the guides' colour lies in the preview's row at `y`, give or take a pixel.
+bool guideDrawnAt(PreviewBox* preview, double y) {
+    const QImage shot = preview->grab().toImage();
+    const int x = shot.width() / 2;
+    for (int dy = -1; dy <= 1; ++dy)
+        if (shot.pixelColor(x, int(std::lround(y * shot.devicePixelRatio())) + dy) ==
+            QColor(230, 0, 140))
+            return true;
+    return false;
+}
+
+// A drag whose box comes within six screen pixels of another item's edge, at the zoom shown,
+// lands exactly on it, with a guide drawn there until the button is let go; further off, or
+// with Alt held, it goes where the pointer does. Either way it is one step to undo.
+TEST_F(Undo, DraggedItemsSnapToTheirNeighboursEdges) {
+    showPage(QString::fromLatin1(kDetail));
+    click(QStringLiteral("Command13"));
+    PreviewBox* preview = page(QString::fromLatin1(kDetail))->preview();
+    const QString startY = field(kDetail, "greeting_y");
+    // The greeting's top is brought near the amount's; nothing else lies near its edges then.
+    const double amountTop = item(*preview, QStringLiteral("amount")).twips.top();
+    const double amountLeftBefore = item(*preview, QStringLiteral("amount")).twips.left();
+    const struct {
+        PreviewBox::Zoom zoom;
+        double screenPixelsOff;
+        Qt::KeyboardModifiers modifiers;
+        bool snaps;
+    } cases[] = {
+        {PreviewBox::Zoom::Fit, 3, Qt::NoModifier, true},
+        {PreviewBox::Zoom::Actual, 3, Qt::NoModifier, true},
+        {PreviewBox::Zoom::Actual, -3, Qt::NoModifier, true},
+        {PreviewBox::Zoom::Actual, 3, Qt::AltModifier, false},
+        {PreviewBox::Zoom::Actual, 9, Qt::NoModifier, false},
+        {PreviewBox::Zoom::Double, 5, Qt::NoModifier, true},
+        // Nine screen pixels are under six picture pixels at 200 %, and still too far.
+        {PreviewBox::Zoom::Double, 9, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << int(c.zoom) << ", " << c.screenPixelsOff
+                                        << " px off, modifiers " << c.modifiers.toInt());
+        preview->setZoom(c.zoom);
+        for (QScrollBar* bar : preview->findChildren<QScrollBar*>())
+            if (bar->orientation() == Qt::Vertical)
+                bar->setValue(int(amountTop / 15 * (c.zoom == PreviewBox::Zoom::Double ? 2 : 1)) -
+                              preview->height() / 2);
+        const LayoutItem greeting = item(*preview, QStringLiteral("greeting"));
+        const QPointF start = preview->fromPicture(greeting.pixelBox().center());
+        const double down = preview->fromPicture({0, amountTop / 15}).y() -
+                            preview->fromPicture({0, greeting.twips.top() / 15}).y() +
+                            c.screenPixelsOff;
+        const QPointF end = start + QPointF(0, down);
+        mouse(preview, QEvent::MouseButtonPress, start, Qt::LeftButton);
+        mouse(preview, QEvent::MouseMove, (start + end) / 2, Qt::LeftButton, c.modifiers);
+        mouse(preview, QEvent::MouseMove, end, Qt::LeftButton, c.modifiers);
+        settle();
+        const double guideAt = preview->fromPicture({0, amountTop / 15}).y();
+        if (c.snaps) {
+            EXPECT_EQ(preview->guides().y, amountTop);
+            EXPECT_TRUE(guideDrawnAt(preview, guideAt));
+        } else {
+            EXPECT_FALSE(preview->guides().y.has_value());
+        }
+        mouse(preview, QEvent::MouseButtonRelease, end, Qt::NoButton);
+        settle();
+        EXPECT_EQ(preview->guides(), PreviewBox::Guides{});
+        EXPECT_FALSE(guideDrawnAt(preview, guideAt));
+
+        const double landed = item(*preview, QStringLiteral("greeting")).twips.top();
+        const double travelled = (preview->toPicture(end) - preview->toPicture(start)).y() * 15;
+        if (c.snaps)
+            EXPECT_EQ(landed, amountTop);
+        else
+            EXPECT_EQ(landed, greeting.twips.top() + std::lround(travelled));
+        EXPECT_EQ(field(kDetail, "greeting_y").toDouble(), landed);
+
+        undo();
+        EXPECT_EQ(field(kDetail, "greeting_y"), startY);
+    }
+
+    // "元" is drawn after the amount and moves with it: no edge to snap back to.
+    preview->setZoom(PreviewBox::Zoom::Actual);
+    const QPointF start =
+        preview->fromPicture(item(*preview, QStringLiteral("amount")).pixelBox().center());
+    mouse(preview, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    // Far enough to start the drag, then back.
+    mouse(preview, QEvent::MouseMove, start - QPointF(20, 0), Qt::LeftButton);
+    mouse(preview, QEvent::MouseMove, start - QPointF(3, 0), Qt::LeftButton);
+    EXPECT_FALSE(preview->guides().x.has_value());
+    mouse(preview, QEvent::MouseButtonRelease, start - QPointF(3, 0), Qt::NoButton);
+    settle();
+    EXPECT_EQ(item(*preview, QStringLiteral("amount")).twips.left(), amountLeftBefore - 45);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -16,12 +17,18 @@ namespace {
 
 class ShownNames : public test::PagesTest {};
 
-TEST_F(ShownNames, StatusLineShowsControlCharactersInAFileNameEscaped) {
+TEST_F(ShownNames, StatusLineAndRecentFilesShowControlCharactersInAFileNameEscaped) {
     window->tabs()->setCurrentIndex(0);
     dialogs.fileAnswers << QDir(dir.path()).filePath(QStringLiteral("a\x1b[31m\nb\u202e.pictavo"));
     find<QAction>(QStringLiteral("bcgc"))->trigger();
     ASSERT_TRUE(dialogs.boxes.isEmpty()) << dialogs.boxes[0].text.toStdString();
-    EXPECT_EQ(status(), QStringLiteral("工程已保存：a\\x1B[31m\\nb\\u202E.pictavo"));
+    const QString shown = QStringLiteral("a\\x1B[31m\\nb\\u202E.pictavo");
+    EXPECT_EQ(status(), QStringLiteral("工程已保存：") + shown);
+    // The recent files list names it the same way.
+    const QList<QAction*> recent = find<QMenu>(QStringLiteral("zjdk"))->actions();
+    ASSERT_FALSE(recent.isEmpty());
+    EXPECT_EQ(recent[0]->text(), QStringLiteral("&1 ") + shown);
+    EXPECT_FALSE(recent[0]->toolTip().contains(QChar(0x1b)));
 }
 
 // Each kind of box, as the user sees it: the text's own line break stays, the name's controls
