@@ -270,17 +270,24 @@ void PreviewBox::placeEditor() {
     if (!picture_.isNull())
         colours.setColor(QPalette::Base, picture_.pixelColor(behind));
     editor_->setPalette(colours);
+    // A skin's rules for line edits would win over the palette: the editor has rules of its own.
+    editor_->setStyleSheet(
+        QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3;"
+                       " border-radius: 0; padding: 0 1px; }")
+            .arg(ink.name(QColor::HexArgb), colours.color(QPalette::Base).name(QColor::HexArgb),
+                 kSelectedColor.name()));
 
     const QRectF shown = widgetBox(item);
     const QFontMetrics metrics(font);
-    // A line edit keeps a couple of pixels before its text; the text starts where the item's.
-    constexpr int kInnerMargin = 2;
+    // The frame, the padding and the couple of pixels a line edit keeps before its text: the
+    // text starts where the item's does.
+    constexpr int kInnerMargin = 4;
     const int height = std::max(int(std::ceil(shown.height())), metrics.height() + 2);
     const int width =
         std::max(int(std::ceil(shown.width())), metrics.horizontalAdvance(editor_->text())) +
         metrics.averageCharWidth() * 2 + 2 * kInnerMargin;
     const int top = int(std::lround(shown.center().y() - height / 2.0));
-    editor_->setGeometry(int(std::floor(shown.left())) - kInnerMargin - 1, top, width, height);
+    editor_->setGeometry(int(std::floor(shown.left())) - kInnerMargin, top, width, height);
 }
 
 void PreviewBox::commitTextEdit() {
