@@ -155,9 +155,17 @@ TEST_F(SessionKeepingTest, AFileWithAPictureThatDoesNotComeBackIsKeptAsItWas) {
     setText(QStringLiteral("Text10"), QStringLiteral("555"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return walletAmount(sessionFile(QStringLiteral("wallet"))) == u"555"; }, 5000));
+    EXPECT_FALSE(status().contains(QStringLiteral("未能"))) << status().toStdString();
     window->close();
     EXPECT_EQ(bytesOf(transfer), kept);
     EXPECT_FALSE(QFileInfo::exists(transfer + QStringLiteral(".damaged")));
+    // What was done on that tab is not kept, and leaving says so.
+    ASSERT_EQ(dialogs.boxes.size(), 2);
+    EXPECT_EQ(dialogs.boxes[1].kind, QStringLiteral("error"));
+    EXPECT_TRUE(dialogs.boxes[1].text.contains(page(QStringLiteral("chat-transfer"))->caption()))
+        << dialogs.boxes[1].text.toStdString();
+    EXPECT_FALSE(dialogs.boxes[1].text.contains(QStringLiteral("wallet")))
+        << dialogs.boxes[1].text.toStdString();
 }
 
 /// The window program in a home of its own, ended by a signal as a logout or a closed terminal
