@@ -96,7 +96,6 @@ Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAcc
              QWidget* parent)
     : QMainWindow(parent), browser_(browser), network_(network) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Pictavo"));
     setWindowIcon(makeWindowIcon());
     context_.dialogs = &dialogs;
     context_.settings = &settings;
@@ -133,6 +132,12 @@ Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAcc
     }
     connect(tabs_, &QTabWidget::currentChanged, this, &Form1::frontPageChanged);
     connect(innerTabs_, &QTabWidget::currentChanged, this, &Form1::frontPageChanged);
+    for (ScreenPage* page : pages_)
+        connect(page, &ScreenPage::documentChanged, this, [this, page] {
+            if (page == currentPage())
+                showTitle();
+        });
+    showTitle();
     // Composition files dropped anywhere on the window open.
     setAcceptDrops(true);
 
@@ -229,6 +234,21 @@ void Form1::setStatus(const QString& text) {
     ui::forgetText(panels_[1]);
     // One line, whatever the names in it hold.
     panels_[1]->setText(ui::controlsShown(text));
+}
+
+void Form1::showTitle() {
+    ScreenPage* front = currentPage();
+    if (!front) {
+        setWindowTitle(QStringLiteral("Pictavo"));
+        setWindowModified(false);
+        return;
+    }
+    const QString name = front->compositionFile().isEmpty()
+                             ? ui::text(QT_TRANSLATE_NOOP("Window", "未命名"))
+                             : QFileInfo(front->compositionFile()).fileName();
+    // "[*]" is where Qt shows the unsaved mark.
+    setWindowTitle(QStringLiteral("%1 - %2[*] - Pictavo").arg(front->caption(), name));
+    setWindowModified(front->hasUnsavedChanges());
 }
 
 void Form1::buildMenus() {
@@ -447,6 +467,7 @@ void Form1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         ui::retranslate(this);
         showExportSizes();
+        showTitle();
         // A message the window showed stays in the language it was shown in; the status line
         // says what changed instead.
         if (!ui::hasTextSource(panels_[1]))
@@ -601,6 +622,9 @@ void Form1::restoreSession() {
             // The last session is where this run's changes start, not one of them.
             screen->forgetHistory();
         }
+    // Back on the tab the user left in front.
+    if (ScreenPage* front = page(context_.settings->read(setting::frontScreen).toString()))
+        showPage(front);
     QStringList problems;
     if (!loaded.setAside.isEmpty())
         problems << ui::text(QT_TRANSLATE_NOOP("Window", "上次的内容无法恢复，文件已改名保留：%1"))
@@ -672,10 +696,20 @@ void Form1::saveSession(SessionWrite when) {
     // writing would lose that session.
     if (!session_ || !sessionRestored_)
         return;
+    if (ScreenPage* front = currentPage())
+        context_.settings->write(setting::frontScreen, front->screen().id);
     QList<PageState> states;
-    for (ScreenPage* screen : pages_)
+    QStringList failures;
+    for (ScreenPage* screen : pages_) {
         states << screen->state();
-    const QStringList failures = session_->save(states);
+        // Its file stays as it was: what the user did on the tab is not kept, and they are told
+        // when they leave.
+        if (when == SessionWrite::Closing && session_->holds(screen->screen().id) &&
+            screen->history() && screen->history()->stack().index() > 0)
+            failures << ui::text(QT_TRANSLATE_NOOP("Window", "%1：有图片未能恢复，文件保持原样"))
+                            .arg(screen->caption());
+    }
+    failures << session_->save(states);
     if (!failures.isEmpty() && when == SessionWrite::Running)
         setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "本次内容未能全部保存：%1"))
                       .arg(failures.join(u'；')));
@@ -773,6 +807,7 @@ void Form1::drawLivePreviews() {
 }
 
 void Form1::frontPageChanged() {
+    showTitle();
     // The status line speaks of the page the user looks at only.
     ScreenPage* front = currentPage();
     for (ScreenPage* page : pages_)

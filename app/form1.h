@@ -132,6 +132,8 @@ private:
     void showInstructions();
     void showCoordinateHelp();
     void setStatus(const QString& text);
+    /// The title bar: the tab in front, its composition's name, and "*" while it is unsaved.
+    void showTitle();
     void bringForward();
     void openFile(const QString& path);
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace pictavo {
@@ -24,6 +25,16 @@ bool hasCompositionSuffix(const QString& path) {
 }
 
 } // namespace
+
+QString compositionFolder(const Settings& settings) {
+    const QString remembered = settings.read(setting::compositionFolder).toString();
+    if (!remembered.isEmpty() && QDir(remembered).exists())
+        return remembered;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists())
+        return documents;
+    return QDir::homePath();
+}
 
 QString compositionDialogFilters() {
     return ui::text(QT_TRANSLATE_NOOP("Window", "Pictavo工程文件 (*.%1)"))
@@ -54,10 +65,12 @@ void ProjectFiles::saveCurrent() {
     ScreenPage* page = window_.currentPage();
     if (!page)
         return;
-    const QString start = lastName_.isEmpty()
-                              ? page->screen().id + u'.' + QLatin1String(kCompositionSuffix)
-                              : QFileInfo(lastName_).dir().filePath(
-                                    page->screen().id + u'.' + QLatin1String(kCompositionSuffix));
+    // The tab's own file when it has one, else a name after its screen in the folder used last.
+    const QString start =
+        !page->compositionFile().isEmpty()
+            ? page->compositionFile()
+            : QDir(compositionFolder(*context_.settings))
+                  .filePath(page->screen().id + u'.' + QLatin1String(kCompositionSuffix));
     QString fileName =
         context_.dialogs->saveFile(&window_, ui::text(QT_TRANSLATE_NOOP("Window", "保存工程")),
                                    start, compositionDialogFilters());
@@ -66,7 +79,7 @@ void ProjectFiles::saveCurrent() {
     // A name typed without any extension gets the composition's, so that it opens again.
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += u'.' + QLatin1String(kCompositionSuffix);
-    lastName_ = fileName;
+    rememberFolder(fileName);
     const SaveOutcome outcome = writeComposition(page->state(), fileName);
     if (!outcome.ok) {
         context_.dialogs->error(&window_, context_.messageTitle(),
@@ -75,14 +88,15 @@ void ProjectFiles::saveCurrent() {
         return;
     }
     remember(fileName);
+    page->markSavedAs(fileName);
     context_.setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "工程已保存：%1"))
                            .arg(QFileInfo(fileName).fileName()));
 }
 
 void ProjectFiles::openWithDialog() {
-    const QString fileName =
-        context_.dialogs->openFile(&window_, ui::text(QT_TRANSLATE_NOOP("Window", "打开工程")),
-                                   lastName_, compositionDialogFilters());
+    const QString fileName = context_.dialogs->openFile(
+        &window_, ui::text(QT_TRANSLATE_NOOP("Window", "打开工程")),
+        compositionFolder(*context_.settings), compositionDialogFilters());
     if (!fileName.isEmpty())
         open(fileName);
 }
@@ -96,8 +110,10 @@ bool ProjectFiles::open(const QString& path) {
             ui::text(QT_TRANSLATE_NOOP("Window", "无法打开工程：%1\n%2")).arg(path, read.error));
         return false;
     }
-    lastName_ = path;
+    rememberFolder(path);
     page->setState(read.state);
+    // What was read is what the file holds: nothing unsaved yet.
+    page->markSavedAs(path);
     window_.showPage(page);
     remember(path);
     context_.setStatus(
@@ -121,6 +137,10 @@ void ProjectFiles::remember(const QString& path) {
     if (context_.settings)
         context_.settings->setValue(kRecentKey, files.mid(0, kRecentCount));
     fillRecentMenu();
+}
+
+void ProjectFiles::rememberFolder(const QString& path) {
+    context_.settings->write(setting::compositionFolder, QFileInfo(path).absolutePath());
 }
 
 void ProjectFiles::forget(const QString& path) {

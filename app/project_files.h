@@ -40,14 +40,19 @@ public:
 
 private:
     void remember(const QString& path);
+    /// The folder of `path` is where the next composition dialog opens.
+    void rememberFolder(const QString& path);
     void forget(const QString& path);
     void fillRecentMenu();
 
     Form1& window_;
     AppContext& context_;
     QMenu* recentMenu_ = nullptr;
-    QString lastName_;
 };
+
+/// Where the composition dialogs open: the folder used last, else the user's Documents folder,
+/// else the home folder.
+QString compositionFolder(const Settings& settings);
 
 /// The file dialogs' entry for composition files.
 QString compositionDialogFilters();

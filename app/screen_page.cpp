@@ -130,7 +130,11 @@ ScreenPage::ScreenPage(const QString& screenId, AppContext& context, QWidget* pa
     connect(&settleTimer_, &QTimer::timeout, this, &ScreenPage::settle);
 }
 
-ScreenPage::~ScreenPage() = default;
+ScreenPage::~ScreenPage() {
+    // The history empties itself as it goes, which is no change the window should hear of.
+    if (history_)
+        disconnect(&history_->stack(), nullptr, this, nullptr);
+}
 
 Canvas& ScreenPage::canvas() {
     return context_.renders.canvas(*screen_);
@@ -276,6 +280,8 @@ void ScreenPage::watchEdits() {
             connect(button, &QPushButton::clicked, this, &ScreenPage::edited);
     history_ = new PageHistory([this] { return state(); },
                                [this](const PageState& state) { applyHistoryState(state); }, this);
+    // The history's clean mark is the state last opened or saved: undoing back to it is clean.
+    connect(&history_->stack(), &QUndoStack::cleanChanged, this, &ScreenPage::documentChanged);
 }
 
 void ScreenPage::setLivePreview(bool on) {
@@ -345,6 +351,22 @@ void ScreenPage::forgetHistory() {
     pending_ = {};
     if (history_)
         history_->restart();
+}
+
+void ScreenPage::markSavedAs(const QString& path) {
+    // Edits not recorded yet belong to what was saved.
+    if (settleTimer_.isActive()) {
+        settleTimer_.stop();
+        settle();
+    }
+    compositionFile_ = path;
+    if (history_)
+        history_->stack().setClean();
+    emit documentChanged();
+}
+
+bool ScreenPage::hasUnsavedChanges() const {
+    return history_ && !history_->stack().isClean();
 }
 
 void ScreenPage::applyHistoryState(const PageState& state) {

@@ -97,6 +97,13 @@ public:
     /// Takes the tab as it stands as where its history begins, with no step to undo.
     void forgetHistory();
 
+    /// The composition file the tab was last opened from or saved to; empty: none yet.
+    const QString& compositionFile() const { return compositionFile_; }
+    /// The tab as it stands is what `path` holds now: it has no unsaved changes until the next.
+    void markSavedAs(const QString& path);
+    /// Whether the tab changed since it was opened, saved, or (without a file) since the start.
+    bool hasUnsavedChanges() const;
+
     /// Whether a control of the page shows `field`.
     bool showsField(const QString& field) const { return fields_.has(field); }
     /// The text box of a field bound to the page, or null.
@@ -119,6 +126,8 @@ public:
     QString caption() const;
 
 signals:
+    /// The composition file or whether the tab has unsaved changes changed.
+    void documentChanged();
     /// A field, box or picture of the tab changed, by the user or the program.
     void changed();
 
@@ -223,6 +232,7 @@ private:
     int moveNumber_ = 0;
 
     PageHistory* history_ = nullptr;
+    QString compositionFile_;
     /// What changed since the last step.
     struct PendingChange {
         int changes = 0;

@@ -60,6 +60,10 @@ inline const Setting saveType{QStringLiteral("save/type"), QStringLiteral("jpg")
 inline const Setting exportScale{QStringLiteral("save/scale"), 1};
 /// Whether a good save is confirmed in a box, besides the status line.
 inline const Setting confirmSaves{QStringLiteral("save/confirm"), true};
+/// The folder the composition dialogs used last; empty: the user's Documents folder.
+inline const Setting compositionFolder{QStringLiteral("projects/folder"), {}};
+/// The screen whose tab was in front when the session was kept; empty: the first tab.
+inline const Setting frontScreen{QStringLiteral("session/front-screen"), {}};
 } // namespace setting
 
 /// What the program remembers between runs: window place, folders, choices.

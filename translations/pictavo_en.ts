@@ -590,6 +590,14 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>列表“%1”的项没有字段“%2”</source>
         <translation>the entries of the list &quot;%1&quot; have no field &quot;%2&quot;</translation>
     </message>
+    <message>
+        <source>输出 %1 就是要读的 %2：不会覆盖它，什么也没写</source>
+        <translation>the output %1 is %2, which is read: it is not overwritten, nothing was written</translation>
+    </message>
+    <message>
+        <source>输出 %1 和 %2 是同一个文件：什么也没写</source>
+        <translation>the outputs %1 and %2 are one file: nothing was written</translation>
+    </message>
 </context>
 <context>
     <name>Composer</name>
@@ -1747,6 +1755,10 @@ Click OK to open the official forum.</translation>
     <message>
         <source>%1：已被另一个程序改写，未覆盖</source>
         <translation>%1: written by another program meanwhile, not replaced</translation>
+    </message>
+    <message>
+        <source>未命名</source>
+        <translation>Untitled</translation>
     </message>
 </context>
 </TS>

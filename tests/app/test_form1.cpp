@@ -33,7 +33,9 @@ TEST(Form1Start, StartsDisabledWithVersionAndCheckingStatus) {
     QNetworkAccessManager network;
     Form1 window(dialogs, browser, settings, network);
 
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Pictavo"));
+    // The tab in front, no composition yet, nothing unsaved.
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("朋友圈首页 - 未命名[*] - Pictavo"));
+    EXPECT_FALSE(window.isWindowModified());
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_FALSE(window.tabs()->isEnabled());
     EXPECT_EQ(window.tabs()->objectName(), QStringLiteral("SSTab1"));
