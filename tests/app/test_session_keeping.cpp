@@ -155,9 +155,17 @@ TEST_F(SessionKeepingTest, AFileWithAPictureThatDoesNotComeBackIsKeptAsItWas) {
     setText(QStringLiteral("Text10"), QStringLiteral("555"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return walletAmount(sessionFile(QStringLiteral("wallet"))) == u"555"; }, 5000));
+    EXPECT_FALSE(status().contains(QStringLiteral("未能"))) << status().toStdString();
     window->close();
     EXPECT_EQ(bytesOf(transfer), kept);
     EXPECT_FALSE(QFileInfo::exists(transfer + QStringLiteral(".damaged")));
+    // What was done on that tab is not kept, and leaving says so.
+    ASSERT_EQ(dialogs.boxes.size(), 2);
+    EXPECT_EQ(dialogs.boxes[1].kind, QStringLiteral("error"));
+    EXPECT_TRUE(dialogs.boxes[1].text.contains(page(QStringLiteral("chat-transfer"))->caption()))
+        << dialogs.boxes[1].text.toStdString();
+    EXPECT_FALSE(dialogs.boxes[1].text.contains(QStringLiteral("wallet")))
+        << dialogs.boxes[1].text.toStdString();
 }
 
 /// The window program in a home of its own, ended by a signal as a logout or a closed terminal
@@ -220,6 +228,24 @@ TEST_P(EndingSignalTest, TheWindowKeepsItsLastEditsAndEndsCleanly) {
     EXPECT_EQ(window.exitCode(), 0);
     EXPECT_EQ(walletAmount(sessionWallet()), QStringLiteral("654"));
     EXPECT_TRUE(other.claim()) << other.claimFailure().toStdString();
+}
+
+// Started through nohup, the window does not end when its terminal closes.
+TEST_F(EndingSignalTest, AHangupIgnoredAtTheStartStaysIgnored) {
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("trap '' HUP; exec \"$0\" \"$1\""),
+                  QStringLiteral(PICTAVO_WINDOW),
+                  walletFile(QStringLiteral("first.pictavo"), QStringLiteral("321"))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walletAmount(sessionWallet()) == u"321"; }, 30000))
+        << window.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(window.processId()), SIGHUP), 0);
+    EXPECT_FALSE(window.waitForFinished(500));
+    ASSERT_EQ(::kill(pid_t(window.processId()), SIGTERM), 0);
+    ASSERT_TRUE(window.waitForFinished(30000));
+    EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(window.exitCode(), 0);
 }
 
 // A window that gets no chance to keep anything loses only the seconds before its end, and the
