@@ -79,6 +79,7 @@ void FieldBinding::bind(const QString& field, QLineEdit* edit) {
 }
 
 void FieldBinding::bind(const QString& field, QPlainTextEdit* edit) {
+    edit->setProperty(kFieldProperty, field);
     bindings_.append({field, edit});
 }
 
