@@ -707,6 +707,13 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     </message>
 </context>
 <context>
+    <name>Draft</name>
+    <message>
+        <source>示例</source>
+        <translation>SAMPLE</translation>
+    </message>
+</context>
+<context>
     <name>Files</name>
     <message>
         <source>这是一个文件夹</source>
