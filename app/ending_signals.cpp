@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace pictavo {
@@ -30,23 +31,24 @@ EndingSignals::EndingSignals(QObject* parent) : QObject(parent) {
     writeEnd = pipe_[1];
     notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &EndingSignals::take);
-    for (int signal : kEndingSignals) {
-        struct sigaction current {};
-        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+        struct sigaction& before = previous_[i];
+        if (::sigaction(kEndingSignals[i], nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
             continue;
         struct sigaction action {};
         action.sa_handler = notify;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND | SA_RESTART;
-        ::sigaction(signal, &action, nullptr);
+        ::sigaction(kEndingSignals[i], &action, nullptr);
     }
 }
 
 EndingSignals::~EndingSignals() {
-    for (int signal : kEndingSignals) {
+    // What handled the signals before (the removal of temporaries, say) handles them again.
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
         struct sigaction current {};
-        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == notify)
-            ::signal(signal, SIG_DFL);
+        if (::sigaction(kEndingSignals[i], nullptr, &current) == 0 && current.sa_handler == notify)
+            ::sigaction(kEndingSignals[i], &previous_[i], nullptr);
     }
     writeEnd = -1;
     notifier_.reset();

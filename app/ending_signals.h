@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <csignal>
 #include <memory>
 
 namespace pictavo {
@@ -25,6 +26,7 @@ private:
     void take();
 
     int pipe_[2] = {-1, -1};
+    struct sigaction previous_[2] = {}; ///< of SIGTERM and SIGHUP
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

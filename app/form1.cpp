@@ -699,9 +699,17 @@ void Form1::saveSession(SessionWrite when) {
     if (ScreenPage* front = currentPage())
         context_.settings->write(setting::frontScreen, front->screen().id);
     QList<PageState> states;
-    for (ScreenPage* screen : pages_)
+    QStringList failures;
+    for (ScreenPage* screen : pages_) {
         states << screen->state();
-    const QStringList failures = session_->save(states);
+        // Its file stays as it was: what the user did on the tab is not kept, and they are told
+        // when they leave.
+        if (when == SessionWrite::Closing && session_->holds(screen->screen().id) &&
+            screen->history() && screen->history()->stack().index() > 0)
+            failures << ui::text(QT_TRANSLATE_NOOP("Window", "%1：有图片未能恢复，文件保持原样"))
+                            .arg(screen->caption());
+    }
+    failures << session_->save(states);
     if (!failures.isEmpty() && when == SessionWrite::Running)
         setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "本次内容未能全部保存：%1"))
                       .arg(failures.join(u'；')));

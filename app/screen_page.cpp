@@ -196,8 +196,13 @@ void ScreenPage::connectPreview() {
     connect(preview_, &PreviewBox::textEditRequested, this, [this](const QString& item) {
         if (!ownsPreview())
             return;
-        if (QLineEdit* edit = textFieldEdit(item))
-            preview_->editText(item, edit->text());
+        if (QWidget* edit = textFieldEdit(item)) {
+            if (const auto* line = qobject_cast<QLineEdit*>(edit))
+                preview_->editText(item, line->text());
+            else
+                preview_->editText(item, static_cast<QPlainTextEdit*>(edit)->toPlainText(),
+                                   PreviewBox::Lines::Many);
+        }
     });
     connect(preview_, &PreviewBox::textCommitted, this,
             [this](const QString& item, const QString& text) {
@@ -206,24 +211,34 @@ void ScreenPage::connectPreview() {
             });
 }
 
-QLineEdit* ScreenPage::textFieldEdit(const QString& item) const {
+QWidget* ScreenPage::textFieldEdit(const QString& item) const {
     for (const LayoutItem& drawn : preview_->layout()) {
         if (drawn.name != item || drawn.kind != LayoutItem::Kind::Text)
             continue;
-        for (const QString& field : drawn.fields)
+        for (const QString& field : drawn.fields) {
             if (QLineEdit* edit = fieldEdit(field))
                 return edit;
+            for (QPlainTextEdit* edit : findChildren<QPlainTextEdit*>())
+                if (edit->property(kFieldProperty).toString() == field)
+                    return edit;
+        }
     }
     return nullptr;
 }
 
 void ScreenPage::typeIntoField(const QString& item, const QString& text) {
-    QLineEdit* edit = textFieldEdit(item);
-    if (!edit || edit->text() == text)
+    QWidget* edit = textFieldEdit(item);
+    auto* line = qobject_cast<QLineEdit*>(edit);
+    auto* lines = qobject_cast<QPlainTextEdit*>(edit);
+    if ((!line && !lines) || (line ? line->text() : lines->toPlainText()) == text)
         return;
     // What was typed on the picture is one step of its own, apart from any typing before it.
     recordChange();
-    edit->setText(text);
+    if (line)
+        line->setText(text);
+    else
+        lines->setPlainText(text);
+    pending_.onPicture = true;
     renderRequested_ = true;
     settleTimer_.start();
 }
@@ -296,7 +311,7 @@ void ScreenPage::recordChange() {
     QString mergeKey;
     const auto* line = qobject_cast<QLineEdit*>(change.control);
     const bool typing =
-        !change.mixed && !change.rewritten &&
+        !change.mixed && !change.rewritten && !change.onPicture &&
         ((line && change.typed == line->text()) || qobject_cast<QPlainTextEdit*>(change.control));
     if (change.move)
         mergeKey = QStringLiteral("move %1").arg(change.move);

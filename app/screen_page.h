@@ -193,7 +193,7 @@ private:
     void connectPreview();
     bool ownsPreview() const;
     /// The text box of the field behind a text item of the preview, or null.
-    QLineEdit* textFieldEdit(const QString& item) const;
+    QWidget* textFieldEdit(const QString& item) const;
     /// Text typed over an item on the preview, into its field.
     void typeIntoField(const QString& item, const QString& text);
     /// Whether a picture drawn now goes into the preview: always into the page's own; into a
@@ -254,6 +254,7 @@ private:
         /// was not all typing.
         std::optional<QString> typed;
         bool rewritten = false;
+        bool onPicture = false; ///< typed on the preview: a step of its own
     };
     PendingChange pending_;
 };

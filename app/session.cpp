@@ -67,11 +67,8 @@ QStringList SessionFolder::save(const QList<PageState>& states) {
     QStringList failures;
     for (const PageState& state : states) {
         const QString file = fileFor(state.screenId);
-        if (held_.contains(file)) {
-            failures << ui::text(QT_TRANSLATE_NOOP("Window", "%1：有图片未能恢复，文件保持原样"))
-                            .arg(file);
+        if (held_.contains(file))
             continue;
-        }
         if (seenNow(file) != seen_.value(file)) {
             failures << ui::text(QT_TRANSLATE_NOOP("Window", "%1：已被另一个程序改写，未覆盖"))
                             .arg(file);
@@ -83,6 +80,10 @@ QStringList SessionFolder::save(const QList<PageState>& states) {
         seen_.insert(file, seenNow(file));
     }
     return failures;
+}
+
+bool SessionFolder::holds(const QString& screenId) const {
+    return held_.contains(fileFor(screenId));
 }
 
 QString SessionFolder::setAside(const QString& file) const {

@@ -37,9 +37,11 @@ public:
     const QString& claimFailure() const { return claimFailure_; }
 
     /// Writes every state, each file whole or not at all, apart from those held (see Loaded) and
-    /// those that changed since this process last saw them. Returns the files not written, one
-    /// text each, with the reason.
+    /// those that changed since this process last saw them. Returns the files not written for
+    /// the second reason, one text each, and those that failed.
     QStringList save(const QList<PageState>& states);
+    /// Whether the file of `screenId` is held: load() kept it as it was.
+    bool holds(const QString& screenId) const;
 
     struct Loaded {
         QList<PageState> states;

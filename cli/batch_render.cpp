@@ -4,6 +4,7 @@
 #include "earlier_outputs.h"
 #include "heap_prefault.h"
 #include "line_reader.h"
+#include "output_clash.h"
 #include "render_job.h"
 #include "render_session.h"
 #include "saving.h"
@@ -44,9 +45,15 @@ struct LineOutcome {
     StagedSave savedLayout;
     /// Set when the source itself failed here: the batch stops with this message.
     QString sourceProblem;
+    /// Set when an output of the line is a file it reads, the batch's own or another output.
+    bool outputRefused = false;
+    /// The files the line read, so that no later line writes over them.
+    QStringList inputs;
 };
 
-LineOutcome processLine(RenderSession& session, int lineNumber, const QByteArray& line) {
+/// `source`: the batch's file as a name that leads to it, so that no line writes over it.
+LineOutcome processLine(RenderSession& session, int lineNumber, const QByteArray& line,
+                        const QString& source) {
     LineOutcome outcome;
     outcome.lineNumber = lineNumber;
     RenderRequest request;
@@ -54,6 +61,14 @@ LineOutcome processLine(RenderSession& session, int lineNumber, const QByteArray
         outcome.picture.errors << error;
         return outcome;
     }
+    if (QString clash = outputClash(request.inputs + QStringList{source},
+                                    {request.output, request.layoutOutput});
+        !clash.isEmpty()) {
+        outcome.picture.errors << clash;
+        outcome.outputRefused = true;
+        return outcome;
+    }
+    outcome.inputs = request.inputs;
     outcome.output = request.output;
     outcome.picture = renderPicture(session, request, /*manyPictures=*/true);
     return outcome;
@@ -75,7 +90,10 @@ void stageFiles(LineOutcome& outcome) {
 /// outcome that stops the batch.
 class BatchSource {
 public:
-    BatchSource(int fd) : reader_(fd) {}
+    BatchSource(int fd, QString file) : reader_(fd), file_(std::move(file)) {}
+
+    /// A name that leads to the source's file (standard input's too).
+    const QString& file() const { return file_; }
 
     /// The next line to render, or false at the end; `stop` holds the source's failure.
     bool next(int& lineNumber, QByteArray& line, LineOutcome& stop) {
@@ -96,6 +114,7 @@ public:
 
 private:
     LineReader reader_;
+    QString file_;
 };
 
 /// Puts an outcome's files in place and prints its messages, the picture before its layout.
@@ -116,6 +135,18 @@ public:
         }
         for (const QString& error : outcome.picture.errors)
             fail(error);
+        refused_ = refused_ || outcome.outputRefused;
+        // In line order: a line is checked against the lines before it only. A line that
+        // failed writes nothing, but what it read is kept all the same.
+        const QStringList outputs = outcome.picture.ok()
+                                        ? QStringList{outcome.output, outcome.picture.layoutOutput}
+                                        : QStringList{};
+        if (QString clash = files_.note(outcome.lineNumber, outcome.inputs, outputs);
+            !clash.isEmpty()) {
+            fail(clash);
+            refused_ = true;
+            return;
+        }
         if (!outcome.picture.ok())
             return;
         if (const SaveOutcome saved = outcome.savedPicture.commit(); !saved.ok) {
@@ -130,12 +161,14 @@ public:
                      .arg(outcome.picture.layoutOutput, saved.error));
     }
 
-    int status() const { return sourceFailed_ ? 2 : failures_ == 0 ? 0 : 1; }
+    int status() const { return sourceFailed_ || refused_ ? 2 : failures_ == 0 ? 0 : 1; }
 
 private:
     QString sourceName_;
     int failures_ = 0;
     bool sourceFailed_ = false;
+    bool refused_ = false; // a line's output was one of the files it reads
+    BatchFiles files_;
 };
 
 /// The batch's result and where its time went.
@@ -148,9 +181,10 @@ struct BatchRun {
 /// Renders a line, adding its processor time to `times` when the batch is measured: asking for
 /// it costs a system call.
 LineOutcome timedProcessLine(RenderSession& session, int lineNumber, const QByteArray& line,
-                             const ThreadSchedule& schedule, BatchTimes& times) {
+                             const QString& source, const ThreadSchedule& schedule,
+                             BatchTimes& times) {
     const ThreadSchedule::Sample before = schedule.now();
-    LineOutcome outcome = processLine(session, lineNumber, line);
+    LineOutcome outcome = processLine(session, lineNumber, line, source);
     const ThreadSchedule::Sample after = schedule.now();
     times.renderCpu += after.cpu - before.cpu;
     times.renderQueue += after.queue - before.queue;
@@ -178,7 +212,8 @@ BatchRun runOnThisThread(BatchSource& source, OutcomeWriter& writer, bool measur
     clock.lap(times.start);
     while (source.next(lineNumber, line, stop)) {
         clock.lap(times.read);
-        LineOutcome outcome = timedProcessLine(session, lineNumber, line, schedule, times);
+        LineOutcome outcome =
+            timedProcessLine(session, lineNumber, line, source.file(), schedule, times);
         clock.lap(times.render);
         stageFiles(outcome);
         clock.lap(times.stage);
@@ -310,7 +345,7 @@ private:
             waitForWriting(line.waitFor);
             clock.lap(times.earlier);
             LineOutcome outcome =
-                timedProcessLine(session, line.number, line.text, schedule, times);
+                timedProcessLine(session, line.number, line.text, source_.file(), schedule, times);
             clock.lap(times.render);
             stageFiles(outcome);
             clock.lap(times.stage);
@@ -418,7 +453,9 @@ int runBatch(const QString& sourceName, int jobs) {
     const int fd = openSource(sourceName);
     if (fd < 0)
         return 2;
-    BatchSource source(fd);
+    // Standard input may be a file too: /dev/stdin leads to it.
+    BatchSource source(fd, sourceName == QLatin1String("-") ? QStringLiteral("/dev/stdin")
+                                                            : sourceName);
     OutcomeWriter writer(sourceName == QLatin1String("-") ? QStringLiteral("stdin") : sourceName);
     const QString profile = batchProfileFile();
     const bool measured = !profile.isEmpty();

@@ -4,6 +4,7 @@
 #include "composition_file.h"
 #include "face_catalog.h"
 #include "line_reader.h"
+#include "output_clash.h"
 #include "regular_file.h"
 #include "render_job.h"
 #include "render_session.h"
@@ -101,9 +102,8 @@ QString readJsonObject(const QString& path, QJsonObject& object) {
 }
 
 /// --fields and then --set laid over the request's composition.
-RequestProblem applyFieldOptions(const QString& fieldsFile,
-                                 const QList<QPair<QString, QString>>& sets,
-                                 RenderRequest& request) {
+RequestProblem layFieldOptions(const QString& fieldsFile,
+                               const QList<QPair<QString, QString>>& sets, RenderRequest& request) {
     const ScreenDef& screen = *request.screen;
     if (!fieldsFile.isEmpty()) {
         QJsonObject object;
@@ -118,6 +118,17 @@ RequestProblem applyFieldOptions(const QString& fieldsFile,
             !outcome.ok())
             return RequestProblem::from(outcome);
     return {};
+}
+
+/// --fields and then --set laid over the request's composition, the files they read noted among
+/// the request's inputs.
+RequestProblem applyFieldOptions(const QString& fieldsFile,
+                                 const QList<QPair<QString, QString>>& sets,
+                                 RenderRequest& request) {
+    const Composition given = request.composition;
+    RequestProblem problem = layFieldOptions(fieldsFile, sets, request);
+    request.inputs << fieldsFile << picturesRead(given, request.composition);
+    return problem;
 }
 
 /// Renders and writes one picture; prints what went wrong. 0 on success, 1 otherwise.
@@ -266,6 +277,11 @@ int runRenderCommand(int argc, char** argv) {
     if (RequestProblem problem = applyFieldOptions(options.fieldsFile, options.sets, request);
         !problem.ok())
         return problem.usage ? usageError(problem.message) : failure(problem.message);
+    if (QString clash = outputClash(request.inputs, {request.output, request.layoutOutput});
+        !clash.isEmpty()) {
+        printError(QStringLiteral("pictavo-cli render: ") + clash);
+        return 2;
+    }
     return renderOne(request);
 }
 
@@ -299,6 +315,10 @@ int runComposeCommand(int argc, char** argv) {
             return composeUsageError(problem.message);
         printError(QStringLiteral("pictavo-cli compose: ") + problem.message);
         return 1;
+    }
+    if (QString clash = outputClash(request.inputs, {options.output}); !clash.isEmpty()) {
+        printError(QStringLiteral("pictavo-cli compose: ") + clash);
+        return 2;
     }
     const SaveOutcome saved =
         writeComposition(request.composition, options.output, Durability::Unsynced);

@@ -3,6 +3,7 @@
 #include "artwork.h"
 #include "composition_file.h"
 #include "layout_json.h"
+#include "output_clash.h"
 #include "picture_loader.h"
 #include "png_encoder.h"
 #include "render_session.h"
@@ -57,6 +58,7 @@ RequestProblem namedComposition(const QString& screenOrFile, RenderRequest& requ
         return {QCoreApplication::translate("Cli", "%1：%2").arg(screenOrFile, read.error), false};
     request.screen = findScreen(read.state.screenId);
     request.composition = std::move(read.state);
+    request.inputs << screenOrFile;
     return {};
 }
 
@@ -109,11 +111,14 @@ QString parseBatchLine(const QByteArray& line, RenderRequest& request) {
             return error;
         request.composition = Composition(request.screen->id);
     }
-    return setJsonFields(request.composition, *request.screen, object,
-                         {QStringLiteral("composition"), QStringLiteral("screen"),
-                          QStringLiteral("output"), QStringLiteral("scale"),
-                          QStringLiteral("layout"), QStringLiteral("watermark")})
-        .message;
+    const Composition given = request.composition;
+    const QString error = setJsonFields(request.composition, *request.screen, object,
+                                        {QStringLiteral("composition"), QStringLiteral("screen"),
+                                         QStringLiteral("output"), QStringLiteral("scale"),
+                                         QStringLiteral("layout"), QStringLiteral("watermark")})
+                              .message;
+    request.inputs << picturesRead(given, request.composition);
+    return error;
 }
 
 RenderedPicture renderPicture(RenderSession& session, const RenderRequest& request,

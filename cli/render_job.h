@@ -28,6 +28,9 @@ struct RenderRequest {
     QString layoutOutput;
     /// A mark drawn across the picture (drawWatermark); empty: none.
     QString watermark = {};
+    /// The files read for it: its composition file and the pictures read from disk. None of its
+    /// outputs may be one of them.
+    QStringList inputs = {};
 };
 
 /// A --scale argument or a batch line's "scale": a whole number from 1 to 3. Returns an error

@@ -590,6 +590,18 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>列表“%1”的项没有字段“%2”</source>
         <translation>the entries of the list &quot;%1&quot; have no field &quot;%2&quot;</translation>
     </message>
+    <message>
+        <source>输出 %1 就是要读的 %2：不会覆盖它，什么也没写</source>
+        <translation>the output %1 is %2, which is read: it is not overwritten, nothing was written</translation>
+    </message>
+    <message>
+        <source>输出 %1 和 %2 是同一个文件：什么也没写</source>
+        <translation>the outputs %1 and %2 are one file: nothing was written</translation>
+    </message>
+    <message>
+        <source>输出 %1 就是第 %2 行读过的 %3：不会覆盖它，什么也没写</source>
+        <translation>the output %1 is %3, which line %2 read: it is not overwritten, nothing was written</translation>
+    </message>
 </context>
 <context>
     <name>Composer</name>

@@ -2,6 +2,7 @@
 // a closed terminal ends the program, kept by one process at a time, never written over newer
 // work, and never made worse by a restore that fell short.
 #include "composition_file.h"
+#include "moments_detail.h"
 #include "session.h"
 #include "test_pages_fixture.h"
 
@@ -155,9 +156,36 @@ TEST_F(SessionKeepingTest, AFileWithAPictureThatDoesNotComeBackIsKeptAsItWas) {
     setText(QStringLiteral("Text10"), QStringLiteral("555"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return walletAmount(sessionFile(QStringLiteral("wallet"))) == u"555"; }, 5000));
+    EXPECT_FALSE(status().contains(QStringLiteral("未能"))) << status().toStdString();
     window->close();
     EXPECT_EQ(bytesOf(transfer), kept);
     EXPECT_FALSE(QFileInfo::exists(transfer + QStringLiteral(".damaged")));
+    // What was done on that tab is not kept, and leaving says so.
+    ASSERT_EQ(dialogs.boxes.size(), 2);
+    EXPECT_EQ(dialogs.boxes[1].kind, QStringLiteral("error"));
+    EXPECT_TRUE(dialogs.boxes[1].text.contains(page(QStringLiteral("chat-transfer"))->caption()))
+        << dialogs.boxes[1].text.toStdString();
+    EXPECT_FALSE(dialogs.boxes[1].text.contains(QStringLiteral("wallet")))
+        << dialogs.boxes[1].text.toStdString();
+}
+
+// A box picture that does not show when its tab is restored (a file that is gone, bytes that do
+// not decode now) shows the default avatar, but the tab keeps the picture it was given.
+TEST_F(SessionKeepingTest, ABoxPictureThatDoesNotShowIsKeptWithItsTab) {
+    const QString field = moments_detail::likerField(0);
+    const PictureSource cases[] = {
+        PictureSource(QStringLiteral("/nonexistent/liker.png")),
+        PictureSource(QStringLiteral("liker.png"), QByteArray("no pixels")),
+    };
+    ScreenPage* detail = page(QStringLiteral("moments-detail"));
+    for (const PictureSource& given : cases) {
+        SCOPED_TRACE(given.path.toStdString());
+        PageState state = detail->state();
+        state.pictures.insert(field, given);
+        detail->setState(state);
+        ASSERT_NE(detail->state().picture(field), nullptr);
+        EXPECT_EQ(*detail->state().picture(field), given);
+    }
 }
 
 /// The window program in a home of its own, ended by a signal as a logout or a closed terminal
@@ -220,6 +248,24 @@ TEST_P(EndingSignalTest, TheWindowKeepsItsLastEditsAndEndsCleanly) {
     EXPECT_EQ(window.exitCode(), 0);
     EXPECT_EQ(walletAmount(sessionWallet()), QStringLiteral("654"));
     EXPECT_TRUE(other.claim()) << other.claimFailure().toStdString();
+}
+
+// Started through nohup, the window does not end when its terminal closes.
+TEST_F(EndingSignalTest, AHangupIgnoredAtTheStartStaysIgnored) {
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("trap '' HUP; exec \"$0\" \"$1\""),
+                  QStringLiteral(PICTAVO_WINDOW),
+                  walletFile(QStringLiteral("first.pictavo"), QStringLiteral("321"))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walletAmount(sessionWallet()) == u"321"; }, 30000))
+        << window.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(window.processId()), SIGHUP), 0);
+    EXPECT_FALSE(window.waitForFinished(500));
+    ASSERT_EQ(::kill(pid_t(window.processId()), SIGTERM), 0);
+    ASSERT_TRUE(window.waitForFinished(30000));
+    EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(window.exitCode(), 0);
 }
 
 // A window that gets no chance to keep anything loses only the seconds before its end, and the
