@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -13,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace pictavo {
@@ -42,29 +44,37 @@ std::optional<std::pair<double, double>> nearestSnap(const std::array<double, 3>
     return best;
 }
 
-/// A line edit that ends its own editing: Return takes the text, Escape drops it, and losing
-/// the focus to anything but its own menu takes it too.
-class InPlaceEditor : public QLineEdit {
+/// A text box that ends its own editing: Return takes the text (Shift+Return starts a new line
+/// where the text has lines), Escape drops it, and losing the focus to anything but its own menu
+/// takes it too.
+template <class Edit> class InPlaceEditor : public Edit {
 public:
     InPlaceEditor(QWidget* parent, std::function<void(bool commit)> done)
-        : QLineEdit(parent), done_(std::move(done)) {}
+        : Edit(parent), done_(std::move(done)) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
+        constexpr bool hasLines = std::is_base_of_v<QPlainTextEdit, Edit>;
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            if constexpr (hasLines) {
+                if (event->modifiers() & Qt::ShiftModifier) {
+                    this->insertPlainText(QStringLiteral("\n"));
+                    return;
+                }
+            }
             done_(true);
             return;
         case Qt::Key_Escape:
             done_(false);
             return;
         default:
-            QLineEdit::keyPressEvent(event);
+            Edit::keyPressEvent(event);
         }
     }
     void focusOutEvent(QFocusEvent* event) override {
-        QLineEdit::focusOutEvent(event);
+        Edit::focusOutEvent(event);
         if (event->reason() != Qt::PopupFocusReason &&
             event->reason() != Qt::ActiveWindowFocusReason)
             done_(true);
@@ -75,6 +85,14 @@ private:
 };
 
 } // namespace
+
+QString PreviewBox::editedText() const {
+    if (const auto* line = qobject_cast<const QLineEdit*>(editor_))
+        return line->text();
+    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(editor_))
+        return lines->toPlainText();
+    return {};
+}
 
 PreviewBox::PreviewBox(QWidget* parent)
     : QWidget(parent), emptyText_(QT_TRANSLATE_NOOP("Window", "生成图片后在此预览")) {
@@ -225,21 +243,36 @@ int PreviewBox::textItemAt(QPointF widgetPoint) const {
     return -1;
 }
 
-bool PreviewBox::editText(const QString& item, const QString& text) {
+bool PreviewBox::editText(const QString& item, const QString& text, Lines lines) {
     const int index = itemIndex(item);
     if (index < 0 || layout_[index].kind != LayoutItem::Kind::Text)
         return false;
     if (editor_)
         closeEditor(true);
     editedItem_ = item;
-    auto* editor = new InPlaceEditor(this, [this](bool commit) { closeEditor(commit); });
+    const auto done = [this](bool commit) { closeEditor(commit); };
+    if (lines == Lines::Many) {
+        auto* editor = new InPlaceEditor<QPlainTextEdit>(this, done);
+        editor->setFrameShape(QFrame::NoFrame);
+        editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+        editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        editor->document()->setDocumentMargin(0);
+        editor->setPlainText(text);
+        editor->selectAll();
+        connect(editor, &QPlainTextEdit::textChanged, this, [this] { placeEditor(); });
+        editor_ = editor;
+    } else {
+        auto* editor = new InPlaceEditor<QLineEdit>(this, done);
+        editor->setFrame(false);
+        editor->setTextMargins(0, 0, 0, 0);
+        editor->setText(text);
+        editor->selectAll();
+        connect(editor, &QLineEdit::textChanged, this, [this] { placeEditor(); });
+        editor_ = editor;
+    }
+    QWidget* editor = editor_;
     editor->setObjectName(QStringLiteral("inPlaceEditor"));
-    editor->setFrame(false);
-    editor->setTextMargins(0, 0, 0, 0);
-    editor->setText(text);
-    editor->selectAll();
-    connect(editor, &QLineEdit::textChanged, this, [this] { placeEditor(); });
-    editor_ = editor;
     placeEditor();
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
@@ -270,24 +303,32 @@ void PreviewBox::placeEditor() {
     if (!picture_.isNull())
         colours.setColor(QPalette::Base, picture_.pixelColor(behind));
     editor_->setPalette(colours);
-    // A skin's rules for line edits would win over the palette: the editor has rules of its own.
+    // A skin's rules for text boxes would win over the palette: the editor has rules of its own.
     editor_->setStyleSheet(
-        QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3;"
-                       " border-radius: 0; padding: 0 1px; }")
+        QStringLiteral("QLineEdit, QPlainTextEdit { color: %1; background: %2;"
+                       " border: 1px solid %3; border-radius: 0; padding: 0 1px; }")
             .arg(ink.name(QColor::HexArgb), colours.color(QPalette::Base).name(QColor::HexArgb),
                  kSelectedColor.name()));
 
     const QRectF shown = widgetBox(item);
     const QFontMetrics metrics(font);
-    // The frame, the padding and the couple of pixels a line edit keeps before its text: the
-    // text starts where the item's does.
-    constexpr int kInnerMargin = 4;
-    const int height = std::max(int(std::ceil(shown.height())), metrics.height() + 2);
-    const int width =
-        std::max(int(std::ceil(shown.width())), metrics.horizontalAdvance(editor_->text())) +
-        metrics.averageCharWidth() * 2 + 2 * kInnerMargin;
-    const int top = int(std::lround(shown.center().y() - height / 2.0));
-    editor_->setGeometry(int(std::floor(shown.left())) - kInnerMargin, top, width, height);
+    const bool single = qobject_cast<QLineEdit*>(editor_) != nullptr;
+    // The frame and the padding, and the couple of pixels a line edit keeps before its text:
+    // the text starts where the item's does.
+    const int innerMargin = single ? 4 : 2;
+    const QStringList typed = editedText().split(u'\n');
+    int widest = 0;
+    for (const QString& line : typed)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int textHeight =
+        single ? metrics.height() + 2 : int(typed.size()) * metrics.lineSpacing() + 2 * innerMargin;
+    const int height = std::max(int(std::ceil(shown.height())), textHeight);
+    const int width = std::max(int(std::ceil(shown.width())), widest) +
+                      metrics.averageCharWidth() * 2 + 2 * innerMargin;
+    // One line sits on the item's middle; lines start at its top.
+    const int top = single ? int(std::lround(shown.center().y() - height / 2.0))
+                           : int(std::floor(shown.top())) - innerMargin;
+    editor_->setGeometry(int(std::floor(shown.left())) - innerMargin, top, width, height);
 }
 
 void PreviewBox::commitTextEdit() {
@@ -302,9 +343,9 @@ void PreviewBox::closeEditor(bool commit) {
     if (!editor_)
         return;
     // Hiding it takes its focus, which would close it again.
-    QLineEdit* editor = std::exchange(editor_, nullptr);
+    const QString text = editedText();
+    QWidget* editor = std::exchange(editor_, nullptr);
     const QString item = std::exchange(editedItem_, {});
-    const QString text = editor->text();
     const bool hadFocus = editor->hasFocus();
     editor->hide();
     editor->deleteLater();

@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <optional>
 
-class QLineEdit;
 class QPainter;
 class QScrollBar;
 
@@ -85,10 +84,13 @@ public:
     static constexpr double kSnapPixels = 6;
 
     /// Opens an editor over text item `item` holding `text`, in the item's face, size and
-    /// colour at the zoom shown; false when the picture has no such item.
-    bool editText(const QString& item, const QString& text);
-    /// The open editor, or null.
-    QLineEdit* textEditor() const { return editor_; }
+    /// colour at the zoom shown; false when the picture has no such item. A text of many lines
+    /// gets a box where Shift+Return starts a new one.
+    enum class Lines { One, Many };
+    bool editText(const QString& item, const QString& text, Lines lines = Lines::One);
+    /// The open editor, or null, and what it holds.
+    QWidget* textEditor() const { return editor_; }
+    QString editedText() const;
     const QString& editedItem() const { return editedItem_; }
     /// Closes the editor, reporting its text as typed (commit) or not (cancel).
     void commitTextEdit();
@@ -170,7 +172,7 @@ private:
     QList<QRectF> snapTargets_;
     Guides guides_;
 
-    QLineEdit* editor_ = nullptr;
+    QWidget* editor_ = nullptr;
     QString editedItem_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "avatar_box.h"
+#include "draft_preview.h"
 #include "file_drop.h"
 #include "numbers.h"
 #include "page_form.h"
@@ -195,8 +196,13 @@ void ScreenPage::connectPreview() {
     connect(preview_, &PreviewBox::textEditRequested, this, [this](const QString& item) {
         if (!ownsPreview())
             return;
-        if (QLineEdit* edit = textFieldEdit(item))
-            preview_->editText(item, edit->text());
+        if (QWidget* edit = textFieldEdit(item)) {
+            if (const auto* line = qobject_cast<QLineEdit*>(edit))
+                preview_->editText(item, line->text());
+            else
+                preview_->editText(item, static_cast<QPlainTextEdit*>(edit)->toPlainText(),
+                                   PreviewBox::Lines::Many);
+        }
     });
     connect(preview_, &PreviewBox::textCommitted, this,
             [this](const QString& item, const QString& text) {
@@ -205,24 +211,34 @@ void ScreenPage::connectPreview() {
             });
 }
 
-QLineEdit* ScreenPage::textFieldEdit(const QString& item) const {
+QWidget* ScreenPage::textFieldEdit(const QString& item) const {
     for (const LayoutItem& drawn : preview_->layout()) {
         if (drawn.name != item || drawn.kind != LayoutItem::Kind::Text)
             continue;
-        for (const QString& field : drawn.fields)
+        for (const QString& field : drawn.fields) {
             if (QLineEdit* edit = fieldEdit(field))
                 return edit;
+            for (QPlainTextEdit* edit : findChildren<QPlainTextEdit*>())
+                if (edit->property(kFieldProperty).toString() == field)
+                    return edit;
+        }
     }
     return nullptr;
 }
 
 void ScreenPage::typeIntoField(const QString& item, const QString& text) {
-    QLineEdit* edit = textFieldEdit(item);
-    if (!edit || edit->text() == text)
+    QWidget* edit = textFieldEdit(item);
+    auto* line = qobject_cast<QLineEdit*>(edit);
+    auto* lines = qobject_cast<QPlainTextEdit*>(edit);
+    if ((!line && !lines) || (line ? line->text() : lines->toPlainText()) == text)
         return;
     // What was typed on the picture is one step of its own, apart from any typing before it.
     recordChange();
-    edit->setText(text);
+    if (line)
+        line->setText(text);
+    else
+        lines->setPlainText(text);
+    pending_.onPicture = true;
     renderRequested_ = true;
     settleTimer_.start();
 }
@@ -295,7 +311,7 @@ void ScreenPage::recordChange() {
     QString mergeKey;
     const auto* line = qobject_cast<QLineEdit*>(change.control);
     const bool typing =
-        !change.mixed && !change.rewritten &&
+        !change.mixed && !change.rewritten && !change.onPicture &&
         ((line && change.typed == line->text()) || qobject_cast<QPlainTextEdit*>(change.control));
     if (change.move)
         mergeKey = QStringLiteral("move %1").arg(change.move);
@@ -383,6 +399,7 @@ Rendering ScreenPage::draw(bool intoPreview) {
     generatedInput_ = std::move(input);
     drawn_ = true;
     stale_ = false;
+    draft_ = {};
     drawnLayout_ = result.layout;
     if (intoPreview) {
         preview_->setSource(this);
@@ -396,6 +413,8 @@ void ScreenPage::refreshPreview(Draw why) {
     if (!result.ok()) {
         if (ownsPreview())
             preview_->setOutOfDate(drawn_);
+        if (!drawn_)
+            drawDraft(takesPreview());
         // Only the user's own edits on the page in front get an answer.
         if (why == Draw::Edit && inFront()) {
             context_.setStatus(result.prompt);
@@ -409,8 +428,12 @@ void ScreenPage::refreshPreview(Draw why) {
 }
 
 void ScreenPage::redrawShown() {
-    if (!drawn_)
+    if (!drawn_) {
+        // The mark changed: the first look carries it too.
+        if (!draft_.isNull())
+            drawDraft(preview_ && preview_->source() == this);
         return;
+    }
     // The same fields passed their checks when they were drawn.
     const Rendering rendering = context_.renders.render(*screen_, generatedInput_);
     if (!rendering.ok())
@@ -429,9 +452,46 @@ void ScreenPage::showInPreview() {
     if (drawn_) {
         preview_->setPicture(canvas().Image(), drawnLayout_);
         preview_->setOutOfDate(stale_);
+    } else if (!draft_.isNull()) {
+        preview_->setPicture(draft_, draftLayout_);
     } else {
         preview_->clear();
     }
+}
+
+void ScreenPage::drawDraft(bool intoPreview) {
+    draft_ = {};
+    draftLayout_.clear();
+    const std::optional<Composition> draft =
+        DraftPreview::fill(*screen_, readInput(), [this](const Composition& trial) {
+            return context_.renders.render(*screen_, trial).result.prompt;
+        });
+    if (draft) {
+        const Rendering rendering = context_.renders.render(*screen_, *draft);
+        if (rendering.ok()) {
+            draft_ = DraftPreview::marked(*rendering.picture);
+            draftLayout_ = rendering.result.layout;
+        }
+    }
+    if (!intoPreview || !preview_)
+        return;
+    preview_->setSource(this);
+    if (draft_.isNull())
+        preview_->clear();
+    else
+        preview_->setPicture(draft_, draftLayout_);
+}
+
+bool ScreenPage::showsDraft() const {
+    return !drawn_ && !draft_.isNull() && preview_ && preview_->source() == this &&
+           preview_->picture().cacheKey() == draft_.cacheKey();
+}
+
+void ScreenPage::announceDraft() {
+    if (!showsDraft())
+        return;
+    context_.setStatus(refusal_);
+    prompt_ = refusal_;
 }
 
 void ScreenPage::withdrawPrompt() {
@@ -505,6 +565,8 @@ ScreenPage::Buttons ScreenPage::makeButtons(const QString& generateName, QSize g
 void ScreenPage::generate() {
     const ComposeResult result = draw(preview_ != nullptr).result;
     if (!result.ok()) {
+        if (!drawn_)
+            drawDraft(preview_ != nullptr);
         context_.setStatus(result.prompt);
         return;
     }
@@ -736,6 +798,8 @@ void ScreenPage::reset() {
     drawn_ = false;
     stale_ = false;
     drawnLayout_.clear();
+    draft_ = {};
+    draftLayout_.clear();
     if (context_.renders.existingCanvas(*screen_))
         canvas().Cls();
     if (preview_)

@@ -598,6 +598,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>输出 %1 和 %2 是同一个文件：什么也没写</source>
         <translation>the outputs %1 and %2 are one file: nothing was written</translation>
     </message>
+    <message>
+        <source>输出 %1 就是第 %2 行读过的 %3：不会覆盖它，什么也没写</source>
+        <translation>the output %1 is %3, which line %2 read: it is not overwritten, nothing was written</translation>
+    </message>
 </context>
 <context>
     <name>Composer</name>
@@ -712,6 +716,13 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     <message>
         <source>位数不得超过12位</source>
         <translation>The amount may have at most 12 characters.</translation>
+    </message>
+</context>
+<context>
+    <name>Draft</name>
+    <message>
+        <source>示例</source>
+        <translation>SAMPLE</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QUndoStack>
@@ -85,7 +86,7 @@ protected:
         QApplication::sendEvent(target, &press);
     }
     /// Double-clicks an item's middle; returns the editor that opened over it, or null.
-    static QLineEdit* openEditor(PreviewBox* box, const QString& name) {
+    static QWidget* openEditor(PreviewBox* box, const QString& name) {
         doubleClick(box, box->fromPicture(item(*box, name).pixelBox().center()));
         return box->textEditor();
     }
@@ -166,7 +167,8 @@ TEST_F(Editing, LivePreviewFollowsTypingAndKeepsTheLastGoodPicture) {
 }
 
 // Once the tabs work, every preview shows what its fields draw, without a word on the status line
-// for the tabs whose fields do not pass yet; nothing counts as generated. Off, they stay empty.
+// for the tabs whose fields do not pass yet, which show their first look; nothing counts as
+// generated. Off, they stay empty.
 TEST_F(Editing, PreviewsShowTheStartingFieldsOnceTheTabsWork) {
     for (const bool live : {true, false}) {
         SCOPED_TRACE(live ? "live" : "off");
@@ -183,7 +185,8 @@ TEST_F(Editing, PreviewsShowTheStartingFieldsOnceTheTabsWork) {
         for (const auto& c : cases) {
             ScreenPage* shown = page(QString::fromLatin1(c.screen));
             const bool expected = live && c.drawn;
-            EXPECT_EQ(shown->preview()->isEmpty(), !expected) << c.screen;
+            EXPECT_EQ(shown->preview()->isEmpty(), !live) << c.screen;
+            EXPECT_EQ(shown->showsDraft(), live && !c.drawn) << c.screen;
             if (expected)
                 EXPECT_EQ(shown->preview()->picture(),
                           rendered(QString::fromLatin1(c.screen), shown->readInput()));
@@ -200,8 +203,10 @@ TEST_F(Editing, SharedPreviewShowsAndMovesTheInnerTabInFront) {
     PreviewBox* preview = opened->preview();
     ASSERT_EQ(card->preview(), preview);
     showPage(card->screen().id);
-    // The card's fields do not pass until it has an avatar: nothing of the other screen shows.
-    EXPECT_TRUE(preview->isEmpty());
+    // The card's fields do not pass until it has an avatar: nothing of the other screen shows,
+    // only the card's first look.
+    EXPECT_EQ(preview->source(), card);
+    EXPECT_TRUE(card->showsDraft());
     pickAvatar(QStringLiteral("Image11"), sample(QStringLiteral("avatar1")));
     settle();
     ASSERT_EQ(preview->source(), card);
@@ -232,8 +237,11 @@ TEST_F(Editing, StatusLineKeepsOnlyThePromptsOfTheTabInFront) {
     amount->setText(QStringLiteral("0.001"));
     settle();
     ASSERT_EQ(status(), QStringLiteral("金额不得小于0.01"));
-    showPage(QStringLiteral("chat-transfer"));
+    showPage(QStringLiteral("redpacket-detail"));
     EXPECT_EQ(status(), QString());
+    // A tab in its first look says what it wants instead.
+    showPage(QStringLiteral("chat-transfer"));
+    EXPECT_EQ(status(), QStringLiteral("请选择您的头像"));
 
     showPage(QStringLiteral("wallet"));
     amount->setText(QStringLiteral("0.002"));
@@ -241,7 +249,7 @@ TEST_F(Editing, StatusLineKeepsOnlyThePromptsOfTheTabInFront) {
     ASSERT_EQ(status(), QStringLiteral("金额不得小于0.01"));
     page(QStringLiteral("redpacket-detail"))->generate();
     ASSERT_EQ(status(), QStringLiteral("图片已成功生成.."));
-    showPage(QStringLiteral("moments-feed"));
+    showPage(QStringLiteral("redpacket-detail"));
     EXPECT_EQ(status(), QStringLiteral("图片已成功生成.."));
 }
 
@@ -484,10 +492,10 @@ TEST_F(Undo, TypingOnThePictureCommitsIntoTheFieldAsOneStep) {
 
     for (PreviewBox::Zoom zoom : {PreviewBox::Zoom::Double, PreviewBox::Zoom::Fit}) {
         preview->setZoom(zoom);
-        QLineEdit* editor = openEditor(preview, QStringLiteral("greeting"));
+        QWidget* editor = openEditor(preview, QStringLiteral("greeting"));
         ASSERT_NE(editor, nullptr);
         const LayoutItem& drawn = item(*preview, QStringLiteral("greeting"));
-        EXPECT_EQ(editor->text(), greeting);
+        EXPECT_EQ(preview->editedText(), greeting);
         EXPECT_TRUE(
             editor->geometry().contains(preview->fromPicture(drawn.pixelBox().center()).toPoint()));
         EXPECT_EQ(editor->font().family(), drawn.font.family());
@@ -504,7 +512,7 @@ TEST_F(Undo, TypingOnThePictureCommitsIntoTheFieldAsOneStep) {
         EXPECT_EQ(steps.count(), stepsBefore);
     }
 
-    QLineEdit* editor = openEditor(preview, QStringLiteral("greeting"));
+    QWidget* editor = openEditor(preview, QStringLiteral("greeting"));
     ASSERT_NE(editor, nullptr);
     type(editor, QStringLiteral("新年快乐"));
     QTest::keyClick(editor, Qt::Key_Return);
@@ -517,7 +525,7 @@ TEST_F(Undo, TypingOnThePictureCommitsIntoTheFieldAsOneStep) {
     // The amount shows as "10,000.00"; its field holds the number.
     editor = openEditor(preview, QStringLiteral("amount"));
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), field(kDetail, "amount"));
+    EXPECT_EQ(preview->editedText(), field(kDetail, "amount"));
     QTest::keyClicks(editor, QStringLiteral("88"));
     mouse(preview, QEvent::MouseButtonPress, QPointF(3, 3), Qt::LeftButton);
     mouse(preview, QEvent::MouseButtonRelease, QPointF(3, 3), Qt::NoButton);
@@ -535,6 +543,37 @@ TEST_F(Undo, TypingOnThePictureCommitsIntoTheFieldAsOneStep) {
     EXPECT_EQ(item(*preview, QStringLiteral("greeting")).text, greeting);
 
     EXPECT_EQ(openEditor(preview, QStringLiteral("unit")), nullptr);
+}
+
+// A text of many lines opens a box of many: Shift+Return starts a line, Return takes them all.
+// Typed into the form just before, the same field still gets a step of its own.
+TEST_F(Undo, TypingManyLinesOnThePicture) {
+    showPage(QString::fromLatin1(kMoments));
+    pickAvatar(QStringLiteral("Image7"), sample(QStringLiteral("avatar1")));
+    settle();
+    auto* form = find<QPlainTextEdit>(QStringLiteral("Text24"));
+    type(form, QStringLiteral("内容"));
+    settle();
+    ScreenPage* moments = page(QString::fromLatin1(kMoments));
+    PreviewBox* preview = moments->preview();
+    const int steps = moments->history()->stack().count();
+
+    QWidget* editor = openEditor(preview, QStringLiteral("text"));
+    ASSERT_NE(qobject_cast<QPlainTextEdit*>(editor), nullptr);
+    EXPECT_EQ(preview->editedText(), QStringLiteral("内容"));
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+    type(editor, QStringLiteral("第二行"));
+    EXPECT_NE(preview->textEditor(), nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(preview->textEditor(), nullptr);
+    EXPECT_EQ(form->toPlainText(), QStringLiteral("内容\n第二行"));
+    EXPECT_EQ(item(*preview, QStringLiteral("text")).text, QStringLiteral("内容\n第二行"));
+    EXPECT_EQ(moments->history()->stack().count(), steps + 1);
+
+    undo();
+    EXPECT_EQ(form->toPlainText(), QStringLiteral("内容"));
 }
 
 /// Whether the guides' colour lies in the preview's row at `y`, give or take a pixel.
