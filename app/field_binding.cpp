@@ -15,13 +15,14 @@ namespace pictavo {
 namespace {
 
 /// Shows a restored picture in its box; the default avatar stands in for one that does not
-/// decode.
+/// decode, but the box keeps what it was given, so that the tab is saved with it again rather
+/// than with the default avatar.
 void showRestored(AvatarBox& box, const PictureSource& source) {
     const QImage picture = sourcePicture(source);
-    if (source.defaultAvatar || picture.isNull())
+    if (source.defaultAvatar)
         box.setPicture(defaultAvatar());
     else
-        box.showPicked(source, picture);
+        box.showPicked(source, picture.isNull() ? defaultAvatar() : picture);
 }
 
 } // namespace

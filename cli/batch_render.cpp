@@ -47,6 +47,8 @@ struct LineOutcome {
     QString sourceProblem;
     /// Set when an output of the line is a file it reads, the batch's own or another output.
     bool outputRefused = false;
+    /// The files the line read, so that no later line writes over them.
+    QStringList inputs;
 };
 
 /// `source`: the batch's file as a name that leads to it, so that no line writes over it.
@@ -66,6 +68,7 @@ LineOutcome processLine(RenderSession& session, int lineNumber, const QByteArray
         outcome.outputRefused = true;
         return outcome;
     }
+    outcome.inputs = request.inputs;
     outcome.output = request.output;
     outcome.picture = renderPicture(session, request, /*manyPictures=*/true);
     return outcome;
@@ -133,6 +136,17 @@ public:
         for (const QString& error : outcome.picture.errors)
             fail(error);
         refused_ = refused_ || outcome.outputRefused;
+        // In line order: a line is checked against the lines before it only. A line that
+        // failed writes nothing, but what it read is kept all the same.
+        const QStringList outputs = outcome.picture.ok()
+                                        ? QStringList{outcome.output, outcome.picture.layoutOutput}
+                                        : QStringList{};
+        if (QString clash = files_.note(outcome.lineNumber, outcome.inputs, outputs);
+            !clash.isEmpty()) {
+            fail(clash);
+            refused_ = true;
+            return;
+        }
         if (!outcome.picture.ok())
             return;
         if (const SaveOutcome saved = outcome.savedPicture.commit(); !saved.ok) {
@@ -154,6 +168,7 @@ private:
     int failures_ = 0;
     bool sourceFailed_ = false;
     bool refused_ = false; // a line's output was one of the files it reads
+    BatchFiles files_;
 };
 
 /// The batch's result and where its time went.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace pictavo::cli {
 
@@ -41,6 +42,40 @@ QString outputClash(const QStringList& inputs, const QStringList& outputs) {
                 return QCoreApplication::translate("Cli", "输出 %1 和 %2 是同一个文件：什么也没写")
                     .arg(outputs[j], output);
     }
+    return {};
+}
+
+QString BatchFiles::note(int lineNumber, const QStringList& inputs, const QStringList& outputs) {
+    const auto fileId = [](const QString& name, FileId& id) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(name).constData(), &info) != 0)
+            return false;
+        id = {info.st_dev, info.st_ino};
+        return true;
+    };
+    for (const QString& input : inputs)
+        if (FileId id; !input.isEmpty() && fileId(input, id) && !read_.contains(id))
+            read_.insert(id, {lineNumber, input});
+    QStringList paths;
+    for (const QString& output : outputs) {
+        if (output.isEmpty())
+            continue;
+        const QString path = QDir::cleanPath(QFileInfo(output).absoluteFilePath());
+        // Lines may write one file in turn (the last one wins); what the batch made is its own.
+        if (written_.contains(path))
+            continue;
+        if (FileId id; fileId(output, id))
+            if (const auto it = read_.constFind(id);
+                it != read_.constEnd() && it->first < lineNumber)
+                return QCoreApplication::translate(
+                           "Cli", "输出 %1 就是第 %2 行读过的 %3：不会覆盖它，什么也没写")
+                    .arg(output)
+                    .arg(it->first)
+                    .arg(it->second);
+        paths << path;
+    }
+    for (const QString& path : paths)
+        written_.insert(path);
     return {};
 }
 

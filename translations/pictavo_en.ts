@@ -598,6 +598,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>输出 %1 和 %2 是同一个文件：什么也没写</source>
         <translation>the outputs %1 and %2 are one file: nothing was written</translation>
     </message>
+    <message>
+        <source>输出 %1 就是第 %2 行读过的 %3：不会覆盖它，什么也没写</source>
+        <translation>the output %1 is %3, which line %2 read: it is not overwritten, nothing was written</translation>
+    </message>
 </context>
 <context>
     <name>Composer</name>
@@ -712,6 +716,13 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     <message>
         <source>位数不得超过12位</source>
         <translation>The amount may have at most 12 characters.</translation>
+    </message>
+</context>
+<context>
+    <name>Draft</name>
+    <message>
+        <source>示例</source>
+        <translation>SAMPLE</translation>
     </message>
 </context>
 <context>
@@ -1117,19 +1128,19 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     </message>
     <message>
         <source>使用默认背景图：true 画内置背景，false 画 cover（必须给出）；不填时有 cover 就画 cover</source>
-        <translation>Use the default cover: true draws the built-in cover, false draws cover (which must be given); left empty, cover is drawn when given</translation>
+        <translation>use the default cover: true draws the built-in cover, false draws cover (which must be given); left empty, cover is drawn when given</translation>
     </message>
     <message>
         <source>窗口里附件宽高的“锁定比例”</source>
-        <translation>The window&apos;s &quot;lock ratio&quot; box for the attachment size</translation>
+        <translation>the window&apos;s &quot;lock ratio&quot; box for the attachment size</translation>
     </message>
     <message>
         <source>锁定比例所依据的附件宽度</source>
-        <translation>Attachment width that the ratio lock keeps to</translation>
+        <translation>attachment width that the ratio lock keeps to</translation>
     </message>
     <message>
         <source>锁定比例所依据的附件高度</source>
-        <translation>Attachment height that the ratio lock keeps to</translation>
+        <translation>attachment height that the ratio lock keeps to</translation>
     </message>
     <message>
         <source>用户头像</source>

@@ -2,6 +2,7 @@
 // a closed terminal ends the program, kept by one process at a time, never written over newer
 // work, and never made worse by a restore that fell short.
 #include "composition_file.h"
+#include "moments_detail.h"
 #include "session.h"
 #include "test_pages_fixture.h"
 
@@ -166,6 +167,25 @@ TEST_F(SessionKeepingTest, AFileWithAPictureThatDoesNotComeBackIsKeptAsItWas) {
         << dialogs.boxes[1].text.toStdString();
     EXPECT_FALSE(dialogs.boxes[1].text.contains(QStringLiteral("wallet")))
         << dialogs.boxes[1].text.toStdString();
+}
+
+// A box picture that does not show when its tab is restored (a file that is gone, bytes that do
+// not decode now) shows the default avatar, but the tab keeps the picture it was given.
+TEST_F(SessionKeepingTest, ABoxPictureThatDoesNotShowIsKeptWithItsTab) {
+    const QString field = moments_detail::likerField(0);
+    const PictureSource cases[] = {
+        PictureSource(QStringLiteral("/nonexistent/liker.png")),
+        PictureSource(QStringLiteral("liker.png"), QByteArray("no pixels")),
+    };
+    ScreenPage* detail = page(QStringLiteral("moments-detail"));
+    for (const PictureSource& given : cases) {
+        SCOPED_TRACE(given.path.toStdString());
+        PageState state = detail->state();
+        state.pictures.insert(field, given);
+        detail->setState(state);
+        ASSERT_NE(detail->state().picture(field), nullptr);
+        EXPECT_EQ(*detail->state().picture(field), given);
+    }
 }
 
 /// The window program in a home of its own, ended by a signal as a logout or a closed terminal

@@ -103,8 +103,19 @@ TEST_F(OutputClash, AnOutputThatIsAnInputOrAnotherOutputIsRefusedAndNothingTouch
          R"(echo '{"screen":"wallet","layout":"new.png","output":"new.png"}' |)"
          " $CLI render --batch -",
          2, "stdin:1: 输出 new.png 和 new.png 是同一个文件", "", "new.png"},
+        {"later batch line over a picture an earlier line read",
+         R"(printf '%s\n' '{"screen":"chat-transfer","self_avatar":"photo.png",)"
+         R"("partner_avatar":"old.png","output":"new.png"}' '{"screen":"wallet","output":"photo.png"}')"
+         " | $CLI render --batch - --jobs 4",
+         2, "stdin:2: 输出 photo.png 就是第 1 行读过的 photo.png", "photo.png", ""},
         // What stays allowed: outputs apart from the inputs, and a composition whose recorded
         // picture name is not read again.
+        {"batch lines drawing and writing again what an earlier line wrote",
+         R"(printf '%s\n' '{"screen":"wallet","output":"new.png"}' '{"screen":"chat-transfer",)"
+         R"("self_avatar":"new.png","partner_avatar":"old.png","output":"chain.png"}')"
+         R"( '{"screen":"wallet","output":"new.png","amount":"3"}')"
+         " | $CLI render --batch - --jobs 4",
+         0, "", "", ""},
         {"outputs of their own", "$CLI render x.pictavo -o new.png --layout new.json", 0, "",
          "x.pictavo", ""},
         {"over the picture a composition recorded", "$CLI render x.pictavo -o photo.png", 0, "",
@@ -129,6 +140,7 @@ TEST_F(OutputClash, AnOutputThatIsAnInputOrAnotherOutputIsRefusedAndNothingTouch
             EXPECT_FALSE(name.startsWith(u'.')) << c.name << ": " << name.toStdString();
         QFile::remove(path("new.png"));
         QFile::remove(path("new.json"));
+        QFile::remove(path("chain.png"));
     }
 }
 
