@@ -828,6 +828,8 @@ void Form1::frontPageChanged() {
     if (front && livePreview_->isChecked() && front->preview() &&
         front->preview()->source() != front)
         front->showInPreview();
+    if (front)
+        front->announceDraft();
 }
 
 void Form1::clearCurrentTab() {

@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "avatar_box.h"
+#include "draft_preview.h"
 #include "file_drop.h"
 #include "numbers.h"
 #include "page_form.h"
@@ -398,6 +399,7 @@ Rendering ScreenPage::draw(bool intoPreview) {
     generatedInput_ = std::move(input);
     drawn_ = true;
     stale_ = false;
+    draft_ = {};
     drawnLayout_ = result.layout;
     if (intoPreview) {
         preview_->setSource(this);
@@ -411,6 +413,8 @@ void ScreenPage::refreshPreview(Draw why) {
     if (!result.ok()) {
         if (ownsPreview())
             preview_->setOutOfDate(drawn_);
+        if (!drawn_)
+            drawDraft(takesPreview());
         // Only the user's own edits on the page in front get an answer.
         if (why == Draw::Edit && inFront()) {
             context_.setStatus(result.prompt);
@@ -424,8 +428,12 @@ void ScreenPage::refreshPreview(Draw why) {
 }
 
 void ScreenPage::redrawShown() {
-    if (!drawn_)
+    if (!drawn_) {
+        // The mark changed: the first look carries it too.
+        if (!draft_.isNull())
+            drawDraft(preview_ && preview_->source() == this);
         return;
+    }
     // The same fields passed their checks when they were drawn.
     const Rendering rendering = context_.renders.render(*screen_, generatedInput_);
     if (!rendering.ok())
@@ -444,9 +452,46 @@ void ScreenPage::showInPreview() {
     if (drawn_) {
         preview_->setPicture(canvas().Image(), drawnLayout_);
         preview_->setOutOfDate(stale_);
+    } else if (!draft_.isNull()) {
+        preview_->setPicture(draft_, draftLayout_);
     } else {
         preview_->clear();
     }
+}
+
+void ScreenPage::drawDraft(bool intoPreview) {
+    draft_ = {};
+    draftLayout_.clear();
+    const std::optional<Composition> draft =
+        DraftPreview::fill(*screen_, readInput(), [this](const Composition& trial) {
+            return context_.renders.render(*screen_, trial).result.prompt;
+        });
+    if (draft) {
+        const Rendering rendering = context_.renders.render(*screen_, *draft);
+        if (rendering.ok()) {
+            draft_ = DraftPreview::marked(*rendering.picture);
+            draftLayout_ = rendering.result.layout;
+        }
+    }
+    if (!intoPreview || !preview_)
+        return;
+    preview_->setSource(this);
+    if (draft_.isNull())
+        preview_->clear();
+    else
+        preview_->setPicture(draft_, draftLayout_);
+}
+
+bool ScreenPage::showsDraft() const {
+    return !drawn_ && !draft_.isNull() && preview_ && preview_->source() == this &&
+           preview_->picture().cacheKey() == draft_.cacheKey();
+}
+
+void ScreenPage::announceDraft() {
+    if (!showsDraft())
+        return;
+    context_.setStatus(refusal_);
+    prompt_ = refusal_;
 }
 
 void ScreenPage::withdrawPrompt() {
@@ -520,6 +565,8 @@ ScreenPage::Buttons ScreenPage::makeButtons(const QString& generateName, QSize g
 void ScreenPage::generate() {
     const ComposeResult result = draw(preview_ != nullptr).result;
     if (!result.ok()) {
+        if (!drawn_)
+            drawDraft(preview_ != nullptr);
         context_.setStatus(result.prompt);
         return;
     }
@@ -751,6 +798,8 @@ void ScreenPage::reset() {
     drawn_ = false;
     stale_ = false;
     drawnLayout_.clear();
+    draft_ = {};
+    draftLayout_.clear();
     if (context_.renders.existingCanvas(*screen_))
         canvas().Cls();
     if (preview_)

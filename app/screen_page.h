@@ -85,6 +85,11 @@ public:
     /// Puts the page's last drawing, or nothing, into its preview; for a preview that pages share
     /// when this one comes to the front.
     void showInPreview();
+    /// Whether the preview shows this page's first look: its fields with stand-ins for the
+    /// pictures not picked yet, dimmed and marked, which nothing saves or copies.
+    bool showsDraft() const;
+    /// While it does, the status line says what is missing.
+    void announceDraft();
     /// The status line stops showing this page's prompt, if it still does.
     void withdrawPrompt();
     /// Whether the user sees the page: its tab, and inner tab, are the ones in front.
@@ -194,6 +199,9 @@ private:
     /// Whether a picture drawn now goes into the preview: always into the page's own; into a
     /// shared one while it shows this page or this page's inner tab is in front.
     bool takesPreview() const;
+    /// Draws the first look, when the checks want nothing but pictures (and what follows from
+    /// them), and shows it, or nothing, if `intoPreview`.
+    void drawDraft(bool intoPreview);
 
     const ScreenDef* screen_;
     PreviewBox* preview_ = nullptr;
@@ -209,6 +217,9 @@ private:
     /// The fields as they stand failed a check, with this prompt.
     bool stale_ = false;
     QString refusal_;
+    /// The first look while nothing good was drawn; null: none.
+    QImage draft_;
+    QList<LayoutItem> draftLayout_;
     bool sharesPreview_ = false;
 
     bool live_ = false;

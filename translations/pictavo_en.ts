@@ -719,6 +719,13 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     </message>
 </context>
 <context>
+    <name>Draft</name>
+    <message>
+        <source>示例</source>
+        <translation>SAMPLE</translation>
+    </message>
+</context>
+<context>
     <name>Files</name>
     <message>
         <source>这是一个文件夹</source>
@@ -1121,19 +1128,19 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     </message>
     <message>
         <source>使用默认背景图：true 画内置背景，false 画 cover（必须给出）；不填时有 cover 就画 cover</source>
-        <translation>Use the default cover: true draws the built-in cover, false draws cover (which must be given); left empty, cover is drawn when given</translation>
+        <translation>use the default cover: true draws the built-in cover, false draws cover (which must be given); left empty, cover is drawn when given</translation>
     </message>
     <message>
         <source>窗口里附件宽高的“锁定比例”</source>
-        <translation>The window&apos;s &quot;lock ratio&quot; box for the attachment size</translation>
+        <translation>the window&apos;s &quot;lock ratio&quot; box for the attachment size</translation>
     </message>
     <message>
         <source>锁定比例所依据的附件宽度</source>
-        <translation>Attachment width that the ratio lock keeps to</translation>
+        <translation>attachment width that the ratio lock keeps to</translation>
     </message>
     <message>
         <source>锁定比例所依据的附件高度</source>
-        <translation>Attachment height that the ratio lock keeps to</translation>
+        <translation>attachment height that the ratio lock keeps to</translation>
     </message>
     <message>
         <source>用户头像</source>

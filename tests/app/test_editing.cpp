@@ -167,7 +167,8 @@ TEST_F(Editing, LivePreviewFollowsTypingAndKeepsTheLastGoodPicture) {
 }
 
 // Once the tabs work, every preview shows what its fields draw, without a word on the status line
-// for the tabs whose fields do not pass yet; nothing counts as generated. Off, they stay empty.
+// for the tabs whose fields do not pass yet, which show their first look; nothing counts as
+// generated. Off, they stay empty.
 TEST_F(Editing, PreviewsShowTheStartingFieldsOnceTheTabsWork) {
     for (const bool live : {true, false}) {
         SCOPED_TRACE(live ? "live" : "off");
@@ -184,7 +185,8 @@ TEST_F(Editing, PreviewsShowTheStartingFieldsOnceTheTabsWork) {
         for (const auto& c : cases) {
             ScreenPage* shown = page(QString::fromLatin1(c.screen));
             const bool expected = live && c.drawn;
-            EXPECT_EQ(shown->preview()->isEmpty(), !expected) << c.screen;
+            EXPECT_EQ(shown->preview()->isEmpty(), !live) << c.screen;
+            EXPECT_EQ(shown->showsDraft(), live && !c.drawn) << c.screen;
             if (expected)
                 EXPECT_EQ(shown->preview()->picture(),
                           rendered(QString::fromLatin1(c.screen), shown->readInput()));
@@ -201,8 +203,10 @@ TEST_F(Editing, SharedPreviewShowsAndMovesTheInnerTabInFront) {
     PreviewBox* preview = opened->preview();
     ASSERT_EQ(card->preview(), preview);
     showPage(card->screen().id);
-    // The card's fields do not pass until it has an avatar: nothing of the other screen shows.
-    EXPECT_TRUE(preview->isEmpty());
+    // The card's fields do not pass until it has an avatar: nothing of the other screen shows,
+    // only the card's first look.
+    EXPECT_EQ(preview->source(), card);
+    EXPECT_TRUE(card->showsDraft());
     pickAvatar(QStringLiteral("Image11"), sample(QStringLiteral("avatar1")));
     settle();
     ASSERT_EQ(preview->source(), card);
@@ -233,8 +237,11 @@ TEST_F(Editing, StatusLineKeepsOnlyThePromptsOfTheTabInFront) {
     amount->setText(QStringLiteral("0.001"));
     settle();
     ASSERT_EQ(status(), QStringLiteral("金额不得小于0.01"));
-    showPage(QStringLiteral("chat-transfer"));
+    showPage(QStringLiteral("redpacket-detail"));
     EXPECT_EQ(status(), QString());
+    // A tab in its first look says what it wants instead.
+    showPage(QStringLiteral("chat-transfer"));
+    EXPECT_EQ(status(), QStringLiteral("请选择您的头像"));
 
     showPage(QStringLiteral("wallet"));
     amount->setText(QStringLiteral("0.002"));
@@ -242,7 +249,7 @@ TEST_F(Editing, StatusLineKeepsOnlyThePromptsOfTheTabInFront) {
     ASSERT_EQ(status(), QStringLiteral("金额不得小于0.01"));
     page(QStringLiteral("redpacket-detail"))->generate();
     ASSERT_EQ(status(), QStringLiteral("图片已成功生成.."));
-    showPage(QStringLiteral("moments-feed"));
+    showPage(QStringLiteral("redpacket-detail"));
     EXPECT_EQ(status(), QStringLiteral("图片已成功生成.."));
 }
 

@@ -229,10 +229,11 @@ TEST_F(SessionTest, RestoredTabsDrawQuietly) {
               rendered(transfer()->screen().id, transfer()->readInput()));
     EXPECT_EQ(page(QStringLiteral("wallet"))->preview()->picture(),
               rendered(QStringLiteral("wallet"), page(QStringLiteral("wallet"))->readInput()));
-    EXPECT_TRUE(page(QStringLiteral("pay-transfer"))->preview()->isEmpty());
-    // The card's avatar is still to be picked: the preview shows nothing of the other screen.
+    EXPECT_TRUE(page(QStringLiteral("pay-transfer"))->showsDraft());
+    // The card's avatar is still to be picked: the preview shows nothing of the other screen,
+    // only the card's first look.
     ScreenPage* card = page(QStringLiteral("redpacket-card"));
-    EXPECT_TRUE(card->preview()->isEmpty());
+    EXPECT_TRUE(card->showsDraft());
     EXPECT_FALSE(card->preview()->source() == page(QStringLiteral("redpacket-detail")));
 }
 
