@@ -1,14 +1,15 @@
 #include "session.h"
 
 #include "composition_file.h"
+#include "regular_file.h"
 #include "window_text.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <sys/stat.h>
 
 namespace pictavo {
 
@@ -25,13 +26,19 @@ QString SessionFolder::fileFor(const QString& screenId) const {
     return QDir(path_).filePath(screenId + u'.' + QLatin1String(kCompositionSuffix));
 }
 
-SessionFolder::Seen SessionFolder::seenNow(const QString& file) {
-    struct stat status {};
-    if (::lstat(QFile::encodeName(file).constData(), &status) != 0)
+QByteArray SessionFolder::digest(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+QByteArray SessionFolder::contentNow(const QString& file) {
+    RegularFile read(file);
+    if (read.problem() == FileProblem::Missing)
         return {};
-    // Every save renames a new file over the old, so the inode alone tells most saves apart.
-    return {qint64(status.st_dev), qint64(status.st_ino), qint64(status.st_size),
-            qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+    const QByteArray bytes = read.readAll(kMaxCompositionBytes + 1);
+    // Not a file this process could have written: never taken for one of its own.
+    if (read.problem() != FileProblem::None)
+        return QByteArrayLiteral("unreadable ") + QByteArray::number(int(read.problem()));
+    return digest(bytes);
 }
 
 bool SessionFolder::claim() {
@@ -69,15 +76,19 @@ QStringList SessionFolder::save(const QList<PageState>& states) {
         const QString file = fileFor(state.screenId);
         if (held_.contains(file))
             continue;
-        if (seenNow(file) != seen_.value(file)) {
+        if (contentNow(file) != seen_.value(file)) {
             failures << ui::text(QT_TRANSLATE_NOOP("Window", "%1：已被另一个程序改写，未覆盖"))
                             .arg(file);
             continue;
         }
-        const SaveOutcome outcome = writeComposition(state, file);
-        if (!outcome.ok)
+        const QByteArray bytes = compositionBytes(state);
+        const SaveOutcome outcome = bytes.size() > kMaxCompositionBytes
+                                        ? writeComposition(state, file) // refused, with its reason
+                                        : saveFileBytes(bytes, file, Durability::Synced);
+        if (outcome.ok)
+            seen_.insert(file, digest(bytes));
+        else
             failures << ui::text(QT_TRANSLATE_NOOP("Window", "%1：%2")).arg(file, outcome.error);
-        seen_.insert(file, seenNow(file));
     }
     return failures;
 }
@@ -98,7 +109,7 @@ SessionFolder::Loaded SessionFolder::load() {
     Loaded loaded;
     for (const ScreenDef& screen : allScreens()) {
         const QString file = fileFor(screen.id);
-        seen_.insert(file, seenNow(file));
+        seen_.insert(file, contentNow(file));
         if (!QFileInfo::exists(file))
             continue;
         CompositionRead read = readComposition(file);
@@ -117,7 +128,7 @@ SessionFolder::Loaded SessionFolder::load() {
         }
         // Kept for the user to look at, and out of the way of the next session.
         const QString aside = setAside(file);
-        seen_.insert(file, seenNow(file));
+        seen_.insert(file, contentNow(file));
         loaded.setAside << ui::text(QT_TRANSLATE_NOOP("Window", "%1（%2）"))
                                .arg(aside.isEmpty() ? QFileInfo(file).fileName()
                                                     : QFileInfo(aside).fileName(),

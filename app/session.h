@@ -57,18 +57,16 @@ public:
 
 private:
     QString fileFor(const QString& screenId) const;
-    /// The file as this process saw it last; a different one on the disk was written by another.
-    struct Seen {
-        qint64 device = -1, inode = -1, size = -1, modified = -1;
-        bool operator==(const Seen&) const = default;
-    };
-    static Seen seenNow(const QString& file);
+    /// A digest of the file's content (empty: no file). Taken of what this process last read or
+    /// wrote, so that a file another one wrote meanwhile, however quickly, is told apart.
+    static QByteArray contentNow(const QString& file);
+    static QByteArray digest(const QByteArray& bytes);
     QString setAside(const QString& file) const;
 
     QString path_;
     std::unique_ptr<QLockFile> lock_;
     QString claimFailure_;
-    QHash<QString, Seen> seen_;
+    QHash<QString, QByteArray> seen_;
     QSet<QString> held_;
 };
 
