@@ -41,6 +41,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 
 namespace pictavo {
 
@@ -202,7 +203,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::keepWorkAndEnd() {
     context_.settings->write(setting::geometry, saveGeometry());
-    saveSession();
+    saveSession(SessionWrite::Ending);
     emit endProgram();
 }
 
@@ -718,16 +719,25 @@ void Form1::saveSession(SessionWrite when) {
         states << screen->state();
         // Its file stays as it was: what the user did on the tab is not kept, and they are told
         // when they leave.
-        if (when == SessionWrite::Closing && session_->holds(screen->screen().id) &&
+        if (when != SessionWrite::Running && session_->holds(screen->screen().id) &&
             screen->history() && screen->history()->stack().index() > 0)
             failures << ui::text(QT_TRANSLATE_NOOP("Window", "%1：有图片未能恢复，文件保持原样"))
                             .arg(screen->caption());
     }
     failures << session_->save(states);
-    if (!failures.isEmpty() && when == SessionWrite::Running)
+    if (failures.isEmpty())
+        return;
+    if (when == SessionWrite::Running)
         setStatus(ui::text(QT_TRANSLATE_NOOP("Window", "本次内容未能全部保存：%1"))
                       .arg(failures.join(u'；')));
-    else if (!failures.isEmpty())
+    else if (when == SessionWrite::Ending)
+        std::fprintf(
+            stderr, "pictavo: %s\n",
+            qPrintable(ui::controlsShown(
+                ui::text(QT_TRANSLATE_NOOP("Window", "本次内容未能保存，下次启动时无法恢复：\n%1"))
+                    .arg(failures.join(u'\n')),
+                true)));
+    else
         context_.dialogs->error(
             this, context_.messageTitle(),
             ui::text(QT_TRANSLATE_NOOP("Window", "本次内容未能保存，下次启动时无法恢复：\n%1"))

@@ -103,8 +103,9 @@ protected:
 
 private:
     /// A box tells of files not written when the window closes; a write while it runs says so
-    /// on the status line.
-    enum class SessionWrite { Closing, Running };
+    /// on the status line; one as a signal ends the program, on stderr, since no one may be
+    /// there to answer a box.
+    enum class SessionWrite { Closing, Running, Ending };
     void saveSession(SessionWrite when = SessionWrite::Closing);
     void buildMenus();
     void buildPageActions(QMenu* menu);

@@ -250,6 +250,22 @@ TEST_P(EndingSignalTest, TheWindowKeepsItsLastEditsAndEndsCleanly) {
     EXPECT_TRUE(other.claim()) << other.claimFailure().toStdString();
 }
 
+// No one may be there to answer a box at a logout: what could not be kept goes to stderr.
+TEST_F(EndingSignalTest, WhatCouldNotBeKeptAtTheEndIsToldWithoutABox) {
+    QProcess window;
+    start(window, {walletFile(QStringLiteral("first.pictavo"), QStringLiteral("321"))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walletAmount(sessionWallet()) == u"321"; }, 30000))
+        << window.readAllStandardError().toStdString();
+    // Another program writes the file meanwhile: the window must leave it.
+    walletFile(QStringLiteral("data/Pictavo/session/wallet.pictavo"), QStringLiteral("999"));
+    ASSERT_EQ(::kill(pid_t(window.processId()), SIGTERM), 0);
+    ASSERT_TRUE(window.waitForFinished(10000));
+    EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(window.exitCode(), 0);
+    EXPECT_EQ(walletAmount(sessionWallet()), QStringLiteral("999"));
+    EXPECT_TRUE(window.readAllStandardError().contains("wallet.pictavo"));
+}
+
 // Started through nohup, the window does not end when its terminal closes.
 TEST_F(EndingSignalTest, AHangupIgnoredAtTheStartStaysIgnored) {
     QProcess window;

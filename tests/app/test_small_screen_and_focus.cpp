@@ -1,3 +1,5 @@
+#include "preview_box.h"
+#include "screen_page.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -151,6 +153,52 @@ TEST_F(SkinnedWindowTest, TheFocusMarkIsAClearRingOnButtonsTheTabBarAndThePrevie
         const int round = 2 * part.width() + 2 * part.height();
         EXPECT_GE(clearlyChanged(unfocused, focused), round) << "of " << round;
     }
+}
+
+// The skin's rules for text boxes (dark text, padding) do not reach the editor typed into on
+// the picture: the text shows in the item's own colour on the picture's, where it is drawn.
+TEST_F(SkinnedWindowTest, TheEditorOnThePictureKeepsTheTextsColourUnderTheSkin) {
+    ScreenPage* detail = nullptr;
+    for (ScreenPage* page : window->findChildren<ScreenPage*>())
+        if (page->screen().id == QStringLiteral("redpacket-detail"))
+            detail = page;
+    ASSERT_NE(detail, nullptr);
+    detail->generate();
+    PreviewBox* preview = detail->preview();
+    LayoutItem greeting;
+    for (const LayoutItem& item : preview->layout())
+        if (item.name == QStringLiteral("greeting"))
+            greeting = item;
+    ASSERT_TRUE(preview->editText(greeting.name, QStringLiteral("恭喜发财")));
+    QWidget* editor = preview->textEditor();
+    QCoreApplication::processEvents();
+
+    // Inside the frame: the picture's white, and text no darker than the item's grey but for
+    // the caret's column.
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->deselect();
+    const QImage shot = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int grey = qGray(greeting.color.rgb());
+    int inked = 0, tooDark = 0;
+    for (int y = 2; y < shot.height() - 2; ++y)
+        for (int x = 2; x < shot.width() - 2; ++x) {
+            const int gray = qGray(shot.pixel(x, y));
+            inked += gray < 235;
+            tooDark += gray < grey - 8;
+        }
+    EXPECT_EQ(shot.pixelColor(shot.width() - 3, 2), QColor(Qt::white));
+    EXPECT_GT(inked, 4 * shot.height()) << "the text is there at all";
+    EXPECT_LE(tooDark, shot.height());
+    // The text starts where the drawn one does, within a pixel.
+    int firstInk = -1;
+    for (int x = 0; x < shot.width() && firstInk < 0; ++x)
+        for (int y = 2; y < shot.height() - 2; ++y)
+            if (x >= 2 && qGray(shot.pixel(x, y)) < 235) {
+                firstInk = x;
+                break;
+            }
+    const double drawnLeft = preview->fromPicture(greeting.pixelBox().topLeft()).x();
+    EXPECT_NEAR(editor->x() + firstInk / shot.devicePixelRatio(), drawnLeft, 2.0);
 }
 
 } // namespace
