@@ -623,6 +623,13 @@ void Form1::restoreSession() {
             // The last session is where this run's changes start, not one of them.
             screen->forgetHistory();
         }
+    const QVariantMap files = context_.settings->read(setting::sessionFiles).toMap();
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        if (ScreenPage* screen = page(it.key())) {
+            const QVariantMap kept = it.value().toMap();
+            screen->restoreDocument(kept.value(QStringLiteral("file")).toString(),
+                                    kept.value(QStringLiteral("unsaved")).toBool());
+        }
     // Back on the tab the user left in front.
     if (ScreenPage* front = page(context_.settings->read(setting::frontScreen).toString()))
         showPage(front);
@@ -699,6 +706,13 @@ void Form1::saveSession(SessionWrite when) {
         return;
     if (ScreenPage* front = currentPage())
         context_.settings->write(setting::frontScreen, front->screen().id);
+    QVariantMap files;
+    for (ScreenPage* screen : pages_)
+        if (!screen->compositionFile().isEmpty())
+            files.insert(screen->screen().id,
+                         QVariantMap{{QStringLiteral("file"), screen->compositionFile()},
+                                     {QStringLiteral("unsaved"), screen->hasUnsavedChanges()}});
+    context_.settings->write(setting::sessionFiles, files);
     QList<PageState> states;
     QStringList failures;
     for (ScreenPage* screen : pages_) {

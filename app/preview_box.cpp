@@ -131,6 +131,12 @@ void PreviewBox::setPicture(const QImage& picture, const QList<LayoutItem>& layo
     emit pictureChanged();
 }
 
+void PreviewBox::setSource(QObject* source) {
+    if (source != source_ && editor_)
+        closeEditor(true);
+    source_ = source;
+}
+
 void PreviewBox::setOutOfDate(bool outOfDate) {
     if (outOfDate_ == outOfDate)
         return;

@@ -53,7 +53,8 @@ public:
 
     /// Who last put a picture here, when pages share the box.
     QObject* source() const { return source_; }
-    void setSource(QObject* source) { source_ = source; }
+    /// A text being typed in goes to the one who asked for it before another takes the box.
+    void setSource(QObject* source);
 
     void setZoomable(bool zoomable) { zoomable_ = zoomable; }
     Zoom zoom() const { return zoom_; }

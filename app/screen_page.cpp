@@ -366,6 +366,14 @@ void ScreenPage::markSavedAs(const QString& path) {
     emit documentChanged();
 }
 
+void ScreenPage::restoreDocument(const QString& path, bool unsaved) {
+    compositionFile_ = path;
+    // Nothing to undo back to the file: the changes stay unsaved until the next save.
+    if (history_ && unsaved)
+        history_->stack().resetClean();
+    emit documentChanged();
+}
+
 bool ScreenPage::hasUnsavedChanges() const {
     return history_ && !history_->stack().isClean();
 }

@@ -108,6 +108,9 @@ public:
     void markSavedAs(const QString& path);
     /// Whether the tab changed since it was opened, saved, or (without a file) since the start.
     bool hasUnsavedChanges() const;
+    /// The tab came back from the last session, which it had been kept in with `path` as its
+    /// file and, if `unsaved`, changes not saved there.
+    void restoreDocument(const QString& path, bool unsaved);
 
     /// Whether a control of the page shows `field`.
     bool showsField(const QString& field) const { return fields_.has(field); }

@@ -64,6 +64,9 @@ inline const Setting confirmSaves{QStringLiteral("save/confirm"), true};
 inline const Setting compositionFolder{QStringLiteral("projects/folder"), {}};
 /// The screen whose tab was in front when the session was kept; empty: the first tab.
 inline const Setting frontScreen{QStringLiteral("session/front-screen"), {}};
+/// By screen, the composition file its tab was kept with ("file") and whether the tab had
+/// changes not saved to it ("unsaved").
+inline const Setting sessionFiles{QStringLiteral("session/composition-files"), QVariantMap()};
 } // namespace setting
 
 /// What the program remembers between runs: window place, folders, choices.

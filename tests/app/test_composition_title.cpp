@@ -1,3 +1,4 @@
+#include "composition_file.h"
 #include "project_files.h"
 #include "test_pages_fixture.h"
 
@@ -142,6 +143,47 @@ TEST_F(CompositionWindow, SessionReopensOnTheTabLeftInFront) {
         EXPECT_TRUE(window->windowTitle().startsWith(window->currentPage()->caption() +
                                                      QStringLiteral(" - ")));
     }
+}
+
+TEST_F(CompositionWindow, SessionKeepsEachTabsCompositionAndItsUnsavedMark) {
+    const QString session = inDir(QStringLiteral("session"));
+    const auto reopen = [&] {
+        window = std::make_unique<Form1>(dialogs, browser, settings, network);
+        window->tabs()->setEnabled(true);
+        window->keepSessionIn(session);
+        window->restoreSession();
+        settle();
+    };
+    reopen();
+    window->tabs()->setCurrentIndex(2);
+    dialogStart("bcgc", inDir(QStringLiteral("balance.pictavo")));
+    find<QLineEdit>(QStringLiteral("Text10"))->setText(QStringLiteral("77"));
+    settle();
+    window->tabs()->setCurrentIndex(5);
+    dialogStart("bcgc", inDir(QStringLiteral("pay.pictavo")));
+    window->close();
+
+    reopen();
+    const struct {
+        int tab;
+        const char* title;
+        bool unsaved;
+    } cases[] = {{5, "蓝鲸付转账 - pay.pictavo[*] - Pictavo", false},
+                 {2, "畅聊钱包 - balance.pictavo[*] - Pictavo", true},
+                 {3, "畅聊转账 - 未命名[*] - Pictavo", false}};
+    for (const auto& c : cases) {
+        window->tabs()->setCurrentIndex(c.tab);
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(window->isWindowModified(), c.unsaved) << c.title;
+    }
+    // Saved again, the tab's changes are in its file.
+    window->tabs()->setCurrentIndex(2);
+    EXPECT_EQ(dialogStart("bcgc", inDir(QStringLiteral("balance.pictavo"))),
+              inDir(QStringLiteral("balance.pictavo")));
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ(readComposition(inDir(QStringLiteral("balance.pictavo")))
+                  .state.text(QStringLiteral("amount")),
+              QStringLiteral("77"));
 }
 
 } // namespace

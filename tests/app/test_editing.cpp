@@ -227,6 +227,17 @@ TEST_F(Editing, SharedPreviewShowsAndMovesTheInnerTabInFront) {
     drag(preview, QStringLiteral("greeting"), QPointF(-30, 0));
     EXPECT_NE(field("redpacket-card", "greeting_x"), cardX);
     EXPECT_EQ(field(kDetail, "amount_x"), openedX);
+
+    // A text being typed over the card's greeting goes into the card when the other screen
+    // takes the preview.
+    const QString openedGreeting = field(kDetail, "greeting");
+    QWidget* editor = openEditor(preview, QStringLiteral("greeting"));
+    ASSERT_NE(editor, nullptr);
+    type(editor, QStringLiteral("换了页"));
+    showPage(opened->screen().id);
+    EXPECT_EQ(preview->textEditor(), nullptr);
+    EXPECT_EQ(field("redpacket-card", "greeting"), QStringLiteral("换了页"));
+    EXPECT_EQ(field(kDetail, "greeting"), openedGreeting);
 }
 
 // A prompt stays on the status line while its tab is in front: another tab's coming to the front
