@@ -488,6 +488,36 @@ TEST_F(Undo, MergesTypingPerFieldAndKeepsEachTabsOwnHistory) {
     EXPECT_EQ(amount->text(), start + QStringLiteral("125"));
 }
 
+// Typing after an undo and redo starts a new step: the next undo takes back only that typing,
+// not what was redone before it.
+TEST_F(Undo, TypingAfterRedoIsAStepOfItsOwn) {
+    showPage(QStringLiteral("wallet"));
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* amount = find<QLineEdit>(QStringLiteral("Text10"));
+    const QString start = amount->text();
+    amount->setFocus(Qt::OtherFocusReason);
+    amount->end(false);
+    const auto type = [&](const char* keys) {
+        QTest::keyClicks(amount, QString::fromLatin1(keys));
+        settle();
+    };
+
+    type("12");
+    EXPECT_EQ(amount->text(), start + QStringLiteral("12"));
+    undo();
+    EXPECT_EQ(amount->text(), start);
+    redo();
+    EXPECT_EQ(amount->text(), start + QStringLiteral("12"));
+    amount->end(false);
+    type("3");
+    EXPECT_EQ(amount->text(), start + QStringLiteral("123"));
+    undo();
+    EXPECT_EQ(amount->text(), start + QStringLiteral("12"));
+    undo();
+    EXPECT_EQ(amount->text(), start);
+}
+
 // A double click opens an editor over a text, holding its field's text (not the text as drawn)
 // in the item's face, colour and size at the zoom shown. Return, or a click elsewhere on the
 // picture, puts what was typed into the field as one step and redraws; Escape leaves the field

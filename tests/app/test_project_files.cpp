@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QUndoStack>
 #include <QUrl>
 
 using namespace pictavo;
@@ -145,6 +146,35 @@ TEST_F(ProjectFilesTest, RecentFilesKeepTheLastEightNewestFirst) {
     EXPECT_FALSE(window->projects()->recentFiles().contains(saved[3]));
 }
 
+// Reopening an older file, from the menu or through the open dialog under another spelling of
+// its path, moves it to the front and leaves each file in the list once.
+TEST_F(ProjectFilesTest, ReopenedFileIsListedOnceAndFirst) {
+    QStringList saved;
+    for (int n = 0; n < 3; ++n) {
+        window->tabs()->setCurrentIndex(2);
+        setText(QStringLiteral("Text10"), QString::number(100 + n));
+        saved.prepend(saveCurrent(QStringLiteral("r%1.pictavo").arg(n)));
+    }
+    ASSERT_EQ(window->projects()->recentFiles(), saved);
+    const QStringList oldestFirst{saved[2], saved[0], saved[1]};
+    const QString oldest = saved[2];
+
+    find<QMenu>(QStringLiteral("zjdk"))->actions().last()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(QStringLiteral("Text10")), QStringLiteral("100"));
+    EXPECT_EQ(window->projects()->recentFiles(), oldestFirst);
+
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    openWithMenu(QDir(dir.path()).filePath(QStringLiteral("sub/../r0.pictavo")));
+    openWithMenu(oldest);
+    EXPECT_EQ(window->projects()->recentFiles(), oldestFirst);
+    const QList<QAction*> entries = find<QMenu>(QStringLiteral("zjdk"))->actions();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("&1 r0.pictavo"));
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("&2 r2.pictavo"));
+    EXPECT_EQ(entries[2]->text(), QStringLiteral("&3 r1.pictavo"));
+}
+
 TEST_F(ProjectFilesTest, MenuEntriesAndShortcuts) {
     EXPECT_EQ(find<QAction>(QStringLiteral("bcgc"))->shortcut(),
               QKeySequence(QStringLiteral("Ctrl+Shift+S")));
@@ -248,6 +278,33 @@ TEST_F(SessionTest, ClosingBeforeTheSessionCameBackKeepsIt) {
     window->keepSessionIn(folder());
     window->close(); // still checking the version: nothing of this run to keep
     reopen();
+    EXPECT_EQ(text(QStringLiteral("Text10")), QStringLiteral("777"));
+}
+
+// The restored tab is where this run's history starts: one undo takes back the first edit, and
+// there is nothing further back to undo.
+TEST_F(SessionTest, UndoStopsAtTheRestoredFields) {
+    window->keepSessionIn(folder());
+    window->restoreSession();
+    window->tabs()->setCurrentIndex(2);
+    setText(QStringLiteral("Text10"), QStringLiteral("777"));
+    QCoreApplication::processEvents();
+    window->close();
+
+    reopen();
+    window->tabs()->setCurrentIndex(2);
+    auto* undo = find<QAction>(QStringLiteral("chexiao"));
+    const QUndoStack& steps = page(QStringLiteral("wallet"))->history()->stack();
+    EXPECT_EQ(steps.count(), 0);
+    setText(QStringLiteral("Text10"), QStringLiteral("888"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(steps.count(), 1);
+    undo->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(QStringLiteral("Text10")), QStringLiteral("777"));
+    EXPECT_FALSE(steps.canUndo());
+    undo->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(text(QStringLiteral("Text10")), QStringLiteral("777"));
 }
 
