@@ -66,7 +66,7 @@ std::optional<PictureSource> FieldPictures::source(const QString& field) const {
     return source;
 }
 
-void FieldPictures::giveTo(ScreenInput& input, const QString& field) const {
+void FieldPictures::giveTo(Composition& input, const QString& field) const {
     const Held held = held_.value(field);
     input.set(field, held.source.path);
     if (!held.restored.isNull())
@@ -125,7 +125,7 @@ std::optional<QString> FieldBinding::textOf(const Binding& binding) {
     return std::nullopt;
 }
 
-void FieldBinding::readInto(ScreenInput& input) const {
+void FieldBinding::readInto(Composition& input) const {
     for (auto it = unshown_.fields.cbegin(); it != unshown_.fields.cend(); ++it)
         input.set(it.key(), it.value());
     for (auto it = unshown_.pictures.cbegin(); it != unshown_.pictures.cend(); ++it)
@@ -142,9 +142,9 @@ void FieldBinding::readInto(ScreenInput& input) const {
 }
 
 void FieldBinding::resetTo(const ScreenDef& screen) {
-    const ScreenInput defaults = screen.withDefaults({});
-    const PageState unset(screen.id);
-    unshown_ = PageState();
+    const Composition defaults = screen.withDefaults({});
+    const Composition unset(screen.id);
+    unshown_ = Composition();
     for (const Binding& binding : bindings_) {
         const QString& field = binding.field;
         if (const auto* check = std::get_if<Check>(&binding.control)) {
@@ -162,7 +162,7 @@ void FieldBinding::resetTo(const ScreenDef& screen) {
     }
 }
 
-void FieldBinding::saveTo(PageState& state) const {
+void FieldBinding::saveTo(Composition& state) const {
     state.fields.insert(unshown_.fields);
     state.pictures.insert(unshown_.pictures);
     for (const Binding& binding : bindings_) {
@@ -178,8 +178,8 @@ void FieldBinding::saveTo(PageState& state) const {
     }
 }
 
-void FieldBinding::restoreFrom(const PageState& state) {
-    unshown_ = PageState();
+void FieldBinding::restoreFrom(const Composition& state) {
+    unshown_ = Composition();
     for (auto it = state.fields.cbegin(); it != state.fields.cend(); ++it)
         if (!has(it.key()))
             unshown_.fields.insert(it.key(), it.value());

@@ -42,7 +42,7 @@ public:
     /// what generate would draw now.
     std::optional<PictureSource> source(const QString& field) const;
     /// The field's picture for a run: its path, and for a restored one the picture too.
-    void giveTo(ScreenInput& input, const QString& field) const;
+    void giveTo(Composition& input, const QString& field) const;
 
 private:
     struct Held {
@@ -70,7 +70,7 @@ class FieldBinding {
 public:
     /// The state a check box starts in and shows when a state lacks its field (or leaves it
     /// empty), decided from that state; without one, the field's default decides.
-    using CheckWhenUnset = std::function<bool(const PageState& state)>;
+    using CheckWhenUnset = std::function<bool(const Composition& state)>;
     using Read = std::function<QString()>;
     using Write = std::function<void(const QString&)>;
 
@@ -89,13 +89,13 @@ public:
     bool has(const QString& field) const;
 
     /// The fields as the controls show them, with the restored ones that no control shows.
-    void readInto(ScreenInput& input) const;
+    void readInto(Composition& input) const;
     void resetTo(const ScreenDef& screen);
-    void saveTo(PageState& state) const;
+    void saveTo(Composition& state) const;
     /// The state's fields over the controls as they are: a field missing from `state` keeps
     /// what it shows. Fields of `state` that no control shows (list entries beyond the page's
     /// boxes) are kept as they are, for drawing and for the next state, until a reset.
-    void restoreFrom(const PageState& state);
+    void restoreFrom(const Composition& state);
 
     FieldPictures& pictures() { return pictures_; }
     const FieldPictures& pictures() const { return pictures_; }
@@ -128,7 +128,7 @@ private:
     QList<Binding> bindings_;
     FieldPictures pictures_;
     /// What the last restored state held beyond the bound fields.
-    PageState unshown_;
+    Composition unshown_;
 };
 
 /// The property on a bound text box that names its field.

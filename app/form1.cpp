@@ -617,7 +617,7 @@ void Form1::restoreSession() {
         return;
     }
     const SessionFolder::Loaded loaded = session_->load();
-    for (const PageState& state : loaded.states)
+    for (const Composition& state : loaded.states)
         if (ScreenPage* screen = page(state.screenId)) {
             screen->setState(state);
             // The last session is where this run's changes start, not one of them.
@@ -713,7 +713,7 @@ void Form1::saveSession(SessionWrite when) {
                          QVariantMap{{QStringLiteral("file"), screen->compositionFile()},
                                      {QStringLiteral("unsaved"), screen->hasUnsavedChanges()}});
     context_.settings->write(setting::sessionFiles, files);
-    QList<PageState> states;
+    QList<Composition> states;
     QStringList failures;
     for (ScreenPage* screen : pages_) {
         states << screen->state();

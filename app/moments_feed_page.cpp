@@ -43,7 +43,7 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     // The composer decides what the box means, here and on the command line alike. A tab saved
     // without the setting: a cover given is a cover drawn, as on the command line.
     fields_.bind(moments_feed::kUseDefaultCoverField, useDefaultCover,
-                 [cover](const PageState& state) { return !state.pictures.contains(cover); });
+                 [cover](const Composition& state) { return !state.pictures.contains(cover); });
     connect(pickCoverButton, &QPushButton::clicked, this, [this, cover, useDefaultCover] {
         pickCover(context_, window(), fields_.pictureField(cover), useDefaultCover);
     });

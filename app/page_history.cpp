@@ -8,7 +8,7 @@ namespace pictavo {
 /// A change of the tab from one state to another.
 class StateChange : public QUndoCommand {
 public:
-    StateChange(PageHistory& history, PageState before, PageState after, QString mergeKey)
+    StateChange(PageHistory& history, Composition before, Composition after, QString mergeKey)
         : history_(history), before_(std::move(before)), after_(std::move(after)),
           mergeKey_(std::move(mergeKey)) {}
 
@@ -31,14 +31,14 @@ public:
 
 private:
     PageHistory& history_;
-    PageState before_;
-    PageState after_;
+    Composition before_;
+    Composition after_;
     QString mergeKey_;
     bool done_ = false;
 };
 
-PageHistory::PageHistory(std::function<PageState()> read,
-                         std::function<void(const PageState&)> apply, QObject* parent)
+PageHistory::PageHistory(std::function<Composition()> read,
+                         std::function<void(const Composition&)> apply, QObject* parent)
     : QObject(parent), read_(std::move(read)), apply_(std::move(apply)) {
     last_ = read_();
 }
@@ -49,16 +49,16 @@ void PageHistory::restart() {
 }
 
 void PageHistory::record(const QString& mergeKey) {
-    PageState now = read_();
+    Composition now = read_();
     if (now == last_)
         return;
-    PageState before = std::exchange(last_, now);
+    Composition before = std::exchange(last_, now);
     const QString key =
         mergeKey.isEmpty() ? QString() : mergeKey + u'#' + QString::number(generation_);
     stack_.push(new StateChange(*this, std::move(before), std::move(now), key));
 }
 
-void PageHistory::applyRecorded(const PageState& state) {
+void PageHistory::applyRecorded(const Composition& state) {
     ++generation_;
     apply_(state);
     last_ = read_();

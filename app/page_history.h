@@ -19,7 +19,7 @@ class PageHistory : public QObject {
     Q_OBJECT
 public:
     /// `read` gives the tab's state as it stands; `apply` puts a state back.
-    PageHistory(std::function<PageState()> read, std::function<void(const PageState&)> apply,
+    PageHistory(std::function<Composition()> read, std::function<void(const Composition&)> apply,
                 QObject* parent = nullptr);
 
     QUndoStack& stack() { return stack_; }
@@ -34,12 +34,12 @@ public:
 
 private:
     friend class StateChange;
-    void applyRecorded(const PageState& state);
+    void applyRecorded(const Composition& state);
 
-    std::function<PageState()> read_;
-    std::function<void(const PageState&)> apply_;
+    std::function<Composition()> read_;
+    std::function<void(const Composition&)> apply_;
     QUndoStack stack_;
-    PageState last_;
+    Composition last_;
     /// Counts undos and redos, so that typing after one starts a step of its own.
     int generation_ = 0;
 };

@@ -279,8 +279,9 @@ void ScreenPage::watchEdits() {
     for (QPushButton* button : findChildren<QPushButton*>())
         if (button != generateButton_ && button != saveButton_)
             connect(button, &QPushButton::clicked, this, &ScreenPage::edited);
-    history_ = new PageHistory([this] { return state(); },
-                               [this](const PageState& state) { applyHistoryState(state); }, this);
+    history_ =
+        new PageHistory([this] { return state(); },
+                        [this](const Composition& state) { applyHistoryState(state); }, this);
     // The history's clean mark is the state last opened or saved: undoing back to it is clean.
     connect(&history_->stack(), &QUndoStack::cleanChanged, this, &ScreenPage::documentChanged);
 }
@@ -378,7 +379,7 @@ bool ScreenPage::hasUnsavedChanges() const {
     return history_ && !history_->stack().isClean();
 }
 
-void ScreenPage::applyHistoryState(const PageState& state) {
+void ScreenPage::applyHistoryState(const Composition& state) {
     fields_.resetTo(*screen_);
     fields_.restoreFrom(state);
     // Undoing back to the fields the preview shows still deserves a picture.
@@ -395,7 +396,7 @@ void ScreenPage::settle() {
 }
 
 Rendering ScreenPage::draw(bool intoPreview) {
-    ScreenInput input = readInput();
+    Composition input = readInput();
     Rendering rendering = context_.renders.render(*screen_, input);
     const ComposeResult& result = rendering.result;
     if (!result.ok()) {
@@ -671,8 +672,8 @@ void ScreenPage::save() {
     }
 }
 
-ScreenInput ScreenPage::readInput() const {
-    ScreenInput input;
+Composition ScreenPage::readInput() const {
+    Composition input;
     fields_.readInto(input);
     return input;
 }
@@ -719,7 +720,7 @@ void ScreenPage::bindAttachment(const QString& field, QPushButton* pick, SizeFie
 }
 
 QGroupBox* ScreenPage::makeStatusBar(StatusBarRows rows) {
-    const ScreenInput defaults = screen_->withDefaults({});
+    const Composition defaults = screen_->withDefaults({});
     const bool sideBySide = rows == StatusBarRows::One;
     const struct {
         const QString& field;
@@ -784,14 +785,14 @@ QVBoxLayout* ScreenPage::buttonColumn(QGroupBox* statusBar, int indent, int stat
     return column;
 }
 
-PageState ScreenPage::state() const {
-    PageState state;
+Composition ScreenPage::state() const {
+    Composition state;
     state.screenId = screen_->id;
     fields_.saveTo(state);
     return state;
 }
 
-void ScreenPage::setState(const PageState& state) {
+void ScreenPage::setState(const Composition& state) {
     // The program, not the user, changes the fields here.
     quietDraw_ = true;
     reset();

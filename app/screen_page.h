@@ -40,7 +40,7 @@ public:
     Canvas& canvas();
 
     /// The fields as they stand, for the composer: the page's own and the status bar's.
-    ScreenInput readInput() const;
+    Composition readInput() const;
     /// The pictures picked into the page's picture fields.
     const FieldPictures& pictures() const { return fields_.pictures(); }
     FieldPictures& pictures() { return fields_.pictures(); }
@@ -58,12 +58,12 @@ public:
     void reset();
 
     /// Every field text, tab setting and picture of the tab.
-    PageState state() const;
+    Composition state() const;
     /// The tab as `state` has it, from its start-up state: fields, settings, picture fields and
     /// avatar boxes, so that generate draws what it drew when the state was taken. The preview
     /// is emptied. Fields that no control of the tab shows (list entries beyond its boxes) are
     /// kept with the tab: drawn as the command line draws them, and saved again.
-    void setState(const PageState& state);
+    void setState(const Composition& state);
 
     /// Sets every bound field to the screen's start-up value and watches every field, box and
     /// picker of the page from then on, so that edits reach the live preview. Called once the
@@ -192,7 +192,7 @@ private:
     /// The settled edits as one step of the history.
     void recordChange();
     /// The tab as a step of its history has it; the preview stays until the edits redraw it.
-    void applyHistoryState(const PageState& state);
+    void applyHistoryState(const Composition& state);
     void connectPreview();
     bool ownsPreview() const;
     /// The text box of the field behind a text item of the preview, or null.
@@ -212,7 +212,7 @@ private:
     QPushButton* saveButton_ = nullptr;
     QList<const char*> captionSources_;
     /// The fields the shown picture was drawn from, for drawing it larger.
-    ScreenInput generatedInput_;
+    Composition generatedInput_;
     bool generated_ = false;
     /// The canvas holds a good drawing, with this layout; stale once the fields failed a check.
     bool drawn_ = false;

@@ -68,11 +68,11 @@ bool SessionFolder::claim() {
     return false;
 }
 
-QStringList SessionFolder::save(const QList<PageState>& states) {
+QStringList SessionFolder::save(const QList<Composition>& states) {
     if (!QDir().mkpath(path_))
         return {ui::text(QT_TRANSLATE_NOOP("Window", "无法建立文件夹 %1")).arg(path_)};
     QStringList failures;
-    for (const PageState& state : states) {
+    for (const Composition& state : states) {
         const QString file = fileFor(state.screenId);
         if (held_.contains(file))
             continue;

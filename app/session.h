@@ -39,12 +39,12 @@ public:
     /// Writes every state, each file whole or not at all, apart from those held (see Loaded) and
     /// those that changed since this process last saw them. Returns the files not written for
     /// the second reason, one text each, and those that failed.
-    QStringList save(const QList<PageState>& states);
+    QStringList save(const QList<Composition>& states);
     /// Whether the file of `screenId` is held: load() kept it as it was.
     bool holds(const QString& screenId) const;
 
     struct Loaded {
-        QList<PageState> states;
+        QList<Composition> states;
         /// Files that could not be read, each renamed to NAME.damaged (NAME.damaged.2 and so on
         /// when that is taken): what was renamed and why.
         QStringList setAside;

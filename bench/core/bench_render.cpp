@@ -19,7 +19,7 @@ const ScreenDef& wallet() {
 /// One generate as the window runs it: checks, clear, draw, copy into the preview picture.
 void BM_WalletGenerate(benchmark::State& state) {
     Canvas canvas(templatePicture(wallet().templateName));
-    const ScreenInput input = wallet().withDefaults({});
+    const Composition input = wallet().withDefaults({});
     QImage preview;
     for (auto _ : state) {
         renderScreen(wallet(), input, canvas);
@@ -33,7 +33,7 @@ BENCHMARK(BM_WalletGenerate)->Unit(benchmark::kMicrosecond);
 void BM_WalletRenderAndEncode(benchmark::State& state) {
     const auto format = static_cast<PictureFormat>(state.range(0));
     Canvas canvas(templatePicture(wallet().templateName));
-    const ScreenInput input = wallet().withDefaults({});
+    const Composition input = wallet().withDefaults({});
     for (auto _ : state) {
         renderScreen(wallet(), input, canvas);
         const QByteArray bytes = encodePicture(canvas.Image(), format, &canvas.templatePicture());
@@ -53,7 +53,7 @@ BENCHMARK(BM_WalletRenderAndEncode)
 void BM_ScaledRenderAndEncode(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     Canvas canvas(templatePicture(wallet().templateName, scale), scale);
-    const ScreenInput input = wallet().withDefaults({});
+    const Composition input = wallet().withDefaults({});
     for (auto _ : state) {
         renderScreen(wallet(), input, canvas);
         const QByteArray bytes =

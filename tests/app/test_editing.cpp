@@ -35,7 +35,7 @@ protected:
     }
 
     static QImage wallet(const char* amount) {
-        ScreenInput input;
+        Composition input;
         input.set(QStringLiteral("amount"), QString::fromLatin1(amount));
         return rendered(QStringLiteral("wallet"), input);
     }
@@ -425,7 +425,7 @@ TEST_F(Undo, BringsBackWhatClearingTookPicturesIncluded) {
     setText(QStringLiteral("Text24"), QStringLiteral("内容"));
     settle();
     ScreenPage* moments = page(QString::fromLatin1(kMoments));
-    const PageState filled = moments->state();
+    const Composition filled = moments->state();
     const QImage picture = moments->preview()->picture();
     ASSERT_FALSE(picture.isNull());
 

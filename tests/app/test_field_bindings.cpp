@@ -30,7 +30,7 @@ TEST_F(FieldBindings, StateResetAndRestoreReachEveryTextAndChoice) {
     for (ScreenPage* page : pages()) {
         const ScreenDef& screen = page->screen();
         SCOPED_TRACE(screen.id.toStdString());
-        const PageState start = page->state();
+        const Composition start = page->state();
         int n = 1;
         for (QLineEdit* edit : page->findChildren<QLineEdit*>())
             edit->setText(QString::number(7000 + n++));
@@ -38,7 +38,7 @@ TEST_F(FieldBindings, StateResetAndRestoreReachEveryTextAndChoice) {
             edit->setPlainText(QStringLiteral("第%1行\n第二行").arg(n++));
         for (QCheckBox* box : page->findChildren<QCheckBox*>())
             box->setChecked(!box->isChecked());
-        const PageState edited = page->state();
+        const Composition edited = page->state();
 
         for (const FieldDef& field : shownFields(screen)) {
             if (field.kind == FieldKind::Picture)
@@ -80,7 +80,7 @@ TEST_F(FieldBindings, UndoTakesBackTheStatusBarsBoxes) {
 TEST_F(FieldBindings, ListEntriesBeyondThePagesBoxesStayWithTheTab) {
     ScreenPage* page = this->page(QStringLiteral("moments-detail"));
     const QByteArray avatar = test::encoded(test::solidPicture(QColor(20, 160, 90), 64, 64), "PNG");
-    PageState given = page->state();
+    Composition given = page->state();
     given.set(QStringLiteral("comment5_name"), QStringLiteral("远方"));
     given.set(QStringLiteral("comment5_text"), QStringLiteral("第六条评论"));
     given.setPicture(QStringLiteral("liker9"),

@@ -21,7 +21,7 @@ protected:
         click(generate);
         ASSERT_EQ(status(), QStringLiteral("图片已成功生成.."));
         const QImage before = screen->canvas().Image();
-        const PageState state = screen->state();
+        const Composition state = screen->state();
         screen->reset();
         screen->setState(state);
         EXPECT_EQ(screen->state(), state);
@@ -67,7 +67,7 @@ TEST_F(PageStateTest, LikerBoxWithTheDefaultAvatarAfterAnUnreadablePick) {
     pickAvatar(QStringLiteral("dz2"), notAPicture());
     ASSERT_EQ(dialogs.boxes.size(), 1);
 
-    const PageState state = page(QStringLiteral("moments-detail"))->state();
+    const Composition state = page(QStringLiteral("moments-detail"))->state();
     ASSERT_TRUE(state.pictures.contains(QStringLiteral("liker2")));
     EXPECT_TRUE(state.pictures.value(QStringLiteral("liker2")).defaultAvatar);
     EXPECT_FALSE(state.pictures.contains(QStringLiteral("liker1")));
@@ -99,7 +99,7 @@ TEST_F(PageStateTest, PickedFileChangedOrGoneAfterThePick) {
     page(QStringLiteral("pay-transfer"))->reset();
     pickAvatar(QStringLiteral("Image13"), path);
     ASSERT_TRUE(QFile::remove(path));
-    const PageState state = page(QStringLiteral("pay-transfer"))->state();
+    const Composition state = page(QStringLiteral("pay-transfer"))->state();
     EXPECT_EQ(state.pictures.value(QStringLiteral("avatar")).path, path);
     EXPECT_TRUE(state.pictures.value(QStringLiteral("avatar")).bytes.isEmpty());
 }

@@ -189,8 +189,8 @@ protected:
         else
             pickWith(control, sampleFor(step.value));
     }
-    ScreenInput expectedInput() {
-        ScreenInput input;
+    Composition expectedInput() {
+        Composition input;
         for (const Field& field : GetParam().expected)
             input.set(QString::fromLatin1(field.name), field.value[0] == '@'
                                                            ? sampleFor(field.value)
@@ -265,7 +265,7 @@ TEST_P(PageGenerate, RestoredStateGeneratesTheSamePictureWithoutThePickedFiles) 
     click(QString::fromLatin1(c.generate));
     ASSERT_EQ(status(), QStringLiteral("图片已成功生成.."));
     const QImage before = screen->canvas().Image();
-    const PageState state = screen->state();
+    const Composition state = screen->state();
 
     screen->reset();
     // The state carries the pictures themselves: the files are not needed any more.
@@ -318,7 +318,7 @@ TEST_F(PagesTest, FeedCoverFollowsTheDefaultCoverBox) {
     setText(QStringLiteral("Text1"), QStringLiteral("Vernon"));
     pickWith(QStringLiteral("Command3"), photo);
     setText(QStringLiteral("Text2"), QStringLiteral("晚霞"));
-    ScreenInput fields({{QStringLiteral("avatar"), avatar},
+    Composition fields({{QStringLiteral("avatar"), avatar},
                         {QStringLiteral("name"), QStringLiteral("Vernon")},
                         {QStringLiteral("attachment"), photo},
                         {QStringLiteral("attachment_width"), QStringLiteral("7938")},
@@ -334,7 +334,7 @@ TEST_F(PagesTest, FeedCoverFollowsTheDefaultCoverBox) {
     const QString cover = sample(QStringLiteral("avatar4"), QSize(450, 180));
     pickWith(QStringLiteral("Command5"), cover);
     click(QStringLiteral("Command1"));
-    ScreenInput withCover = fields;
+    Composition withCover = fields;
     withCover.set(QStringLiteral("cover"), cover);
     EXPECT_TRUE(samePicture(find<PreviewBox>(QStringLiteral("Image3"))->picture(),
                             rendered(QStringLiteral("moments-feed"), withCover)));
@@ -352,7 +352,7 @@ TEST_F(PagesTest, InvalidLikerPickCountsAsAPickedDefaultAvatar) {
     pickAvatar(QStringLiteral("dz1"), notAPicture());
     click(QStringLiteral("Command10"));
 
-    ScreenInput expected({{QStringLiteral("avatar"), sample(QStringLiteral("avatar1"))},
+    Composition expected({{QStringLiteral("avatar"), sample(QStringLiteral("avatar1"))},
                           {QStringLiteral("text"), QStringLiteral("内容")}});
     expected.setPicture(QStringLiteral("liker1"), defaultAvatar());
     EXPECT_TRUE(samePicture(find<PreviewBox>(QStringLiteral("Image6"))->picture(),

@@ -127,7 +127,7 @@ protected:
 
     /// The picture that renderScreen draws for `given` over the screen's defaults, on a fresh
     /// canvas.
-    static QImage rendered(const QString& screenId, const ScreenInput& given) {
+    static QImage rendered(const QString& screenId, const Composition& given) {
         const ScreenDef* screen = findScreen(screenId);
         Canvas canvas(templatePicture(screen->templateName));
         const ComposeResult result = renderScreen(*screen, screen->withDefaults(given), canvas);

@@ -54,7 +54,7 @@ TEST_F(ProjectFilesTest, SavedTabOpensBackAndTheCommandLineDrawsTheSamePicture) 
     fillTransfer();
     click(QStringLiteral("Command7"));
     const QImage generated = transfer()->canvas().Image();
-    const PageState state = transfer()->state();
+    const Composition state = transfer()->state();
     const QString path = saveCurrent(QStringLiteral("transfer"));
     ASSERT_TRUE(dialogs.boxes.isEmpty()) << dialogs.boxes[0].text.toStdString();
     EXPECT_EQ(dialogs.fileRequests.last().title, QStringLiteral("保存工程"));
@@ -103,7 +103,7 @@ TEST_F(ProjectFilesTest, InnerTabOfTheRedPacketsIsSavedAndShownAgain) {
 
 TEST_F(ProjectFilesTest, BadFileGetsItsMessageAndChangesNothing) {
     fillTransfer();
-    const PageState before = transfer()->state();
+    const Composition before = transfer()->state();
     const QString wallet =
         test::writeBytes(dir, QStringLiteral("other.pictavo"),
                          R"({"format": "pictavo-composition", "version": 1, "screen": "wallet",
@@ -185,7 +185,7 @@ TEST_F(ProjectFilesTest, MenuEntriesAndShortcuts) {
 
 TEST_F(ProjectFilesTest, DroppedCompositionOpens) {
     fillTransfer();
-    const PageState state = transfer()->state();
+    const Composition state = transfer()->state();
     const QString path = saveCurrent(QStringLiteral("drop.pictavo"));
     transfer()->reset();
     window->tabs()->setCurrentIndex(0);
@@ -226,7 +226,7 @@ TEST_F(SessionTest, TabsComeBackAsTheyWereLeft) {
     window->restoreSession();
     fillTransfer();
     setText(QStringLiteral("Text10"), QStringLiteral("777"));
-    const PageState transferState = transfer()->state();
+    const Composition transferState = transfer()->state();
     window->close();
     // The pictures are in the session: their files are not needed.
     ASSERT_TRUE(QFile::remove(sample(QStringLiteral("avatar1"))));

@@ -122,7 +122,7 @@ TEST_F(SaveVerdict, AnEditNotDrawnYetIsJudgedBeforeSaving) {
     ASSERT_TRUE(save("Command9", path));
     EXPECT_EQ(saved(path),
               rendered(QStringLiteral("wallet"),
-                       ScreenInput({{QStringLiteral("amount"), QStringLiteral("25")}})));
+                       Composition({{QStringLiteral("amount"), QStringLiteral("25")}})));
 }
 
 } // namespace

@@ -180,7 +180,7 @@ TEST_F(SessionKeepingTest, ABoxPictureThatDoesNotShowIsKeptWithItsTab) {
     ScreenPage* detail = page(QStringLiteral("moments-detail"));
     for (const PictureSource& given : cases) {
         SCOPED_TRACE(given.path.toStdString());
-        PageState state = detail->state();
+        Composition state = detail->state();
         state.pictures.insert(field, given);
         detail->setState(state);
         ASSERT_NE(detail->state().picture(field), nullptr);

@@ -70,7 +70,7 @@ protected:
 
 TEST_F(SingleInstanceTest, ASecondStartHandsItsFilesToTheFirstAndNoSessionIsLost) {
     // The last run's session, which the first window takes up.
-    PageState last = page(QStringLiteral("wallet"))->state();
+    Composition last = page(QStringLiteral("wallet"))->state();
     last.fields[QStringLiteral("amount")] = QStringLiteral("321");
     ASSERT_TRUE(SessionFolder(sessionFolder()).save({last}).isEmpty());
 
@@ -89,7 +89,7 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsFilesToTheFirstAndNoSessionIsLost
     ASSERT_EQ(arrived.size(), 1);
     EXPECT_EQ(arrived[0][0].toStringList(), QStringList());
 
-    PageState handed = page(QStringLiteral("pay-transfer"))->state();
+    Composition handed = page(QStringLiteral("pay-transfer"))->state();
     handed.fields[QStringLiteral("partner")] = QStringLiteral("阿明");
     const QString composition = dir.filePath(QStringLiteral("handed.pictavo"));
     ASSERT_TRUE(writeComposition(handed, composition).ok);
@@ -101,7 +101,7 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsFilesToTheFirstAndNoSessionIsLost
     EXPECT_EQ(arrived[1][0].toStringList(), QStringList({composition, picture}));
     EXPECT_EQ(window->currentPage(), page(QStringLiteral("pay-transfer")));
     EXPECT_EQ(text(QStringLiteral("Text57")), QStringLiteral("阿明"));
-    const PageState shown = page(QStringLiteral("pay-transfer"))->state();
+    const Composition shown = page(QStringLiteral("pay-transfer"))->state();
     EXPECT_EQ(shown.pictures.value(QStringLiteral("avatar")).path, picture);
     EXPECT_EQ(text(QStringLiteral("Text10")), QStringLiteral("654"));
     // The second starts wrote nothing of theirs.
@@ -109,8 +109,8 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsFilesToTheFirstAndNoSessionIsLost
 
     // The first window keeps all of it when it closes.
     window->close();
-    QMap<QString, PageState> kept;
-    for (const PageState& state : SessionFolder(sessionFolder()).load().states)
+    QMap<QString, Composition> kept;
+    for (const Composition& state : SessionFolder(sessionFolder()).load().states)
         kept.insert(state.screenId, state);
     EXPECT_EQ(kept.value(QStringLiteral("wallet")).fields.value(QStringLiteral("amount")),
               QStringLiteral("654"));
@@ -121,10 +121,10 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsFilesToTheFirstAndNoSessionIsLost
 }
 
 TEST_F(SingleInstanceTest, TheWindowComesForwardAndFilesGivenBeforeStartUpWaitForTheSession) {
-    PageState last = page(QStringLiteral("pay-transfer"))->state();
+    Composition last = page(QStringLiteral("pay-transfer"))->state();
     last.fields[QStringLiteral("partner")] = QStringLiteral("上次");
     ASSERT_TRUE(SessionFolder(sessionFolder()).save({last}).isEmpty());
-    PageState handed = last;
+    Composition handed = last;
     handed.fields[QStringLiteral("partner")] = QStringLiteral("这次");
     const QString composition = dir.filePath(QStringLiteral("handed.pictavo"));
     ASSERT_TRUE(writeComposition(handed, composition).ok);

@@ -31,7 +31,7 @@ TEST_F(StatusBarTest, EveryTabHasTheFieldsItsScreenDoesNotShowElsewhere) {
             << c.screen;
         EXPECT_EQ(statusBox(c.screen, "StatusClock") != nullptr, c.clock) << c.screen;
         ASSERT_NE(statusBox(c.screen, "StatusBattery"), nullptr) << c.screen;
-        const ScreenInput defaults = tab->screen().withDefaults({});
+        const Composition defaults = tab->screen().withDefaults({});
         EXPECT_EQ(statusBox(c.screen, "StatusBattery")->text(), defaults.text(kBatteryField));
         // The composer gets them as ordinary fields.
         EXPECT_EQ(tab->readInput().text(kBatteryField), defaults.text(kBatteryField)) << c.screen;
@@ -45,7 +45,7 @@ TEST_F(StatusBarTest, TypedValuesDrawAsOnTheCommandLineAndBadLevelsArePrompted) 
     click(QStringLiteral("Command2"));
     EXPECT_EQ(
         page(QStringLiteral("wallet"))->canvas().Image(),
-        rendered(QStringLiteral("wallet"), ScreenInput({{kClockField, QStringLiteral("9:41")},
+        rendered(QStringLiteral("wallet"), Composition({{kClockField, QStringLiteral("9:41")},
                                                         {kBatteryField, QStringLiteral("15")}})));
 
     statusBox("pay-transfer", "StatusBattery")->setText(QStringLiteral("101"));
@@ -58,12 +58,12 @@ TEST_F(StatusBarTest, TheTabsStateCarriesThemAndClearingResetsThem) {
     ScreenPage* opened = page(QStringLiteral("redpacket-detail"));
     statusBox("redpacket-detail", "StatusClock")->setText(QStringLiteral("23:59"));
     statusBox("redpacket-detail", "StatusBattery")->setText(QStringLiteral("5"));
-    const PageState kept = opened->state();
+    const Composition kept = opened->state();
     EXPECT_EQ(kept.fields.value(kClockField), QStringLiteral("23:59"));
     EXPECT_EQ(kept.fields.value(kBatteryField), QStringLiteral("5"));
 
     opened->reset();
-    const ScreenInput defaults = opened->screen().withDefaults({});
+    const Composition defaults = opened->screen().withDefaults({});
     EXPECT_EQ(statusBox("redpacket-detail", "StatusClock")->text(), defaults.text(kClockField));
     EXPECT_EQ(statusBox("redpacket-detail", "StatusBattery")->text(), defaults.text(kBatteryField));
 
@@ -92,7 +92,7 @@ TEST_F(StatusBarTest, TheSignalBoxReachesThePictureOfEveryTab) {
         ScreenPage* tab = page(QString::fromLatin1(c.screen));
         ASSERT_TRUE(tab->hasGenerated()) << status().toStdString();
         const QImage expected =
-            rendered(QString::fromLatin1(c.screen), ScreenInput({{kSignalField, box->text()}}));
+            rendered(QString::fromLatin1(c.screen), Composition({{kSignalField, box->text()}}));
         EXPECT_EQ(tab->canvas().Image(), expected);
         EXPECT_NE(expected, rendered(QString::fromLatin1(c.screen), {}));
         EXPECT_EQ(tab->state().fields.value(kSignalField), box->text());
@@ -148,7 +148,7 @@ TEST_F(SaveScaleTest, ALargerSizeIsDrawnAgainAtItsScaleSaidAndRemembered) {
         const ScreenDef& wallet = *findScreen(QStringLiteral("wallet"));
         Canvas larger(templatePicture(wallet.templateName, scale), scale);
         ASSERT_TRUE(renderScreen(wallet,
-                                 wallet.withDefaults(ScreenInput(
+                                 wallet.withDefaults(Composition(
                                      {{QStringLiteral("amount"), QStringLiteral("8888")}})),
                                  larger)
                         .ok());

@@ -17,12 +17,12 @@ const ScreenDef& screen() {
 }
 
 /// The window's defaults with both avatars picked.
-ScreenInput withAvatars(const QString& self, const QString& partner,
+Composition withAvatars(const QString& self, const QString& partner,
                         const QMap<QString, QString>& more = {}) {
     QMap<QString, QString> fields = more;
     fields.insert(QStringLiteral("self_avatar"), self);
     fields.insert(QStringLiteral("partner_avatar"), partner);
-    return screen().withDefaults(ScreenInput(fields));
+    return screen().withDefaults(Composition(fields));
 }
 
 class ChatTransferChecks : public ::testing::TestWithParam<CheckCase> {};

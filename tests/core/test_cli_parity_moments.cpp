@@ -23,14 +23,14 @@ CliRun runCli(const QStringList& arguments) {
     return pictavo::test::finishRun(process);
 }
 
-QStringList setArguments(const ScreenInput& input) {
+QStringList setArguments(const Composition& input) {
     QStringList arguments;
     for (auto it = input.fields.begin(); it != input.fields.end(); ++it)
         arguments << QStringLiteral("--set") << it.key() + u'=' + it.value();
     return arguments;
 }
 
-QString writeFieldsJson(const QTemporaryDir& dir, const ScreenInput& input) {
+QString writeFieldsJson(const QTemporaryDir& dir, const Composition& input) {
     QJsonObject object;
     for (auto it = input.fields.begin(); it != input.fields.end(); ++it)
         object.insert(it.key(), it.value());
@@ -42,8 +42,8 @@ QImage rgb(const QImage& image) {
 }
 
 /// Fields that exercise every part of each page: typed breaks, emoji, likers, comments.
-ScreenInput fullFeed(const PictureFiles& files) {
-    ScreenInput input = validFeedInput(files);
+Composition fullFeed(const PictureFiles& files) {
+    Composition input = validFeedInput(files);
     input.set(QStringLiteral("cover"), files.cover);
     input.set(QStringLiteral("text"),
               QStringLiteral("今天天气真好，和朋友们一起去公园散步，看到了很多花 🌸🌼\r\n第二段"));
@@ -51,8 +51,8 @@ ScreenInput fullFeed(const PictureFiles& files) {
     return input;
 }
 
-ScreenInput fullDetail(const PictureFiles& files) {
-    ScreenInput input = validDetailInput(files);
+Composition fullDetail(const PictureFiles& files) {
+    Composition input = validDetailInput(files);
     input.set(QStringLiteral("text"),
               QStringLiteral("周末去爬山，山顶的风景太美了，推荐大家有空也去看看。\n😀"));
     input.set(QStringLiteral("attachment"), files.attachment);
@@ -70,19 +70,19 @@ ScreenInput fullDetail(const PictureFiles& files) {
 }
 
 /// Emoji of every kind in the name, the post and a comment: colour pictures, not outlines.
-ScreenInput emojiDetail(const PictureFiles& files) {
-    ScreenInput input = validDetailInput(files);
+Composition emojiDetail(const PictureFiles& files) {
+    Composition input = validDetailInput(files);
     input.set(QStringLiteral("name"), QStringLiteral("小明🇨🇳"));
-    input.set(QStringLiteral("text"),
-              QStringLiteral("爬山👍🏽👨‍👩‍👧，风景太美了❤️ #️⃣ 🏴󠁧󠁢󠁳󠁣󠁴󠁿 "
-                             "☺ ★ 😂😂😂😂😂😂😂😂😂😂😂😂"));
+    input.set(QStringLiteral("text"), QStringLiteral("爬山👍🏽👨‍👩‍👧，风景太美了❤️ #️⃣ "
+                                                     "🏴󠁧󠁢󠁳󠁣󠁴󠁿 "
+                                                     "☺ ★ 😂😂😂😂😂😂😂😂😂😂😂😂"));
     input.set(QStringLiteral("comment0_text"), QStringLiteral("说得好👩🏽‍💻"));
     return input;
 }
 
 struct ParityCase {
     const char* screen;
-    ScreenInput (*fields)(const PictureFiles&);
+    Composition (*fields)(const PictureFiles&);
     bool viaJson;
     const char* output;
 };
@@ -96,7 +96,7 @@ void PrintTo(const ParityCase& c, std::ostream* os) {
 TEST_P(MomentsCliParity, SamePixelsAsInProcess) {
     const ParityCase c = GetParam();
     PictureFiles files;
-    const ScreenInput input = c.fields(files);
+    const Composition input = c.fields(files);
     const QString output = files.dir.filePath(QString::fromLatin1(c.output));
 
     QStringList arguments{QStringLiteral("render"), QString::fromLatin1(c.screen)};
@@ -128,11 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MomentsCliPrompts, FailedCheckPrintsThePromptExitsOneAndWritesNothing) {
     PictureFiles files;
-    ScreenInput feed = fullFeed(files);
+    Composition feed = fullFeed(files);
     feed.set(QStringLiteral("avatar"), QString());
-    ScreenInput detail = fullDetail(files);
+    Composition detail = fullDetail(files);
     detail.set(QStringLiteral("attachment_height"), QString());
-    const std::tuple<const char*, ScreenInput, const char*> cases[] = {
+    const std::tuple<const char*, Composition, const char*> cases[] = {
         {"moments-feed", feed, "请选择您的头像"},
         {"moments-detail", detail, "您已选择图片附件但未填写宽度或高度"},
     };
@@ -148,7 +148,7 @@ TEST(MomentsCliPrompts, FailedCheckPrintsThePromptExitsOneAndWritesNothing) {
 
 TEST(MomentsCliPrompts, UnreadablePictureIsNamedAndNothingIsSaved) {
     PictureFiles files;
-    ScreenInput input = fullDetail(files);
+    Composition input = fullDetail(files);
     input.set(QStringLiteral("liker3"), files.notAPicture);
     const QString output = files.dir.filePath(QStringLiteral("detail.png"));
     const CliRun run =

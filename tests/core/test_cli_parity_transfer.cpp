@@ -46,7 +46,7 @@ TEST_P(TransferCliParity, SamePixelsAsInProcess) {
     const ParityCase& c = GetParam();
     const ScreenDef* screen = findScreen(QString::fromUtf8(c.screen));
     ASSERT_NE(screen, nullptr);
-    ScreenInput input;
+    Composition input;
     QStringList arguments{QStringLiteral("render"), screen->id};
     for (auto [name, value] : c.fields) {
         if (value == QLatin1String("@red"))

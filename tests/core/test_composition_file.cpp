@@ -23,8 +23,8 @@ QByteArray pngBytes() {
 }
 
 /// A Moments detail state with every kind of picture and setting.
-PageState detailState() {
-    PageState state;
+Composition detailState() {
+    Composition state;
     state.screenId = QStringLiteral("moments-detail");
     state.fields.insert(QStringLiteral("name"), QStringLiteral("林 \"Lin\"\n"));
     state.fields.insert(QStringLiteral("text_x"), QStringLiteral("1200"));
@@ -39,7 +39,7 @@ PageState detailState() {
 }
 
 TEST(CompositionFile, WhatIsWrittenReadsBackTheSame) {
-    const PageState state = detailState();
+    const Composition state = detailState();
     const CompositionRead read = parseComposition(compositionBytes(state));
     ASSERT_TRUE(read.ok()) << read.error.toStdString();
     EXPECT_EQ(read.state, state);
@@ -130,7 +130,7 @@ TEST(CompositionFile, BadFilesAreRefusedWithTheirReason) {
         EXPECT_FALSE(read.ok()) << c.name;
         EXPECT_TRUE(read.error.contains(QString::fromUtf8(c.message)))
             << c.name << ": " << read.error.toStdString();
-        EXPECT_EQ(read.state, PageState{}) << c.name;
+        EXPECT_EQ(read.state, Composition{}) << c.name;
     }
 }
 
@@ -190,7 +190,7 @@ TEST(CompositionFile, FilesOverTheLimitAreNeitherReadNorWritten) {
     file.close();
     EXPECT_TRUE(readComposition(big).error.contains(QStringLiteral("64 MiB")));
 
-    PageState state;
+    Composition state;
     state.screenId = QStringLiteral("moments-feed");
     // Base64 makes four bytes of three: these bytes alone take the file past the limit.
     state.pictures.insert(QStringLiteral("attachment"),

@@ -97,7 +97,7 @@ TEST(DocumentPixels, ARenderDrawsNoPicturePastTheLimitAndNamesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ScreenInput input = screen.withDefaults({});
+        Composition input = screen.withDefaults({});
         input.set(QStringLiteral("text"), QStringLiteral("今天"));
         input.setPicture(QStringLiteral("avatar"), decodedAs(c.picture(0)));
         for (int i = 0; i < 3; ++i)

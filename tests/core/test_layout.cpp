@@ -21,8 +21,8 @@ namespace {
 
 /// Every field of the screen at its default, every picture field given a picture, and the
 /// attachment a size, so that each item the screen can draw is drawn.
-ScreenInput filledInput(const ScreenDef& screen, const QHash<QString, QString>& overrides = {}) {
-    ScreenInput input = screen.withDefaults({});
+Composition filledInput(const ScreenDef& screen, const QHash<QString, QString>& overrides = {}) {
+    Composition input = screen.withDefaults({});
     for (const FieldDef& field : shownFields(screen)) {
         if (field.kind == FieldKind::Picture)
             input.setPicture(field.name, test::solidPicture(QColor(200, 30, 90), 40, 40));
@@ -202,7 +202,7 @@ TEST(Layout, RulesAreFillItemsAndCommentTextsKeepTheirOwnBoxes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScreenInput input;
+        Composition input;
         if (c.everyComment) {
             input = filledInput(screen, c.overrides);
         } else {
@@ -326,7 +326,7 @@ TEST(Layout, ADrawOfAnotherKindIsAnItemOfItsOwn) {
 TEST(Layout, RejectedRunHasNoLayoutAndClsForgetsThePreviousOne) {
     Canvas canvas;
     EXPECT_FALSE(renderFilled(QStringLiteral("wallet"), canvas).layout.isEmpty());
-    ScreenInput empty;
+    Composition empty;
     empty.set(QStringLiteral("amount"), QString());
     const ComposeResult rejected =
         renderScreen(*findScreen(QStringLiteral("wallet")), empty, canvas);

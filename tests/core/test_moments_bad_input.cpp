@@ -107,8 +107,8 @@ const PageFields kPages[] = {
      {"avatar", "attachment", "liker0", "liker5", "comment0_avatar", "comment2_avatar"}},
 };
 
-ScreenInput validInput(const char* id, const PictureFiles& files) {
-    ScreenInput input =
+Composition validInput(const char* id, const PictureFiles& files) {
+    Composition input =
         QByteArray(id) == "moments-feed" ? validFeedInput(files) : validDetailInput(files);
     input.set(QStringLiteral("attachment"), files.attachment);
     input.set(QStringLiteral("attachment_width"), QStringLiteral("3000"));
@@ -121,7 +121,7 @@ protected:
     /// Renders with one field replaced and checks that the run ended and drew the page.
     ComposeResult renderWith(const QString& field, const QString& value, QImage* page = nullptr) {
         const PageFields& p = GetParam();
-        ScreenInput input = validInput(p.screen, files);
+        Composition input = validInput(p.screen, files);
         input.set(field, value);
         ComposeResult result;
         const QImage drawn = render(p.screen, input, &result);

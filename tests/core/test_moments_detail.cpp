@@ -25,7 +25,7 @@ class MomentsDetailChecks : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(MomentsDetailChecks, PromptsInOrder) {
     const CheckCase c = GetParam();
     PictureFiles files;
-    ScreenInput input = validDetailInput(files);
+    Composition input = validDetailInput(files);
     if (c.attachment)
         input.set(QStringLiteral("attachment"), files.attachment);
     for (const QString& name : QString::fromLatin1(c.emptied).split(u' ', Qt::SkipEmptyParts))
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MomentsDetailPrompts, BlanksPassAndAPromptLeavesTheCanvas) {
     PictureFiles files;
-    ScreenInput input = validDetailInput(files);
+    Composition input = validDetailInput(files);
     for (const char* name : {"name", "name_size", "text", "time"})
         input.set(QString::fromLatin1(name), QStringLiteral(" "));
     EXPECT_EQ(moments_detail::checkFields(input), QString());
@@ -68,7 +68,7 @@ TEST(MomentsDetailPrompts, BlanksPassAndAPromptLeavesTheCanvas) {
 
 TEST(MomentsDetailCompose, AvatarAndAttachmentLandInTheirBoxes) {
     PictureFiles files;
-    ScreenInput input = validDetailInput(files);
+    Composition input = validDetailInput(files);
     EXPECT_TRUE(colorBox(render(kDetail, input), kAttachmentColor, 8).isEmpty());
 
     input.set(QStringLiteral("attachment"), files.attachment);
@@ -115,9 +115,9 @@ TEST(MomentsDetailCompose, TextsLandAtTheirPositionsInTheirColoursSizesAndWeight
     };
     const QString sample = QStringLiteral("田■田 Ag");
     for (const TextCase& c : cases) {
-        ScreenInput blank = validDetailInput(files);
+        Composition blank = validDetailInput(files);
         blank.set(QString::fromLatin1(c.field), QStringLiteral(" "));
-        ScreenInput drawn = blank;
+        Composition drawn = blank;
         drawn.set(QString::fromLatin1(c.field), sample);
 
         Canvas expected(render(kDetail, blank));
@@ -135,7 +135,7 @@ TEST(MomentsDetailCompose, TextsLandAtTheirPositionsInTheirColoursSizesAndWeight
 
 TEST(MomentsDetailCompose, DeleteLinkBesideTheTime) {
     PictureFiles files;
-    ScreenInput input = validDetailInput(files);
+    Composition input = validDetailInput(files);
     input.set(QStringLiteral("time"), QStringLiteral(" "));
     const QImage page = render(kDetail, input);
     Canvas expected(templatePicture(screen(kDetail).templateName));
@@ -163,7 +163,7 @@ class MomentsDetailLikers : public ::testing::TestWithParam<LikerCase> {};
 TEST_P(MomentsDetailLikers, CloseUpAfterTheFirstPlace) {
     const LikerCase c = GetParam();
     PictureFiles files;
-    ScreenInput input = validDetailInput(files);
+    Composition input = validDetailInput(files);
     for (int k = 0; k < 8; ++k)
         if (c.filled[k] == '1')
             input.set(moments_detail::likerField(k), files.boxes[k]);
@@ -208,7 +208,7 @@ class MomentsDetailComments : public ::testing::TestWithParam<CommentCase> {};
 TEST_P(MomentsDetailComments, StackWhereTheirAvatarsAre) {
     const CommentCase c = GetParam();
     PictureFiles files;
-    ScreenInput input = validDetailInput(files);
+    Composition input = validDetailInput(files);
     for (int k = 0; k < 4; ++k) {
         if (c.avatars[k] == '1')
             input.set(moments_detail::commentAvatarField(k), files.boxes[k]);
@@ -222,7 +222,7 @@ TEST_P(MomentsDetailComments, StackWhereTheirAvatarsAre) {
     for (int k = 0; k < 4; ++k) {
         const qsizetype place = places.indexOf(QChar(u'0' + k));
         // The comment's texts show only where the comment is drawn.
-        ScreenInput blank = input;
+        Composition blank = input;
         blank.set(moments_detail::commentNameField(k), QStringLiteral(" "));
         blank.set(moments_detail::commentTextField(k), QStringLiteral(" "));
         const QImage without = render(kDetail, blank);
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(MomentsDetail, MomentsDetailComments,
 TEST(MomentsDetailCompose, PicturesFromTheWindowsBoxes) {
     // The tab's liker and commenter boxes hold pictures without a path.
     PictureFiles files;
-    ScreenInput input = validDetailInput(files);
+    Composition input = validDetailInput(files);
     input.setPicture(moments_detail::likerField(2), solidPicture(kBoxColors[2]));
     input.setPicture(moments_detail::commentAvatarField(1), solidPicture(kBoxColors[1]));
     ComposeResult result;
@@ -269,14 +269,14 @@ TEST(MomentsDetailCompose, PicturesFromTheWindowsBoxes) {
 
 TEST(MomentsDetailCompose, LaterPartsLieOnTheAttachment) {
     PictureFiles files;
-    ScreenInput input = validDetailInput(files);
+    Composition input = validDetailInput(files);
     input.set(moments_detail::likerField(0), files.boxes[0]);
     input.set(QStringLiteral("attachment"), files.attachment);
     input.set(QStringLiteral("attachment_x"), QStringLiteral("0"));
     input.set(QStringLiteral("attachment_y"), QStringLiteral("1800"));
     input.set(QStringLiteral("attachment_width"), QStringLiteral("6750"));
     input.set(QStringLiteral("attachment_height"), QStringLiteral("9000"));
-    ScreenInput blankTexts = input;
+    Composition blankTexts = input;
     for (const char* name : {"text", "time", "comment0_text"})
         blankTexts.set(QString::fromLatin1(name), QStringLiteral(" "));
     const QImage page = render(kDetail, input);
@@ -290,7 +290,7 @@ TEST(MomentsDetailCompose, LaterPartsLieOnTheAttachment) {
 
 TEST(MomentsDetailCompose, UnreadablePicturesLeaveTheirPlacesAndAreReported) {
     PictureFiles files;
-    ScreenInput input = validDetailInput(files);
+    Composition input = validDetailInput(files);
     input.set(QStringLiteral("attachment"), files.attachment);
     input.set(QStringLiteral("attachment_width"), QStringLiteral("3000"));
     input.set(QStringLiteral("attachment_height"), QStringLiteral("1500"));
@@ -324,7 +324,7 @@ TEST(MomentsDetailCompose, FieldsThatDoNotReadAsNumbers) {
 
     // An attachment whose box does not read is left out.
     for (const char* name : {"attachment_width", "attachment_height", "attachment_x"}) {
-        ScreenInput input = validDetailInput(files);
+        Composition input = validDetailInput(files);
         input.set(QStringLiteral("attachment"), files.attachment);
         input.set(QStringLiteral("attachment_width"), QStringLiteral("3000"));
         input.set(QStringLiteral("attachment_height"), QStringLiteral("1500"));
@@ -336,9 +336,9 @@ TEST(MomentsDetailCompose, FieldsThatDoNotReadAsNumbers) {
     }
 
     // A post x that does not read leaves every line at the left edge.
-    ScreenInput input = validDetailInput(files);
+    Composition input = validDetailInput(files);
     input.set(QStringLiteral("text_x"), QStringLiteral("left"));
-    ScreenInput blank = input;
+    Composition blank = input;
     blank.set(QStringLiteral("text"), QStringLiteral(" "));
     EXPECT_LE(
         changedBoxWithin(render(kDetail, blank), render(kDetail, input), QRect(0, 120, 450, 30))
@@ -362,7 +362,7 @@ TEST(MomentsDetailCompose, SameFieldsTwiceGiveTheSamePicture) {
     PictureFiles files;
     const ScreenDef& def = screen(kDetail);
     Canvas canvas(templatePicture(def.templateName));
-    ScreenInput input = validDetailInput(files);
+    Composition input = validDetailInput(files);
     input.set(moments_detail::commentAvatarField(3), files.boxes[3]);
     input.set(moments_detail::commentNameField(3), QStringLiteral("韩梅梅"));
     ASSERT_TRUE(renderScreen(def, input, canvas).ok());

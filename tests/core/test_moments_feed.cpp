@@ -9,7 +9,7 @@ using moments_feed::Cover;
 namespace {
 
 /// The "使用默认背景图" field for a cover choice.
-void chooseCover(ScreenInput& input, Cover cover) {
+void chooseCover(Composition& input, Cover cover) {
     input.set(moments_feed::kUseDefaultCoverField, boolText(cover == Cover::BuiltIn));
 }
 
@@ -31,7 +31,7 @@ class MomentsFeedChecks : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(MomentsFeedChecks, PromptsInOrder) {
     const CheckCase c = GetParam();
     PictureFiles files;
-    ScreenInput input = validFeedInput(files);
+    Composition input = validFeedInput(files);
     input.set(QStringLiteral("cover"), files.cover);
     for (const QString& name : QString::fromLatin1(c.emptied).split(u' ', Qt::SkipEmptyParts))
         input.set(name, QString());
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MomentsFeedPrompts, BlanksPassAndAPromptLeavesTheCanvas) {
     PictureFiles files;
-    ScreenInput input = validFeedInput(files);
+    Composition input = validFeedInput(files);
     for (const char* name :
          {"name", "attachment_width", "attachment_height", "text", "time", "likers"})
         input.set(QString::fromLatin1(name), QStringLiteral(" "));
@@ -82,7 +82,7 @@ TEST(MomentsFeedPrompts, BlanksPassAndAPromptLeavesTheCanvas) {
     EXPECT_EQ(renderScreen(def, input, canvas).prompt, QStringLiteral("请输入点赞人"));
     EXPECT_EQ(canvas.Image(), drawn);
     // With the box unticked and no cover picked, the page asks for one and draws nothing.
-    ScreenInput unticked = validFeedInput(files);
+    Composition unticked = validFeedInput(files);
     chooseCover(unticked, Cover::Picked);
     EXPECT_EQ(renderScreen(def, unticked, canvas).prompt, QStringLiteral("请选择朋友圈背景图"));
     EXPECT_EQ(canvas.Image(), drawn);
@@ -90,7 +90,7 @@ TEST(MomentsFeedPrompts, BlanksPassAndAPromptLeavesTheCanvas) {
 
 TEST(MomentsFeedCompose, PicturesLandInTheirBoxes) {
     PictureFiles files;
-    ScreenInput input = validFeedInput(files);
+    Composition input = validFeedInput(files);
     input.set(QStringLiteral("cover"), files.cover);
     ComposeResult result;
     const QImage page = render(kFeed, input, &result);
@@ -124,7 +124,7 @@ TEST(MomentsFeedCompose, PicturesLandInTheirBoxes) {
 
 TEST(MomentsFeedCompose, CoverFollowsTheChoice) {
     PictureFiles files;
-    ScreenInput input = validFeedInput(files);
+    Composition input = validFeedInput(files);
     // No cover file: the built-in one, never the picked colour.
     EXPECT_TRUE(colorBox(render(kFeed, input), kCoverColor, 8).isEmpty());
 
@@ -158,9 +158,9 @@ TEST(MomentsFeedCompose, TextsLandAtTheirPositionsInTheirColoursAndSizes) {
         {"likers", QRect(100, 725, 320, 30), 1650, 10980, QColor(99, 110, 133), 10},
     };
     for (const TextCase& c : cases) {
-        ScreenInput blank = validFeedInput(files);
+        Composition blank = validFeedInput(files);
         blank.set(QString::fromLatin1(c.field), QStringLiteral(" "));
-        ScreenInput drawn = blank;
+        Composition drawn = blank;
         drawn.set(QString::fromLatin1(c.field), QStringLiteral("田■田"));
         const QImage before = render(kFeed, blank);
         const QImage page = render(kFeed, drawn);
@@ -198,11 +198,11 @@ QList<QRect> inkLines(const QImage& before, const QImage& after, const QRect& ar
 
 TEST(MomentsFeedCompose, PostLinesAllStartAtTheTextX) {
     PictureFiles files;
-    ScreenInput blank = validFeedInput(files);
+    Composition blank = validFeedInput(files);
     blank.set(QStringLiteral("attachment_y"), QStringLiteral("100000")); // out of the way
     blank.set(QStringLiteral("text_x"), QStringLiteral("2000"));
     blank.set(QStringLiteral("text"), QStringLiteral(" "));
-    ScreenInput drawn = blank;
+    Composition drawn = blank;
     // Two wrapped lines, then a typed break and a last line.
     QString text;
     for (int i = 0; i < 30; ++i)
@@ -226,11 +226,11 @@ TEST(MomentsFeedCompose, PostLinesAllStartAtTheTextX) {
 
 TEST(MomentsFeedCompose, AttachmentCoversTheTextAndTimeAndLikersLieOnIt) {
     PictureFiles files;
-    ScreenInput input = validFeedInput(files);
+    Composition input = validFeedInput(files);
     // A tall attachment from the text's top down past the likers line.
     input.set(QStringLiteral("attachment_y"), QStringLiteral("5200"));
     input.set(QStringLiteral("attachment_height"), QStringLiteral("6500"));
-    ScreenInput blankTexts = input;
+    Composition blankTexts = input;
     blankTexts.set(QStringLiteral("text"), QStringLiteral(" "));
     blankTexts.set(QStringLiteral("time"), QStringLiteral(" "));
     blankTexts.set(QStringLiteral("likers"), QStringLiteral(" "));
@@ -247,7 +247,7 @@ TEST(MomentsFeedCompose, UnreadablePictureLeavesItsPlaceAndIsReported) {
     const char* fields[] = {"avatar", "attachment", "cover"};
     const QColor* colors[] = {&kAvatarColor, &kAttachmentColor, &kCoverColor};
     for (int i = 0; i < 3; ++i) {
-        ScreenInput input = validFeedInput(files);
+        Composition input = validFeedInput(files);
         input.set(QStringLiteral("cover"), files.cover);
         input.set(QString::fromLatin1(fields[i]), files.notAPicture);
         ComposeResult result;
@@ -267,9 +267,9 @@ TEST(MomentsFeedCompose, FieldsThatDoNotReadAsNumbers) {
 
     // A coordinate that does not read stays where the previous step left the position: the
     // cover name right after clearing starts at x 0.
-    ScreenInput input = validFeedInput(files);
+    Composition input = validFeedInput(files);
     input.set(QStringLiteral("name_x"), QStringLiteral("abc"));
-    ScreenInput blank = input;
+    Composition blank = input;
     blank.set(QStringLiteral("name"), QStringLiteral(" "));
     const QRect ink =
         changedBoxWithin(render(kFeed, blank), render(kFeed, input), QRect(0, 180, 320, 90));
@@ -298,7 +298,7 @@ TEST(MomentsFeedCompose, SameFieldsTwiceGiveTheSamePicture) {
     PictureFiles files;
     const ScreenDef& def = screen(kFeed);
     Canvas canvas(templatePicture(def.templateName));
-    ScreenInput input = validFeedInput(files);
+    Composition input = validFeedInput(files);
     input.set(QStringLiteral("text"), QStringLiteral("第一行\n第二行"));
     ASSERT_TRUE(renderScreen(def, input, canvas).ok());
     const QImage first = canvas.Image();

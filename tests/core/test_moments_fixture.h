@@ -47,8 +47,8 @@ inline const ScreenDef& screen(const char* id) {
 }
 
 /// A feed run that passes every check: the default fields with pictures and texts filled in.
-inline ScreenInput validFeedInput(const PictureFiles& files) {
-    ScreenInput input = screen("moments-feed").withDefaults({});
+inline Composition validFeedInput(const PictureFiles& files) {
+    Composition input = screen("moments-feed").withDefaults({});
     input.set(QStringLiteral("avatar"), files.avatar);
     input.set(QStringLiteral("name"), QStringLiteral("林小北"));
     input.set(QStringLiteral("attachment"), files.attachment);
@@ -59,15 +59,15 @@ inline ScreenInput validFeedInput(const PictureFiles& files) {
 }
 
 /// A detail run that passes every check: the default fields with an avatar and a post text.
-inline ScreenInput validDetailInput(const PictureFiles& files) {
-    ScreenInput input = screen("moments-detail").withDefaults({});
+inline Composition validDetailInput(const PictureFiles& files) {
+    Composition input = screen("moments-detail").withDefaults({});
     input.set(QStringLiteral("avatar"), files.avatar);
     input.set(QStringLiteral("text"), QStringLiteral("周末去爬山"));
     return input;
 }
 
 /// Renders a screen on a fresh canvas with its template.
-inline QImage render(const char* id, const ScreenInput& input, ComposeResult* result = nullptr) {
+inline QImage render(const char* id, const Composition& input, ComposeResult* result = nullptr) {
     const ScreenDef& def = screen(id);
     Canvas canvas(templatePicture(def.templateName));
     const ComposeResult r = renderScreen(def, input, canvas);

@@ -163,7 +163,7 @@ TEST(MomentsNumberFields, ReadLikeTheWindowOrNotAtAll) {
         {"1e309", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
-        const ScreenInput input({{QStringLiteral("x"), QString::fromUtf8(text)}});
+        const Composition input({{QStringLiteral("x"), QString::fromUtf8(text)}});
         EXPECT_EQ(moments::numberText(input, QStringLiteral("x")), expected) << text;
     }
 }

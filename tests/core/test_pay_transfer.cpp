@@ -16,10 +16,10 @@ const ScreenDef& screen() {
 }
 
 /// The window's defaults with the avatar picked.
-ScreenInput withAvatar(const QString& avatar, const QMap<QString, QString>& more = {}) {
+Composition withAvatar(const QString& avatar, const QMap<QString, QString>& more = {}) {
     QMap<QString, QString> fields = more;
     fields.insert(QStringLiteral("avatar"), avatar);
-    return screen().withDefaults(ScreenInput(fields));
+    return screen().withDefaults(Composition(fields));
 }
 
 class PayTransferChecks : public ::testing::TestWithParam<CheckCase> {};

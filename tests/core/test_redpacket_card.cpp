@@ -15,10 +15,10 @@ const ScreenDef& screen() {
     return test::screenNamed("redpacket-card");
 }
 
-ScreenInput withAvatar(const QString& avatar, const QMap<QString, QString>& more = {}) {
+Composition withAvatar(const QString& avatar, const QMap<QString, QString>& more = {}) {
     QMap<QString, QString> fields = more;
     fields.insert(QStringLiteral("avatar"), avatar);
-    return screen().withDefaults(ScreenInput(fields));
+    return screen().withDefaults(Composition(fields));
 }
 
 class RedPacketCardChecks : public ::testing::TestWithParam<CheckCase> {};

@@ -15,8 +15,8 @@ const ScreenDef& screen() {
     return test::screenNamed("redpacket-detail");
 }
 
-ScreenInput fields(const QMap<QString, QString>& given = {}) {
-    return screen().withDefaults(ScreenInput(given));
+Composition fields(const QMap<QString, QString>& given = {}) {
+    return screen().withDefaults(Composition(given));
 }
 
 class RedPacketDetailChecks : public ::testing::TestWithParam<CheckCase> {};

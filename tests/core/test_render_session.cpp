@@ -12,7 +12,7 @@ using test::moments::PictureFiles;
 
 struct SessionCase {
     const char* screen;
-    std::function<ScreenInput(const PictureFiles&)> valid;
+    std::function<Composition(const PictureFiles&)> valid;
     /// A field left not reading as a number, so that the composer keeps the canvas's state.
     const char* field;
     const char* value;
@@ -28,7 +28,7 @@ TEST_P(SessionRuns, EqualFieldsGiveEqualPicturesWhateverWasDrawnBeforeAtEverySca
     const SessionCase& c = GetParam();
     const PictureFiles files;
     const ScreenDef& screen = test::moments::screen(c.screen);
-    ScreenInput odd = c.valid(files);
+    Composition odd = c.valid(files);
     odd.set(QString::fromLatin1(c.field), QString::fromLatin1(c.value));
     RenderSession kept;
     for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
@@ -64,7 +64,7 @@ TEST(RenderSessionCanvases, AFailedCheckKeepsTheLastPictureAndAReleasedCanvasSta
     const Rendering good = session.render(detail, test::moments::validDetailInput(files));
     ASSERT_TRUE(good.ok());
     const QImage shown = *good.picture;
-    ScreenInput refused = test::moments::validDetailInput(files);
+    Composition refused = test::moments::validDetailInput(files);
     refused.set(QStringLiteral("name"), QString());
     const Rendering bad = session.render(detail, refused);
     EXPECT_FALSE(bad.ok());

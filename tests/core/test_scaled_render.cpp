@@ -37,8 +37,8 @@ QImage photoLikePicture(int width, int height) {
 
 /// The screen's defaults with every picture field given a picture and every empty text filled,
 /// so that every part of the page is drawn.
-ScreenInput filledInput(const ScreenDef& screen, const QString& picture) {
-    ScreenInput input = screen.withDefaults({});
+Composition filledInput(const ScreenDef& screen, const QString& picture) {
+    Composition input = screen.withDefaults({});
     for (const FieldDef& field : shownFields(screen)) {
         if (field.kind == FieldKind::Picture)
             input.set(field.name, picture);
@@ -49,7 +49,7 @@ ScreenInput filledInput(const ScreenDef& screen, const QString& picture) {
     return input;
 }
 
-QImage rendered(const ScreenDef& screen, const ScreenInput& input, int scale) {
+QImage rendered(const ScreenDef& screen, const Composition& input, int scale) {
     Canvas canvas(templatePicture(screen.templateName, scale), scale);
     const ComposeResult result = renderScreen(screen, input, canvas);
     EXPECT_TRUE(result.ok()) << qPrintable(result.prompt);
@@ -82,7 +82,7 @@ TEST_P(ScaledScreen, ScaledDownMatchesTheOneTimesPicture) {
     QTemporaryDir dir;
     const QString picture =
         test::writePicture(dir, QStringLiteral("photo.png"), photoLikePicture(480, 360));
-    const ScreenInput input = filledInput(screen, picture);
+    const Composition input = filledInput(screen, picture);
     const QImage one = rendered(screen, input, 1);
     ASSERT_NE(one, templatePicture(screen.templateName)) << "nothing was drawn";
 

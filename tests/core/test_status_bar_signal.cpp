@@ -38,8 +38,8 @@ QList<QRectF> signalBarsOf(const QString& templateName) {
 
 /// A screen's default fields with a picture for every picture field and a text for every empty
 /// one, so that each screen draws.
-ScreenInput drawableInput(const ScreenDef& screen, const QString& signal = {}) {
-    ScreenInput input = screen.withDefaults({});
+Composition drawableInput(const ScreenDef& screen, const QString& signal = {}) {
+    Composition input = screen.withDefaults({});
     for (const FieldDef& field : shownFields(screen)) {
         if (field.kind == FieldKind::Picture)
             input.setPicture(field.name, test::solidPicture(QColor(40, 160, 90), 40, 40));
@@ -53,7 +53,7 @@ ScreenInput drawableInput(const ScreenDef& screen, const QString& signal = {}) {
     return input;
 }
 
-QImage render(const ScreenDef& screen, const ScreenInput& input, int scale = 1,
+QImage render(const ScreenDef& screen, const Composition& input, int scale = 1,
               ComposeResult* result = nullptr) {
     Canvas canvas(templatePicture(screen.templateName, scale), scale);
     const ComposeResult run = renderScreen(screen, input, canvas);
@@ -135,7 +135,7 @@ TEST(StatusBarSignal, FullBarsByDefaultKeepEveryPictureAsItWas) {
         EXPECT_EQ(field->kind, FieldKind::Number);
         EXPECT_FALSE(fieldDescription(*field).isEmpty());
 
-        ScreenInput bare = drawableInput(screen);
+        Composition bare = drawableInput(screen);
         bare.fields.remove(kSignalField);
         const QImage withoutField = render(screen, bare);
         EXPECT_EQ(render(screen, drawableInput(screen)), withoutField);
@@ -169,7 +169,7 @@ TEST(StatusBarSignal, LevelsItCannotDrawArePrompted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("signal '") + c.signal + "' battery " + c.battery);
-        ScreenInput input = drawableInput(wallet, QString::fromUtf8(c.signal));
+        Composition input = drawableInput(wallet, QString::fromUtf8(c.signal));
         input.set(kBatteryField, QString::fromLatin1(c.battery));
         ComposeResult result;
         render(wallet, input, 1, &result);
@@ -216,7 +216,7 @@ status=0; "$CLI" render wallet --set signal=7 -o bad.png 2>bad.err || status=$?
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const ScreenDef& wallet = *findScreen(QStringLiteral("wallet"));
     const QImage expected =
-        render(wallet, wallet.withDefaults(ScreenInput({{kSignalField, QStringLiteral("2")}})));
+        render(wallet, wallet.withDefaults(Composition({{kSignalField, QStringLiteral("2")}})));
     ASSERT_NE(expected, render(wallet, wallet.withDefaults({})));
     for (const char* name : {"set.png", "text.png", "number.png", "file.png", "over.png"})
         EXPECT_EQ(readPicture(dir.filePath(QString::fromLatin1(name))), expected) << name;

@@ -239,7 +239,7 @@ TEST(TemplateCache, CommandLineFillsReusesAndRepairsItsCache) {
     Canvas canvas(templatePicture(kWallet));
     const ScreenDef* wallet = findScreen(QStringLiteral("wallet"));
     ASSERT_NE(wallet, nullptr);
-    ScreenInput input;
+    Composition input;
     input.set(QStringLiteral("amount"), QStringLiteral("1000"));
     ASSERT_TRUE(renderScreen(*wallet, wallet->withDefaults(input), canvas).ok());
     const QImage expected = canvas.Image();

@@ -88,7 +88,7 @@ TEST(WalletCompose, DrawsCentredAmountInDarkGreyAndLeavesCanvasOnPrompt) {
 
     // A failed check leaves the previous picture.
     const QImage drawn = canvas.Image();
-    result = renderScreen(*screen, ScreenInput({{QStringLiteral("amount"), QString()}}), canvas);
+    result = renderScreen(*screen, Composition({{QStringLiteral("amount"), QString()}}), canvas);
     EXPECT_EQ(result.prompt, QStringLiteral("请输入钱包金额"));
     EXPECT_EQ(canvas.Image(), drawn);
 
@@ -102,7 +102,7 @@ TEST(WalletCompose, TwelveDigitsOverflowBothEdges) {
     Canvas canvas(templatePicture(screen->templateName));
     ASSERT_TRUE(
         renderScreen(*screen,
-                     ScreenInput({{QStringLiteral("amount"), QStringLiteral("123456789012")}}),
+                     Composition({{QStringLiteral("amount"), QStringLiteral("123456789012")}}),
                      canvas)
             .ok());
     // The text is wider than the canvas, so it starts left of it and runs off the right edge.

@@ -158,7 +158,7 @@ inline void PrintTo(const CheckCase& row, std::ostream* out) {
 
 /// Renders `valid` with the row's fields laid over it onto a canvas that already shows a
 /// picture: the prompt must be the row's, and a failed check must leave the canvas untouched.
-inline void expectCheckRow(const ScreenDef& screen, ScreenInput valid, const CheckCase& row) {
+inline void expectCheckRow(const ScreenDef& screen, Composition valid, const CheckCase& row) {
     for (const auto& [name, value] : row.fields)
         valid.set(QString::fromUtf8(name), QString::fromUtf8(value));
     Canvas canvas(plainTemplate());
@@ -240,7 +240,7 @@ inline QStringList hostileTexts() {
 /// Renders `screen` once per field and hostile value, starting from `valid` (fields that draw).
 /// Every run must end with either a drawn picture or one of `prompts`; an unreadable picture
 /// file must be reported while the rest is still drawn.
-inline void renderWithHostileValues(const ScreenDef& screen, const ScreenInput& valid,
+inline void renderWithHostileValues(const ScreenDef& screen, const Composition& valid,
                                     const QStringList& prompts) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -252,7 +252,7 @@ inline void renderWithHostileValues(const ScreenDef& screen, const ScreenInput& 
         if (field.kind == FieldKind::Picture)
             values += files;
         for (const QString& value : values) {
-            ScreenInput input = valid;
+            Composition input = valid;
             input.set(field.name, value);
             const ComposeResult result = renderScreen(screen, input, canvas);
             ++runs;
