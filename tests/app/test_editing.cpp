@@ -375,6 +375,43 @@ TEST_F(Editing, DroppedFilesArePickedLikeChosenOnes) {
     EXPECT_EQ(text(QStringLiteral("Text21")), QString::number(himetricFromPixels(60)));
 }
 
+// Where two items overlap, a press takes the one drawn on top: the later of the two in the layout.
+TEST_F(Editing, PressOnOverlappingItemsTakesTheOneOnTop) {
+    showPage(QString::fromLatin1(kDetail));
+    click(QStringLiteral("Command13"));
+    PreviewBox* preview = page(QString::fromLatin1(kDetail))->preview();
+    const auto drawnAt = [&](const QString& name) {
+        const QList<LayoutItem>& drawn = preview->layout();
+        for (qsizetype i = 0; i < drawn.size(); ++i)
+            if (drawn[i].name == name)
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype amountAt = drawnAt(QStringLiteral("amount"));
+    const qsizetype greetingAt = drawnAt(QStringLiteral("greeting"));
+    ASSERT_GE(amountAt, 0);
+    ASSERT_GE(greetingAt, 0);
+    const QString lower =
+        amountAt < greetingAt ? QStringLiteral("amount") : QStringLiteral("greeting");
+    const QString upper =
+        amountAt < greetingAt ? QStringLiteral("greeting") : QStringLiteral("amount");
+
+    // The lower item goes under the upper one's middle.
+    const QPointF upperMiddle = preview->fromPicture(item(*preview, upper).pixelBox().center());
+    drag(preview, lower,
+         upperMiddle - preview->fromPicture(item(*preview, lower).pixelBox().center()));
+    ASSERT_TRUE(
+        item(*preview, lower).pixelBox().contains(item(*preview, upper).pixelBox().center()));
+    const auto x = [&](const QString& name) {
+        return page(QString::fromLatin1(kDetail))->fieldEdit(name + QStringLiteral("_x"))->text();
+    };
+    const QString lowerX = x(lower), upperX = x(upper);
+
+    drag(preview, upper, QPointF(30, 0));
+    EXPECT_EQ(x(lower), lowerX);
+    EXPECT_NE(x(upper), upperX);
+}
+
 // Undo and redo of the page in front, as the program menu's entries do them.
 class Undo : public Editing {
 protected:
