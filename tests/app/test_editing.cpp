@@ -345,6 +345,63 @@ TEST_F(Editing, ZoomStepsAndMapsPixels) {
     EXPECT_EQ(preview->zoom(), PreviewBox::Zoom::Fit);
 }
 
+// Zooming keeps the picture point at the middle of the box where it is, and at each zoom the
+// scroll bars reach every corner of the picture: at their ends the corner is just inside the
+// part of the box the bars leave free.
+TEST_F(Editing, ZoomKeepsTheMiddleAndScrollingReachesEveryCorner) {
+    showPage(QStringLiteral("wallet"));
+    click(QStringLiteral("Command2"));
+    PreviewBox* preview = page(QStringLiteral("wallet"))->preview();
+    const QImage picture = preview->picture();
+    ASSERT_FALSE(picture.isNull());
+    QScrollBar* across = nullptr;
+    QScrollBar* down = nullptr;
+    for (QScrollBar* bar : preview->findChildren<QScrollBar*>())
+        (bar->orientation() == Qt::Horizontal ? across : down) = bar;
+    const auto middle = [&] {
+        return preview->toPicture(QPointF(preview->width() / 2.0, preview->height() / 2.0));
+    };
+    const auto expectNear = [](QPointF got, QPointF want, double pixels) {
+        EXPECT_NEAR(got.x(), want.x(), pixels);
+        EXPECT_NEAR(got.y(), want.y(), pixels);
+    };
+
+    preview->setZoom(PreviewBox::Zoom::Actual);
+    ASSERT_NE(across, nullptr);
+    ASSERT_NE(down, nullptr);
+    ASSERT_GT(down->maximum(), 0) << "the picture should not fit the box at 100 %";
+    expectNear(middle(), QPointF(picture.width() / 2.0, picture.height() / 2.0), 2);
+    across->setValue(across->maximum() / 3);
+    down->setValue(down->maximum() / 3);
+    const QPointF kept = middle();
+    preview->setZoom(PreviewBox::Zoom::Double);
+    expectNear(middle(), kept, 1);
+    preview->setZoom(PreviewBox::Zoom::Actual);
+    expectNear(middle(), kept, 2);
+
+    for (PreviewBox::Zoom zoom : {PreviewBox::Zoom::Actual, PreviewBox::Zoom::Double}) {
+        preview->setZoom(zoom);
+        const QRectF free(0, 0, preview->width() - (down->isVisible() ? down->width() : 0),
+                          preview->height() - (across->isVisible() ? across->height() : 0));
+        for (const bool right : {false, true})
+            for (const bool bottom : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "zoom " << int(zoom) << (bottom ? " bottom" : " top")
+                             << (right ? " right" : " left"));
+                across->setValue(right ? across->maximum() : across->minimum());
+                down->setValue(bottom ? down->maximum() : down->minimum());
+                const QPointF corner = preview->fromPicture(
+                    QPointF(right ? picture.width() : 0, bottom ? picture.height() : 0));
+                const QPointF freeCorner(right ? free.right() : 0, bottom ? free.bottom() : 0);
+                if (down->maximum() > 0)
+                    EXPECT_NEAR(corner.y(), freeCorner.y(), 1);
+                if (across->maximum() > 0)
+                    EXPECT_NEAR(corner.x(), freeCorner.x(), 1);
+                EXPECT_TRUE(free.adjusted(-1, -1, 1, 1).contains(corner));
+            }
+    }
+}
+
 // A file dropped on an avatar box is picked as through the dialog, with the same message for a
 // file that is no picture; several files dropped on the likers fill the empty boxes in order.
 TEST_F(Editing, DroppedFilesArePickedLikeChosenOnes) {
