@@ -11,11 +11,15 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QUndoStack>
 #include <QUrl>
+#include <functional>
 
 using namespace pictavo;
 using pictavo::test::PagesTest;
@@ -173,6 +177,79 @@ TEST_F(ProjectFilesTest, ReopenedFileIsListedOnceAndFirst) {
     EXPECT_EQ(entries[0]->text(), QStringLiteral("&1 r0.pictavo"));
     EXPECT_EQ(entries[1]->text(), QStringLiteral("&2 r2.pictavo"));
     EXPECT_EQ(entries[2]->text(), QStringLiteral("&3 r1.pictavo"));
+}
+
+// A picture whose bytes are cut short is refused wherever it sits in the file: the box names it
+// by its path and the tab keeps what it showed.
+TEST_F(ProjectFilesTest, DamagedPictureIsRefusedWhereverItSits) {
+    ScreenPage* moments = page(QStringLiteral("moments-detail"));
+    for (int i = 0; i < window->tabs()->count(); ++i)
+        if (window->tabs()->widget(i)->isAncestorOf(moments))
+            window->tabs()->setCurrentIndex(i);
+    pickAvatar(QStringLiteral("Image7"), sample(QStringLiteral("avatar1"), QSize(60, 60)));
+    dialogs.fileAnswers << sample(QStringLiteral("photo1"), QSize(120, 80));
+    click(QStringLiteral("Command11"));
+    pickAvatar(QStringLiteral("dz0"), sample(QStringLiteral("avatar2"), QSize(50, 50)));
+    pickAvatar(QStringLiteral("dz1"), sample(QStringLiteral("avatar3"), QSize(50, 50)));
+    setText(QStringLiteral("Text24"), QStringLiteral("内容"));
+    const QString path = saveCurrent(QStringLiteral("moments.pictavo"));
+    ASSERT_TRUE(dialogs.boxes.isEmpty());
+    const QJsonObject saved = QJsonDocument::fromJson(fileBytes(path)).object();
+    const QStringList ownPictures = saved.value(QStringLiteral("pictures")).toObject().keys();
+    ASSERT_GE(ownPictures.size(), 2);
+
+    // Each case: where the damaged picture is, as a path of keys and list positions.
+    struct Case {
+        const char* where;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {"first field", {QStringLiteral("pictures"), ownPictures.first()}},
+        {"a middle field", {QStringLiteral("pictures"), ownPictures[ownPictures.size() / 2]}},
+        {"second liker",
+         {QStringLiteral("lists"), QStringLiteral("likers"), QStringLiteral("1"),
+          QStringLiteral("pictures"), QString()}},
+    };
+    const PageState shown = moments->state();
+    const int front = window->tabs()->currentIndex() == 0 ? 1 : 0;
+    window->tabs()->setCurrentIndex(front);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        dialogs.boxes.clear();
+        // Walks down to the picture, cuts its bytes in half and writes the objects back up.
+        QString damagedPath;
+        std::function<QJsonValue(QJsonValue, int)> damage = [&](QJsonValue at, int depth) {
+            if (depth == c.keys.size()) {
+                QJsonObject picture = at.toObject();
+                damagedPath = picture.value(QStringLiteral("path")).toString();
+                const QByteArray bytes = QByteArray::fromBase64(
+                    picture.value(QStringLiteral("data")).toString().toLatin1());
+                picture.insert(QStringLiteral("data"),
+                               QString::fromLatin1(bytes.left(bytes.size() / 2).toBase64()));
+                return QJsonValue(picture);
+            }
+            if (at.isArray()) {
+                QJsonArray list = at.toArray();
+                const int index = c.keys[depth].toInt();
+                list[index] = damage(list[index], depth + 1);
+                return QJsonValue(list);
+            }
+            QJsonObject object = at.toObject();
+            const QString key = c.keys[depth].isEmpty() ? object.keys().first() : c.keys[depth];
+            object.insert(key, damage(object.value(key), depth + 1));
+            return QJsonValue(object);
+        };
+        const QByteArray bytes = QJsonDocument(damage(saved, 0).toObject()).toJson();
+        ASSERT_FALSE(damagedPath.isEmpty());
+        openWithMenu(test::writeBytes(dir, QStringLiteral("damaged.pictavo"), bytes));
+        ASSERT_EQ(dialogs.boxes.size(), 1);
+        EXPECT_EQ(dialogs.boxes[0].kind, QStringLiteral("error"));
+        EXPECT_TRUE(dialogs.boxes[0].text.contains(damagedPath) &&
+                    dialogs.boxes[0].text.contains(QStringLiteral("已损坏")))
+            << dialogs.boxes[0].text.toStdString();
+        EXPECT_EQ(moments->state(), shown);
+        EXPECT_EQ(window->tabs()->currentIndex(), front);
+    }
 }
 
 TEST_F(ProjectFilesTest, MenuEntriesAndShortcuts) {
