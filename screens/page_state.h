@@ -5,9 +5,6 @@
 
 namespace pictavo {
 
-/// The window's name for a tab's document, until its pages speak of compositions.
-using PageState = Composition;
-
 /// The attachment's lock-ratio box, and the size pair that a lock keeps the ratio of: fields of
 /// both Moments screens that only the window uses.
 inline constexpr char kAttachmentLock[] = "attachment_lock";

@@ -62,9 +62,6 @@ struct EntryAddress {
     int index = -1;
 };
 
-/// The name that the window and the tests still give a composition they draw.
-using ScreenInput = Composition;
-
 /// A picture field whose file could not be read.
 struct UnreadablePicture {
     QString field;

@@ -210,7 +210,7 @@ TEST_F(ProjectFilesTest, DamagedPictureIsRefusedWhereverItSits) {
          {QStringLiteral("lists"), QStringLiteral("likers"), QStringLiteral("1"),
           QStringLiteral("pictures"), QString()}},
     };
-    const PageState shown = moments->state();
+    const Composition shown = moments->state();
     const int front = window->tabs()->currentIndex() == 0 ? 1 : 0;
     window->tabs()->setCurrentIndex(front);
     for (const Case& c : cases) {
