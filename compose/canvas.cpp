@@ -221,17 +221,9 @@ QByteArray textDrawKey(const QString& text, const QFont& font, QPointF baseline,
 
 QPainterPath Canvas::textOutline(const QString& text, const QFont& font, QPointF baseline) const {
     QTextLayout layout(text, font, &image_);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) {
-        layout.endLayout();
+    const QTextLine line = layOutOneLine(layout);
+    if (!line.isValid())
         return {};
-    }
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
 
     const double reach = QFontMetricsF(font, &image_).maxWidth() + 2;
     const QPointF origin(baseline.x(), baseline.y() - line.ascent());

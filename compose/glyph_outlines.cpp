@@ -205,4 +205,16 @@ QPainterPath glyphOutline(const QRawFont& face, quint32 glyph) {
     return QTransform::fromScale(scale, -scale).map(it->second);
 }
 
+QTextLine layOutOneLine(QTextLayout& layout) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    return line;
+}
+
 } // namespace pictavo

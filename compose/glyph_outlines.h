@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 #include <QRawFont>
+#include <QTextLayout>
 
 namespace pictavo {
 
@@ -14,5 +15,9 @@ namespace pictavo {
 /// text has been drawn in the same face. Each outline is read once per thread. Falls back to
 /// Qt's outline for a face whose file fontconfig does not know.
 QPainterPath glyphOutline(const QRawFont& face, quint32 glyph);
+
+/// Lays `layout` out as a single line that never wraps, its top left at (0, 0); the line is
+/// invalid when the text makes none.
+QTextLine layOutOneLine(QTextLayout& layout);
 
 } // namespace pictavo

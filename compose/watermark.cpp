@@ -32,17 +32,9 @@ QPainterPath outlineOf(const QString& text, const QPaintDevice* device) {
     font.setBold(true);
     font.setHintingPreference(QFont::PreferNoHinting);
     QTextLayout layout(text, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) {
-        layout.endLayout();
+    const QTextLine line = layOutOneLine(layout);
+    if (!line.isValid())
         return {};
-    }
-    line.setPosition(QPointF(0, 0));
-    layout.endLayout();
     QPainterPath outline;
     for (const QGlyphRun& run : line.glyphRuns()) {
         const QRawFont face = run.rawFont();
