@@ -13,16 +13,19 @@ namespace pictavo {
 
 QImage loadPictureField(const Composition& input, const QString& field, ComposeResult& result) {
     const PictureSource* source = input.picture(field);
-    if (source && (source->defaultAvatar || !source->image.isNull()))
-        return sourcePicture(*source);
     // A path alone is read as the file is now.
     const QString path = source ? source->path : input.text(field);
     LoadedPicture loaded;
-    if (source && !source->bytes.isEmpty())
+    if (source && (source->defaultAvatar || !source->image.isNull()))
+        loaded = {sourcePicture(*source), {}};
+    else if (source && !source->bytes.isEmpty())
         loaded = source->decoded();
     else if (!path.isEmpty())
-        loaded = picture_cache::load(path);
-    // Each picture is decoded with its own limit; together they have the document's.
+        // Measured from its header first: one file must not take the memory of the document.
+        loaded = picture_cache::load(
+            path, [&](qint64 pixels) { return result.pixels.wouldExceed(pixels); });
+    // Each picture is decoded with its own limit; together they have the document's, the
+    // window's own pictures and the default avatar included.
     if (QString problem = result.pixels.add(loaded.image); !problem.isEmpty())
         loaded = {{}, problem};
     if (!loaded.problem.isEmpty()) {
