@@ -10,12 +10,10 @@
 #include "watermark.h"
 
 #include <QDataStream>
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
-#include <QTextLayout>
 #include <QTransform>
 #include <cmath>
 #include <cstring>
@@ -98,6 +96,7 @@ void Canvas::Cls() {
     layout_.clear();
     keptText_.beginRun();
     keptPictures_.beginRun();
+    shaper_.beginRun();
     endItem();
 }
 
@@ -183,12 +182,12 @@ QFont Canvas::currentFont() const {
 }
 
 double Canvas::TextWidth(const QString& text) const {
-    return textAdvance(text, currentFont(), &image_) * kTwipsPerPixel;
+    return shaper_.advance(text, currentFont(), &image_) * kTwipsPerPixel;
 }
 
 double Canvas::textWidth(const QString& text, const TextStyle& style) const {
     const QFont font = fontOf(style.font, style.pointSize.value_or(FontSize), style.bold);
-    return textAdvance(text, font, &image_) * kTwipsPerPixel;
+    return shaper_.advance(text, font, &image_) * kTwipsPerPixel;
 }
 
 void Canvas::setTextStyle(const TextStyle& style) {
@@ -233,15 +232,14 @@ QByteArray textDrawKey(const QString& text, const QFont& font, QPointF baseline,
 } // namespace
 
 QPainterPath Canvas::textOutline(const QString& text, const QFont& font, QPointF baseline) const {
-    QTextLayout layout(text, font, &image_);
-    const QTextLine line = layOutOneLine(layout);
-    if (!line.isValid())
+    const ShapedLine line = shaper_.line(text, font, &image_);
+    if (!line.valid)
         return {};
 
-    const double reach = QFontMetricsF(font, &image_).maxWidth() + 2;
-    const QPointF origin(baseline.x(), baseline.y() - line.ascent());
+    const double reach = shaper_.maxWidth(font, &image_) + 2;
+    const QPointF origin(baseline.x(), baseline.y() - line.ascent);
     QPainterPath outline;
-    for (const QGlyphRun& run : line.glyphRuns()) {
+    for (const QGlyphRun& run : line.runs) {
         const QRawFont raw = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
@@ -260,7 +258,7 @@ QPainterPath Canvas::textOutline(const QString& text, const QFont& font, QPointF
 }
 
 void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF baseline) {
-    if (activeFaceCatalog() && !drawnByCatalogFaces(text, font))
+    if (activeFaceCatalog() && !drawnByCatalogFaces(text, shaper_.face(font, &image_)))
         noteTextBeyondCatalog();
     // Glyph outlines filled as a path: the raster engine's glyph cache draws text slightly
     // differently depending on what the process drew before, and equal fields must give equal
@@ -285,19 +283,18 @@ void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF bas
 }
 
 void Canvas::drawTextLine(const QString& text, const QFont& font, QPointF baseline) {
-    const QList<TextRun> runs = splitEmojiRuns(text, font);
+    const QList<TextRun> runs = shaper_.runs(text, font, &image_);
     if (runs.size() == 1 && !runs.front().emoji) {
         drawTextOutline(text, font, baseline);
         return;
     }
     // Emoji are colour pictures between the outlined pieces of text.
-    const QFontMetricsF metrics(font, &image_);
     const double pixelSize = emSize(font, &image_);
     QPointF pen = baseline;
     for (const TextRun& run : runs) {
         if (!run.emoji) {
             drawTextOutline(run.text, font, pen);
-            pen.rx() += metrics.horizontalAdvance(run.text);
+            pen.rx() += shaper_.line(run.text, font, &image_).advance;
             continue;
         }
         // Laid out at 1x like the outlines, drawn from the bitmaps at the picture's resolution.
@@ -312,7 +309,7 @@ void Canvas::Print(const QString& text, bool stayOnLine) {
     // Laid out and measured in the 1x font at every scale (see the class comment).
     const QFont font = currentFont();
     const double lineHeight = lineHeightPx(font);
-    const double widthPx = textAdvance(text, font, &image_);
+    const double widthPx = shaper_.advance(text, font, &image_);
     const double xPx = CurrentX / kTwipsPerPixel;
     const double yPx = CurrentY / kTwipsPerPixel;
 

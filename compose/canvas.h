@@ -13,6 +13,7 @@
 
 #include "drawn_pictures.h"
 #include "text_coverage.h"
+#include "text_shaper.h"
 
 namespace pictavo {
 
@@ -200,6 +201,9 @@ private:
     QList<LayoutItem> layout_;
     /// What the texts of the last run and this one covered, for drawing them again.
     TextCoverageStore keptText_;
+    /// The texts of the last run and this one laid out, and the faces of their fonts; measuring
+    /// keeps them too.
+    mutable TextShaper shaper_;
     /// What the pictures of the last run and this one did, for drawing them again.
     DrawnPictureStore keptPictures_;
     /// Index into layout_ of the item that draws go to; -1: none.
