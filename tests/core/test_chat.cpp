@@ -282,17 +282,23 @@ TEST_F(ChatScreen, PicturesKeepTheirProportionAndVoiceBubblesGrow) {
     const struct {
         QSize picture;
         QSizeF thumbnail;
+        bool cut;
     } pictures[] = {
-        {{640, 480}, {160, 120}},
-        {{400, 700}, {91, 160}},
-        {{300, 300}, {160, 160}},
+        {{640, 480}, {160, 120}, false},
+        {{400, 700}, {91, 160}, false},
+        {{300, 300}, {160, 160}, false},
         // A very narrow panorama is cut to the shortest side rather than squeezed.
-        {{2000, 100}, {160, 48}},
+        {{2000, 100}, {160, 48}, true},
     };
     for (const auto& c : pictures) {
+        // Green with a red band down its left tenth: a cut picture loses the band.
+        QImage picture = test::solidPicture(Qt::darkGreen, c.picture.width(), c.picture.height());
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width() / 10; ++x)
+                picture.setPixel(x, y, QColor(Qt::red).rgb());
         const QString path = test::writePicture(
             dir_, QStringLiteral("p%1x%2.png").arg(c.picture.width()).arg(c.picture.height()),
-            test::solidPicture(Qt::darkGreen, c.picture.width(), c.picture.height()));
+            picture);
         const Drawn drawn = render(fromJson(conversation(
             QStringLiteral(R"({"from":"me","kind":"picture","picture":"%1"})").arg(path))));
         ASSERT_TRUE(drawn.result.ok()) << drawn.result.prompt.toStdString();
@@ -302,6 +308,8 @@ TEST_F(ChatScreen, PicturesKeepTheirProportionAndVoiceBubblesGrow) {
         const QRect box = drawn.message(0).pixelBox().toRect();
         EXPECT_EQ(drawn.picture.pixel(box.topLeft()), QColor(0xED, 0xED, 0xED).rgb());
         EXPECT_EQ(drawn.picture.pixel(box.center()), QColor(Qt::darkGreen).rgb());
+        const QColor left = drawn.picture.pixel(box.left() + 2, box.center().y());
+        EXPECT_EQ(left.red() > left.green(), !c.cut) << c.picture.width();
     }
 
     double last = 0;
