@@ -144,7 +144,7 @@ TEST_F(KeyboardTest, TabVisitsThePageInReadingOrder) {
           "Text14",   "Text17",   "Check1",      "Text2",         "Text11",
           "Text3",    "Command6", "Text4",       "Text7",         "Text5",
           "Text8",    "Text15",   "Text16",      "Text6",         "Text9",
-          "Command1", "Command4", "StatusClock", "StatusBattery", "StatusSignal"}},
+          "Command1", "Command4", "StatusClock", "StatusBattery", "StatusSignal", "PlacementCheck"}},
         {"单条朋友圈",
          "moments-detail",
          {"Image7",        "Text25",      "Text29",  "Text24",    "Command11", "Text21",
@@ -154,10 +154,10 @@ TEST_F(KeyboardTest, TabVisitsThePageInReadingOrder) {
           "plnr1",         "pl2",         "plname2", "plsj2",     "plnr2",     "pl3",
           "plname3",       "plsj3",       "plnr3",   "Text30",    "Text33",    "Text31",
           "Text34",        "Text27",      "Text26",  "Command10", "Command12", "StatusClock",
-          "StatusBattery", "StatusSignal"}},
+          "StatusBattery", "StatusSignal", "PlacementCheck"}},
         {"畅聊钱包",
          "wallet",
-         {"Text10", "Command2", "Command9", "StatusClock", "StatusBattery", "StatusSignal"}},
+         {"Text10", "Command2", "Command9", "StatusClock", "StatusBattery", "StatusSignal", "PlacementCheck"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
