@@ -117,6 +117,12 @@ void Canvas::endItem() {
     openItem_ = -1;
 }
 
+void Canvas::cutLayoutAt(double bottomTwips) {
+    for (LayoutItem& item : layout_)
+        if (item.twips.bottom() > bottomTwips)
+            item.twips.setBottom(std::max(item.twips.top(), bottomTwips));
+}
+
 void Canvas::record(LayoutItem::Kind kind, const QRectF& twips, const QString& text,
                     const QFont& font) {
     if (openItem_ >= 0 && layout_[openItem_].kind != kind) {

@@ -166,6 +166,9 @@ public:
     void beginItem(const QString& name, const QStringList& fields = {}, const QString& xField = {},
                    const QString& yField = {}, QPointF fieldOffset = {});
     void endItem();
+    /// Ends every box drawn so far at `bottomTwips`: what a bar painted over them hides is no
+    /// longer part of them. A box wholly below it keeps its top and no height.
+    void cutLayoutAt(double bottomTwips);
     /// Draws `text` across the whole picture as a mock-up's mark (drawWatermark), over
     /// everything drawn; not an item of the layout.
     void drawMark(const QString& text);

@@ -963,6 +963,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>工程文件的格式版本 %1 不是 Pictavo 写过的版本（版本是 1 到 %2 的整数）</source>
         <translation>the composition&apos;s format version %1 is not one Pictavo has written (versions are whole numbers from 1 to %2)</translation>
     </message>
+    <message>
+        <source>SVG 图片绘制起来费时过多</source>
+        <translation>The SVG picture would take too long to draw</translation>
+    </message>
 </context>
 <context>
     <name>Screens</name>
