@@ -393,4 +393,19 @@ void Canvas::FillBox(double x, double y, double width, double height, const QCol
     painter.fillRect(visible, color);
 }
 
+void Canvas::FillRoundedBox(double x, double y, double width, double height, double radius,
+                            const QColor& color) {
+    const QRectF box =
+        QRectF(toPixels(x), toPixels(y), toPixels(width), toPixels(height)).normalized();
+    if (!isFinite(x) || !isFinite(y) || !isFinite(width) || !isFinite(height) ||
+        !isFinite(radius) || !box.intersects(QRectF(image_.rect())))
+        return;
+    record(LayoutItem::Kind::Fill, QRectF(x, y, width, height).normalized());
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(box, toPixels(radius), toPixels(radius));
+}
+
 } // namespace pictavo

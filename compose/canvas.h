@@ -150,6 +150,10 @@ public:
 
     /// Fills the box (twips) with `color`, without anti-aliasing: rules and separators.
     void FillBox(double x, double y, double width, double height, const QColor& color);
+    /// Fills the box (twips) with `color`, its corners rounded by `radius` twips and its edges
+    /// anti-aliased: pills and badges.
+    void FillRoundedBox(double x, double y, double width, double height, double radius,
+                        const QColor& color);
     /// Names what the next texts and pictures draw, until the next beginItem() or endItem().
     /// Texts printed under one name make one item whose box holds them all; a draw of another
     /// kind than the item's first (a rule after a text) is an unnamed item of its own.

@@ -1182,6 +1182,14 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>排版方式只能是 flow（自动排版）或 fixed（按坐标）</source>
         <translation>Placement must be flow (automatic layout) or fixed (by coordinates)</translation>
     </message>
+    <message>
+        <source>发红包人的头像；空着时用页面自带的头像</source>
+        <translation>The sender&apos;s avatar; when empty, the page&apos;s own portrait</translation>
+    </message>
+    <message>
+        <source>状态栏时间；空着时显示消息时间</source>
+        <translation>Status bar clock; when empty, the time of the message</translation>
+    </message>
 </context>
 <context>
     <name>Window</name>
@@ -1456,10 +1464,6 @@ Click OK to open the official forum.</translation>
     <message>
         <source>%1图片文件 (*.%2)</source>
         <translation>%1 pictures (*.%2)</translation>
-    </message>
-    <message>
-        <source>抱歉，V1.0版暂不支持头像更换</source>
-        <translation>Sorry, version 1.0 cannot change this avatar.</translation>
     </message>
     <message>
         <source>为保证清晰度，建议上传尺寸为：450*180</source>

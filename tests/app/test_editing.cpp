@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -41,6 +42,16 @@ protected:
     }
 
     QAction* livePreviewEntry() const { return find<QAction>(QStringLiteral("ssyl")); }
+
+    /// Puts the items of `screenId` at their coordinate fields as typed ("自动排版" off).
+    void placeFixed(const char* screenId) const {
+        auto* box = page(QString::fromLatin1(screenId))
+                        ->findChild<QCheckBox*>(QStringLiteral("PlacementCheck"));
+        ASSERT_NE(box, nullptr);
+        if (box->isChecked())
+            box->click();
+        settle();
+    }
 
     /// Shows the tab that holds `screenId`, so that its widgets have their sizes.
     void showPage(const QString& screenId) {
@@ -269,6 +280,7 @@ TEST_F(Editing, StatusLineKeepsOnlyThePromptsOfTheTabInFront) {
 // without coordinate fields stay put.
 TEST_F(Editing, DraggingAndNudgingWriteTheCoordinateFields) {
     showPage(QStringLiteral("redpacket-detail"));
+    placeFixed(kDetail);
     click(QStringLiteral("Command13"));
     PreviewBox* preview = page(QStringLiteral("redpacket-detail"))->preview();
     ASSERT_FALSE(preview->layout().isEmpty());
@@ -486,6 +498,7 @@ protected:
 // preview redraws the item where it was.
 TEST_F(Undo, TakesBackOneDragAtATimeAndRedoesIt) {
     showPage(QString::fromLatin1(kDetail));
+    placeFixed(kDetail);
     click(QStringLiteral("Command13"));
     PreviewBox* preview = page(QString::fromLatin1(kDetail))->preview();
     const QString greetingX = field(kDetail, "greeting_x");
@@ -727,6 +740,7 @@ bool guideDrawnAt(PreviewBox* preview, double y) {
 // with Alt held, it goes where the pointer does. Either way it is one step to undo.
 TEST_F(Undo, DraggedItemsSnapToTheirNeighboursEdges) {
     showPage(QString::fromLatin1(kDetail));
+    placeFixed(kDetail);
     click(QStringLiteral("Command13"));
     PreviewBox* preview = page(QString::fromLatin1(kDetail))->preview();
     const QString startY = field(kDetail, "greeting_y");

@@ -402,26 +402,28 @@ TEST_F(PagesTest, FieldsStartWithTheirTexts) {
                                                             {"Text45", "Vernon"},
                                                             {"Text44", "恭喜发财，大吉大利！"},
                                                             {"Text43", "晚上7:28"},
-                                                            {"Text50", "1160"},
-                                                            {"Text52", "600"},
-                                                            {"Text51", "2760"},
-                                                            {"Text53", "2330"},
+                                                            // Coordinates of a flowing page: no
+                                                            // shift from where the flow puts it.
+                                                            {"Text50", "0"},
+                                                            {"Text52", "0"},
+                                                            {"Text51", "0"},
+                                                            {"Text53", "0"},
                                                             {"Text32", "老婆"},
                                                             {"Text35", "恭喜发财，大吉大利！"},
                                                             {"Text36", "10000"},
-                                                            {"Text40", "2450"},
-                                                            {"Text38", "4040"},
-                                                            {"Text39", "2240"},
-                                                            {"Text37", "4450"},
-                                                            {"Text41", "900"},
-                                                            {"Text42", "5200"},
+                                                            {"Text40", "0"},
+                                                            {"Text38", "0"},
+                                                            {"Text39", "0"},
+                                                            {"Text37", "0"},
+                                                            {"Text41", "0"},
+                                                            {"Text42", "0"},
                                                             // 蓝鲸付转账
                                                             {"Text57", "Perry"},
                                                             {"Text58", "500"},
                                                             {"Text59", "9月28日晚上 8:29"},
                                                             {"Text56", "晚上8:30"},
-                                                            {"Text54", "2430"},
-                                                            {"Text46", "1540"}};
+                                                            {"Text54", "0"},
+                                                            {"Text46", "0"}};
     for (const auto& [name, value] : defaults)
         EXPECT_EQ(text(QString::fromLatin1(name)), QString::fromUtf8(value)) << name;
     EXPECT_EQ(text(QStringLiteral("Text3")).count(QStringLiteral(", ")), 5);

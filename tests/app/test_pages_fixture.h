@@ -42,6 +42,7 @@ inline constexpr PictureAt TransferSelf{"chat-transfer", "self_avatar"};
 inline constexpr PictureAt TransferPartner{"chat-transfer", "partner_avatar"};
 inline constexpr PictureAt RedPacketAvatar{"redpacket-card", "avatar"};
 inline constexpr PictureAt PayAvatar{"pay-transfer", "avatar"};
+inline constexpr PictureAt SenderAvatar{"redpacket-detail", "sender_avatar"};
 } // namespace picked
 
 /// Scripted dialogs that can also look at the window while a message box is open.

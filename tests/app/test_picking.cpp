@@ -51,6 +51,8 @@ const AvatarCase kAvatarCases[] = {
     {"Image14", test::picked::TransferPartner, false, "Command7", "请选择收款人的头像", "Image2"},
     {"Image11", test::picked::RedPacketAvatar, false, "Command16", "请选择您的头像", ""},
     {"Image13", test::picked::PayAvatar, false, "Command17", "请选择用户头像", ""},
+    // The page draws its own portrait without one.
+    {"Image10", test::picked::SenderAvatar, false, "", "", ""},
     {"dz0", {}, true, "", "", ""},
     {"dz7", {}, true, "", "", ""},
     {"pl0", {}, true, "", "", ""},
@@ -174,13 +176,30 @@ TEST_F(PagesTest, EachDialogOpensWithItsOwnLastNameAndListsJpgFirst) {
     EXPECT_EQ(filters.count(QStringLiteral("JPG图片文件 (*.jpg)")), 1);
 }
 
-TEST_F(PagesTest, TheFixedRedPacketAvatarOnlyApologises) {
-    clickBox(QStringLiteral("Image10"));
-    EXPECT_TRUE(dialogs.fileRequests.isEmpty());
-    ASSERT_EQ(dialogs.boxes.size(), 1);
-    EXPECT_EQ(dialogs.boxes[0].title, kTitle);
-    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("抱歉，V1.0版暂不支持头像更换"));
-    EXPECT_EQ(box(QStringLiteral("Image10"))->picture(), defaultAvatar());
+// The red packet's sender: the page's portrait until one is picked, the picked one on the page
+// after, and the portrait again once the pick is cleared.
+TEST_F(PagesTest, TheRedPacketSenderAvatarCanBePicked) {
+    click(QStringLiteral("Command13"));
+    const QImage portrait = page(QStringLiteral("redpacket-detail"))->canvas().Image();
+    const QImage face = test::solidPicture(QColor(20, 140, 60), 40, 30);
+    const QString path =
+        test::writeBytes(dir, QStringLiteral("sender.png"), test::encoded(face, "PNG"));
+    pickAvatar(QStringLiteral("Image10"), path);
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+    EXPECT_EQ(picturePath(test::picked::SenderAvatar), path);
+
+    click(QStringLiteral("Command13"));
+    const QImage picked = page(QStringLiteral("redpacket-detail"))->canvas().Image();
+    // The middle of the round portrait shows the picked colour; the page around it is as before.
+    EXPECT_EQ(picked.pixelColor(225, 195), QColor(20, 140, 60));
+    EXPECT_NE(portrait.pixelColor(225, 195), QColor(20, 140, 60));
+    EXPECT_EQ(picked.copy(0, 300, 450, 500), portrait.copy(0, 300, 450, 500));
+    // Outside the circle, in its square's corner, the page's own ring stays.
+    EXPECT_EQ(picked.pixelColor(195, 165), portrait.pixelColor(195, 165));
+
+    page(QStringLiteral("redpacket-detail"))->reset();
+    click(QStringLiteral("Command13"));
+    EXPECT_EQ(page(QStringLiteral("redpacket-detail"))->canvas().Image(), portrait);
 }
 
 TEST_F(PagesTest, HandCursorOnTheClickableBoxesAndCheckBoxes) {
