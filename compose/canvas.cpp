@@ -67,10 +67,18 @@ int scaleOfPictureSize(QSize size) {
     return 0;
 }
 
+int scaleOfPageSize(QSize size) {
+    for (int scale = kMinScale; scale <= kMaxScale; ++scale)
+        if (size.width() == kCanvasWidthPx * scale && size.height() >= kCanvasHeightPx * scale &&
+            size.height() % scale == 0)
+            return scale;
+    return 0;
+}
+
 Canvas::Canvas(QImage templatePicture, int scale)
     : scale_(std::clamp(scale, kMinScale, kMaxScale)),
-      template_(normalisedTemplate(std::move(templatePicture), scale_)),
-      image_(ownCopy(template_)) {}
+      screenTemplate_(normalisedTemplate(std::move(templatePicture), scale_)),
+      template_(screenTemplate_), image_(ownCopy(template_)) {}
 
 void Canvas::Cls() {
     // Reuse the picture's own memory when nothing else shares it: fresh pages cost more than
@@ -107,6 +115,12 @@ void Canvas::beginItem(const QString& name, const QStringList& fields, const QSt
 void Canvas::endItem() {
     pendingOpen_ = false;
     openItem_ = -1;
+}
+
+void Canvas::cutLayoutAt(double bottomTwips) {
+    for (LayoutItem& item : layout_)
+        if (item.twips.bottom() > bottomTwips)
+            item.twips.setBottom(std::max(item.twips.top(), bottomTwips));
 }
 
 void Canvas::record(LayoutItem::Kind kind, const QRectF& twips, const QString& text,
@@ -393,19 +407,50 @@ void Canvas::FillBox(double x, double y, double width, double height, const QCol
     painter.fillRect(visible, color);
 }
 
-void Canvas::FillRoundedBox(double x, double y, double width, double height, double radius,
-                            const QColor& color) {
-    const QRectF box =
-        QRectF(toPixels(x), toPixels(y), toPixels(width), toPixels(height)).normalized();
-    if (!isFinite(x) || !isFinite(y) || !isFinite(width) || !isFinite(height) ||
-        !isFinite(radius) || !box.intersects(QRectF(image_.rect())))
+} // namespace pictavo
+
+namespace pictavo {
+
+void Canvas::fillPath(const QPainterPath& outline, const QColor& color) {
+    const QRectF box = outline.boundingRect();
+    if (outline.isEmpty() || !isFinite(box.x()) || !isFinite(box.y()) || !isFinite(box.width()) ||
+        !isFinite(box.height()))
         return;
-    record(LayoutItem::Kind::Fill, QRectF(x, y, width, height).normalized());
+    record(LayoutItem::Kind::Fill, box);
+    const double perTwip = scale_ / kTwipsPerPixel;
+    if (!QRectF(box.x() * perTwip, box.y() * perTwip, box.width() * perTwip, box.height() * perTwip)
+             .intersects(QRectF(image_.rect())))
+        return;
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    painter.drawRoundedRect(box, toPixels(radius), toPixels(radius));
+    painter.drawPath(QTransform::fromScale(perTwip, perTwip).map(outline));
+}
+
+void Canvas::setPageHeight(double heightTwips, double fromTwips) {
+    const int screenHeight = screenTemplate_.height();
+    const int height =
+        isFinite(heightTwips)
+            ? std::max(screenHeight, int(std::lround(heightTwips / kTwipsPerPixel)) * scale_)
+            : screenHeight;
+    if (height == template_.height())
+        return;
+    if (height == screenHeight) {
+        template_ = screenTemplate_;
+        return;
+    }
+    const int from = std::clamp(int(std::lround(toPixels(fromTwips))), 0, screenHeight - 1);
+    QImage page(screenTemplate_.width(), height, screenTemplate_.format());
+    page.setDotsPerMeterX(screenTemplate_.dotsPerMeterX());
+    page.setDotsPerMeterY(screenTemplate_.dotsPerMeterY());
+    const qsizetype rowBytes = screenTemplate_.bytesPerLine();
+    const int gap = height - screenHeight;
+    for (int y = 0; y < height; ++y) {
+        const int source = y < from ? y : y < from + gap ? from : y - gap;
+        std::memcpy(page.scanLine(y), screenTemplate_.constScanLine(source), size_t(rowBytes));
+    }
+    template_ = std::move(page);
 }
 
 } // namespace pictavo

@@ -2,6 +2,8 @@
 
 #include "text_fit.h"
 
+#include <QPainterPath>
+
 namespace pictavo::card_layout {
 
 QList<FieldDef> shiftingWhileFlowing(QList<FieldDef> fields, const QStringList& names) {
@@ -35,8 +37,9 @@ void drawTimePill(Canvas& canvas, const TimePill& pill, const QString& text, con
                    templateTwips.width() + 2 * edge, templateTwips.height() + 2 * edge,
                    pill.background);
     canvas.beginItem(item.name + QStringLiteral("_pill"));
-    canvas.FillRoundedBox(box.x(), box.y(), box.width(), box.height(),
-                          pill.radiusPx * kTwipsPerPixel, pill.fill);
+    QPainterPath outline;
+    outline.addRoundedRect(box, pill.radiusPx * kTwipsPerPixel, pill.radiusPx * kTwipsPerPixel);
+    canvas.fillPath(outline, pill.fill);
 
     const QPointF flowed(templateTwips.center().x() - textWidth / 2, pill.textTop);
     canvas.beginItem(item.name, item.fields, item.xField, item.yField, flowed);
