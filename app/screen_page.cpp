@@ -816,7 +816,29 @@ QGroupBox* ScreenPage::makeStatusBar(StatusBarRows rows) {
         }
         ++index;
     }
+    addPlacementBox(group, grid, sideBySide ? 1 : index, sideBySide ? index : 2);
     return group;
+}
+
+void ScreenPage::addPlacementBox(QGroupBox* group, QGridLayout* grid, int row, int columns) {
+    QCheckBox* box = form::checkBox(group, QStringLiteral("PlacementCheck"),
+                                    QT_TRANSLATE_NOOP("Window", "自动排版"));
+    ui::setToolTip(box, QT_TRANSLATE_NOOP("Window", "按内容排版：文字自动换行、过长时省略，"
+                                                    "拖动的位置是相对自动位置的偏移"));
+    fields_.bind(
+        kPlacementField, [box] { return box->isChecked() ? kFlowPlacement : kFixedPlacement; },
+        [box](const QString& placement) { box->setChecked(placement != kFixedPlacement); });
+    // The coordinates mean another thing in the other placement: the items go back to their
+    // places there, in the same undo step as the switch.
+    connect(box, &QCheckBox::clicked, this, [this](bool flows) {
+        for (const FieldDef& field : screen_->fields) {
+            if (field.flowDefault.isNull())
+                continue;
+            if (QLineEdit* edit = fieldEdit(field.name))
+                edit->setText(flows ? field.flowDefault : field.defaultValue);
+        }
+    });
+    grid->addWidget(box, row, 0, 1, columns);
 }
 
 QVBoxLayout* ScreenPage::buttonColumn(QGroupBox* statusBar, int indent, int statusGap) const {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLayout;
@@ -158,6 +159,8 @@ protected:
     /// names as tips. Call it once the page's own fields are bound.
     enum class StatusBarRows { Two, One };
     QGroupBox* makeStatusBar(StatusBarRows rows = StatusBarRows::Two);
+    /// The check box "自动排版" of the placement field, in `row` of the status bar's grid.
+    void addPlacementBox(QGroupBox* group, QGridLayout* grid, int row, int columns);
     /// The generate and save buttons one under the other, `indent` from the column's left
     /// edge, and `statusBar` `statusGap` under them.
     QVBoxLayout* buttonColumn(QGroupBox* statusBar, int indent = 0, int statusGap = 14) const;

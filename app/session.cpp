@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "composition_file.h"
+#include "file_output.h"
 #include "regular_file.h"
 #include "window_text.h"
 
@@ -12,6 +13,17 @@
 #include <QStandardPaths>
 
 namespace pictavo {
+
+namespace {
+
+/// The folder and those above it; the first of a user's sessions must outlive a crash as its
+/// files do, so each folder made is synced into the one that holds it.
+bool makeFolder(const QString& path) {
+    return fileio::makeFolders(QFile::encodeName(path).toStdString(), fileio::Durability::Synced) ==
+           0;
+}
+
+} // namespace
 
 SessionFolder::SessionFolder(QString path) : path_(std::move(path)) {}
 
@@ -44,7 +56,7 @@ QByteArray SessionFolder::contentNow(const QString& file) {
 bool SessionFolder::claim() {
     if (lock_ && lock_->isLocked())
         return true;
-    if (!QDir().mkpath(path_)) {
+    if (!makeFolder(path_)) {
         claimFailure_ = ui::text(QT_TRANSLATE_NOOP("Window", "无法建立文件夹 %1")).arg(path_);
         return false;
     }
@@ -69,7 +81,7 @@ bool SessionFolder::claim() {
 }
 
 QStringList SessionFolder::save(const QList<Composition>& states) {
-    if (!QDir().mkpath(path_))
+    if (!makeFolder(path_))
         return {ui::text(QT_TRANSLATE_NOOP("Window", "无法建立文件夹 %1")).arg(path_)};
     QStringList failures;
     for (const Composition& state : states) {

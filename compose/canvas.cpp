@@ -198,6 +198,11 @@ void Canvas::print(const QString& text, QPointF at, const TextStyle& style, Line
     Print(text, end == LineEnd::StayOnLine);
 }
 
+double Canvas::textHeight(const TextStyle& style) const {
+    return lineHeightPx(fontOf(style.font, style.pointSize.value_or(FontSize), style.bold)) *
+           kTwipsPerPixel;
+}
+
 double Canvas::TextHeight() const {
     return lineHeightPx(currentFont()) * kTwipsPerPixel;
 }

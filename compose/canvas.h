@@ -139,6 +139,8 @@ public:
     /// Width in twips of `text` in `style`, as print() would lay it out; the canvas's font
     /// stays.
     double textWidth(const QString& text, const TextStyle& style) const;
+    /// Height in twips of one line in `style`, as print() advances it; the canvas's font stays.
+    double textHeight(const TextStyle& style) const;
     /// The drawing position that the last print left, in twips.
     QPointF position() const { return {CurrentX, CurrentY}; }
 

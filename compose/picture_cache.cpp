@@ -48,13 +48,13 @@ std::optional<QImage> find(const FileVersion& version) {
 
 } // namespace
 
-LoadedPicture load(const QString& path) {
+LoadedPicture load(const QString& path, const PixelAdmission& admit) {
     const FileVersion before = versionOf(path);
     if (before.size < 0)
-        return loadPicture(path);
+        return loadPicture(path, admit);
     if (std::optional<QImage> kept = find(before))
         return {*kept, {}};
-    LoadedPicture loaded = loadPicture(path);
+    LoadedPicture loaded = loadPicture(path, admit);
     // File times are coarse (a few milliseconds, two seconds on some disks): a file written
     // that recently may be written again without its time changing, so it is not kept until
     // it has been left alone a while. Nor is one that changed while it was read.

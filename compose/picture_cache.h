@@ -15,8 +15,9 @@ namespace pictavo {
 /// follows the file. Safe to use from several threads.
 namespace picture_cache {
 
-/// What loadPicture(path) gives, decoded at most once per version of the file.
-LoadedPicture load(const QString& path);
+/// What loadPicture(path, admit) gives, decoded at most once per version of the file. A picture
+/// decoded already is given as it is: `admit` is asked only before decoding.
+LoadedPicture load(const QString& path, const PixelAdmission& admit = {});
 
 /// Forgets every decoded picture.
 void clear();

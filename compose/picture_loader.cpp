@@ -130,7 +130,7 @@ PictureExamination examineWith(QImageReader& reader, const QByteArray& bytes, in
 
 } // namespace
 
-PictureFile readPictureFile(const QString& path) {
+PictureFile readPictureFile(const QString& path, const PixelAdmission& admit) {
     if (path.isEmpty())
         return {};
     RegularFile file(path);
@@ -140,12 +140,12 @@ PictureFile readPictureFile(const QString& path) {
         read.loaded.problem = file.problemText();
         return read;
     }
-    read.loaded = decodePicture(read.bytes);
+    read.loaded = decodePicture(read.bytes, admit);
     return read;
 }
 
-LoadedPicture loadPicture(const QString& path) {
-    return readPictureFile(path).loaded;
+LoadedPicture loadPicture(const QString& path, const PixelAdmission& admit) {
+    return readPictureFile(path, admit).loaded;
 }
 
 QString documentPixelsProblem(qint64 pixels) {
@@ -166,6 +166,10 @@ QString DocumentPixels::add(const QImage& image) {
     return documentPixelsProblem(pixels_);
 }
 
+QString DocumentPixels::wouldExceed(qint64 pixels) const {
+    return documentPixelsProblem(pixels_ + pixels);
+}
+
 PictureExamination examinePicture(const QByteArray& data, int nesting) {
     if (data.size() > kMaxPictureFileBytes)
         return {{}, {}, 0, QCoreApplication::translate("Files", "文件过大")};
@@ -176,7 +180,7 @@ PictureExamination examinePicture(const QByteArray& data, int nesting) {
     return examineWith(reader, data, nesting);
 }
 
-LoadedPicture decodePicture(const QByteArray& data) {
+LoadedPicture decodePicture(const QByteArray& data, const PixelAdmission& admit) {
     if (data.size() > kMaxPictureFileBytes)
         return {{}, QCoreApplication::translate("Files", "文件过大")};
     QByteArray bytes = data;
@@ -186,6 +190,9 @@ LoadedPicture decodePicture(const QByteArray& data) {
     const PictureExamination seen = examineWith(reader, bytes, 0);
     if (!seen.problem.isEmpty())
         return {{}, seen.problem};
+    if (admit)
+        if (QString problem = admit(seen.pixels); !problem.isEmpty())
+            return {{}, problem};
     const QSize size = seen.size;
     QImage image;
     // A reader may report success without a picture (an SVG whose drawing can't be parsed).

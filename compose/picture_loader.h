@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 namespace pictavo {
 
@@ -22,6 +23,8 @@ class DocumentPixels {
 public:
     /// Counts `image` in; the problem when the pictures now come to more than the limit.
     QString add(const QImage& image);
+    /// The problem that a picture of `pixels` more would bring, before it is decoded.
+    QString wouldExceed(qint64 pixels) const;
 
 private:
     qint64 pixels_ = 0;
@@ -49,13 +52,17 @@ struct PictureExamination {
     QString problem;
 };
 
+/// Asked once a picture's header is read, before a pixel is decoded, with the pixels it would
+/// take (those an SVG embeds too): empty to go on, otherwise why it is not decoded.
+using PixelAdmission = std::function<QString(qint64 pixels)>;
+
 /// The checks decodePicture makes before decoding. `nesting` counts the SVG drawings that hold
 /// this content as an embedded picture.
 PictureExamination examinePicture(const QByteArray& bytes, int nesting = 0);
 
 /// Decodes a picture file's content exactly as loadPicture decodes the file: the same checks,
 /// the same image. For pictures kept in memory after their file was read.
-LoadedPicture decodePicture(const QByteArray& bytes);
+LoadedPicture decodePicture(const QByteArray& bytes, const PixelAdmission& admit = {});
 
 /// A picture file's content as it was read, with what it decodes to. `bytes` is empty when the
 /// file could not be read.
@@ -63,13 +70,13 @@ struct PictureFile {
     QByteArray bytes;
     LoadedPicture loaded;
 };
-PictureFile readPictureFile(const QString& path);
+PictureFile readPictureFile(const QString& path, const PixelAdmission& admit = {});
 
 /// Reads a picture file, deciding its format from the content, not the name. Refuses at once
 /// what is not a regular file, and refuses pictures that end early, exceed the size limits, or
 /// are SVG drawings that refer to other files, repeat too many elements or embed pictures that
-/// fail these checks. Never throws.
-LoadedPicture loadPicture(const QString& path);
+/// fail these checks, and those that `admit` turns away. Never throws.
+LoadedPicture loadPicture(const QString& path, const PixelAdmission& admit = {});
 
 /// The picture alone; a null image for a file that cannot be read.
 QImage LoadPictureFile(const QString& path);

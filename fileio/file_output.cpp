@@ -86,6 +86,17 @@ void sweepStaleTemporaries(const std::string& folder) {
     ::closedir(dir);
 }
 
+/// Brings the folder's entries to the disk; best effort (see the callers).
+void syncFolder(const std::string& folder) {
+    const int folderFd = guarded(seam::Call::OpenFolder, [&] {
+        return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    });
+    if (folderFd >= 0) {
+        guarded(seam::Call::SyncFolder, [&] { return ::fsync(folderFd); });
+        ::close(folderFd);
+    }
+}
+
 } // namespace
 
 std::string errorText(int error) {
@@ -234,17 +245,10 @@ int FileOutput::commit() {
     // Only now: until the rename a signal must still remove the temporary.
     unregisterTemporary(std::exchange(liveSlot_, -1));
     temporary_.clear();
-    if (durability_ == Durability::Synced) {
-        // The rename itself reaches the disk with the folder. The file is in place by now, so a
-        // failure here can't be undone and isn't one of the save.
-        const int folderFd = guarded(seam::Call::OpenFolder, [&] {
-            return ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        });
-        if (folderFd >= 0) {
-            guarded(seam::Call::SyncFolder, [&] { return ::fsync(folderFd); });
-            ::close(folderFd);
-        }
-    }
+    // The rename itself reaches the disk with the folder. The file is in place by now, so a
+    // failure here can't be undone and isn't one of the save.
+    if (durability_ == Durability::Synced)
+        syncFolder(folderOf(target_));
     return 0;
 }
 
@@ -268,6 +272,34 @@ int writeWholeFile(const std::filesystem::path& target, const void* data, std::s
     if (const int error = out.write(data, size))
         return error;
     return out.commit();
+}
+
+int makeFolders(const std::filesystem::path& folder, Durability durability) {
+    std::string path = folder.string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (path.empty())
+        return ENOENT;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT)
+        return errno;
+    const std::string parent = folderOf(path);
+    if (parent != path)
+        if (const int error = makeFolders(parent, durability))
+            return error;
+    if (guarded(seam::Call::MakeFolder, [&] { return ::mkdir(path.c_str(), 0777); }) != 0) {
+        const int error = errno;
+        // Another process made it meanwhile.
+        if (error == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return 0;
+        return error;
+    }
+    // Until its parent is synced, a crash may lose the new folder and all that is in it.
+    if (durability == Durability::Synced)
+        syncFolder(parent);
+    return 0;
 }
 
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {

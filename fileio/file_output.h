@@ -71,6 +71,12 @@ private:
 int writeWholeFile(const std::filesystem::path& target, const void* data, std::size_t size,
                    Durability durability = Durability::Unsynced, Access access = Access::Usual);
 
+/// Makes `folder` and every missing folder above it (as `mkdir -p`, mode 0777 narrowed by the
+/// umask); 0 when it is a folder already. Synced, each folder made reaches the disk: the folder
+/// that holds it is synced after it, as a renamed file's is. A failure to sync is not one of
+/// the call, since the folder is there by then.
+int makeFolders(const std::filesystem::path& folder, Durability durability = Durability::Unsynced);
+
 /// Whether both names lead to the same existing file (device and inode, links followed).
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
@@ -79,7 +85,18 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 namespace pictavo::fileio::seam {
 
 /// The system calls that FileOutput makes, in the order of a write that succeeds.
-enum class Call { Open, Chmod, Write, Sync, Close, Rename, Unlink, OpenFolder, SyncFolder };
+enum class Call {
+    Open,
+    Chmod,
+    Write,
+    Sync,
+    Close,
+    Rename,
+    Unlink,
+    OpenFolder,
+    SyncFolder,
+    MakeFolder
+};
 
 /// For tests only. When set, called before each system call of the layer: a non-zero return is
 /// taken as the call's errno and the call is not made. Unset in production, where it costs one

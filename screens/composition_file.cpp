@@ -276,6 +276,9 @@ CompositionRead parseComposition(const QByteArray& bytes) {
     }
     if (read.ok())
         read.error = readLists(root.value(kListsKey), *screen, state);
+    // Files from before the placement choice were made for the fixed places.
+    if (read.ok() && number < 3 && !state.has(kPlacementField))
+        state.set(kPlacementField, kFixedPlacement);
     // Every picture is in by now, those of the lists too.
     if (read.ok()) {
         read.error = decodePictures(state);

@@ -14,8 +14,10 @@ namespace pictavo {
 // described in docs/composition-format.md.
 
 inline constexpr char kCompositionFormat[] = "pictavo-composition";
-/// Version 2 keeps the tab's settings among its fields; version 1 kept them apart, as "options".
-inline constexpr int kCompositionVersion = 2;
+/// Version 3 files name their placement ("flow" when missing); earlier ones were made for the fixed
+/// places. Version 2 keeps the tab's settings among its fields; version 1 kept them apart, as
+/// "options".
+inline constexpr int kCompositionVersion = 3;
 inline constexpr char kCompositionSuffix[] = "pictavo";
 /// Larger files are neither written nor read: a tab's pictures are photos and avatars, and a
 /// file that size is no composition but a mistake or an attack on memory.

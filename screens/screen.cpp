@@ -13,16 +13,19 @@ namespace pictavo {
 
 QImage loadPictureField(const Composition& input, const QString& field, ComposeResult& result) {
     const PictureSource* source = input.picture(field);
-    if (source && (source->defaultAvatar || !source->image.isNull()))
-        return sourcePicture(*source);
     // A path alone is read as the file is now.
     const QString path = source ? source->path : input.text(field);
     LoadedPicture loaded;
-    if (source && !source->bytes.isEmpty())
+    if (source && (source->defaultAvatar || !source->image.isNull()))
+        loaded = {sourcePicture(*source), {}};
+    else if (source && !source->bytes.isEmpty())
         loaded = source->decoded();
     else if (!path.isEmpty())
-        loaded = picture_cache::load(path);
-    // Each picture is decoded with its own limit; together they have the document's.
+        // Measured from its header first: one file must not take the memory of the document.
+        loaded = picture_cache::load(
+            path, [&](qint64 pixels) { return result.pixels.wouldExceed(pixels); });
+    // Each picture is decoded with its own limit; together they have the document's, the
+    // window's own pictures and the default avatar included.
     if (QString problem = result.pixels.add(loaded.image); !problem.isEmpty())
         loaded = {{}, problem};
     if (!loaded.problem.isEmpty()) {
@@ -114,12 +117,22 @@ const FieldDef* findField(const ScreenDef& screen, const QString& name) {
     return entry ? entry->field : nullptr;
 }
 
+Placement placementOf(const Composition& input) {
+    return input.text(kPlacementField) == kFixedPlacement ? Placement::Fixed : Placement::Flow;
+}
+
 Composition ScreenDef::withDefaults(const Composition& given) const {
     Composition merged = given;
+    // The placement comes first: the coordinate fields' defaults follow it.
+    if (!merged.has(kPlacementField))
+        if (const FieldDef* placement = findField(*this, kPlacementField))
+            merged.set(kPlacementField, placement->defaultValue);
+    const bool flows = placementOf(merged) == Placement::Flow;
     for (const FieldDef& field : fields) {
         if (field.kind != FieldKind::List) {
             if (!merged.has(field.name))
-                merged.set(field.name, field.defaultValue);
+                merged.set(field.name, flows && !field.flowDefault.isNull() ? field.flowDefault
+                                                                            : field.defaultValue);
             continue;
         }
         for (int index = 0; index < field.defaultEntries; ++index)
@@ -154,8 +167,8 @@ StatusBarDef statusBarOf(const QString& templateName) {
     return bars.value(templateName);
 }
 
-/// `screen` with its status bar fields, defaulting to what its template shows. They come first:
-/// their levels are checked before the composer checks its own fields.
+/// `screen` with its status bar fields, defaulting to what its template shows, and its placement.
+/// They come first: their levels are checked before the composer checks its own fields.
 ScreenDef withStatusBar(ScreenDef screen) {
     const StatusBarDef statusBar = statusBarOf(screen.templateName);
     QList<FieldDef> fields;
@@ -170,6 +183,11 @@ ScreenDef withStatusBar(ScreenDef screen) {
     fields.append({kSignalField, QString::number(kSignalBars), FieldKind::Number,
                    QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏信号格数, 0–4")),
                    QT_TRANSLATE_NOOP("Window", "信号：")});
+    fields.append({kPlacementField, kFlowPlacement, FieldKind::Text,
+                   QStringLiteral(QT_TRANSLATE_NOOP(
+                       "Screens", "排版：flow 按内容自动排版（坐标字段是相对自动位置的偏移），"
+                                  "fixed 按坐标字段原样摆放")),
+                   QT_TRANSLATE_NOOP("Window", "自动排版")});
     screen.fields = fields + screen.fields;
     return screen;
 }
@@ -216,6 +234,10 @@ ComposeResult renderScreen(const ScreenDef& screen, const Composition& input, Ca
             return ComposeResult::rejected(
                 QCoreApplication::translate("Screens", kSignalPrompt.toUtf8().constData()));
     }
+    if (const QString placement = input.text(kPlacementField);
+        !placement.isEmpty() && placement != kFlowPlacement && placement != kFixedPlacement)
+        return ComposeResult::rejected(
+            QCoreApplication::translate("Screens", kPlacementPrompt.toUtf8().constData()));
     ComposeResult result = screen.compose(input, canvas);
     canvas.endItem();
     if (!result.ok())

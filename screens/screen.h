@@ -50,6 +50,9 @@ struct FieldDef {
     int shownEntries = 0;
     /// How many entries the window starts with: those take the group's defaults.
     int defaultEntries = 0;
+    /// A coordinate field's default while the screen flows (a shift from the place the flow
+    /// gives: "0"); null for a field whose default is the same in both placements.
+    QString flowDefault = {};
 };
 
 /// Field `field` of entry `index` of a list, by the name the composition keeps it under.
@@ -109,6 +112,18 @@ inline const QString kBatteryPrompt =
 /// The prompt for a signal level that is not a whole number of bars, as written.
 inline const QString kSignalPrompt =
     QStringLiteral(QT_TRANSLATE_NOOP("Screens", "信号请输入 0 到 4 之间的整数"));
+/// How a screen places its items: laid out from their content as the app draws them ("flow",
+/// the default for new work), or at their coordinate fields as typed ("fixed"). While a screen
+/// flows, its coordinate fields hold a shift from the place the flow gives, in twips.
+inline const QString kPlacementField = QStringLiteral("placement");
+inline const QString kFlowPlacement = QStringLiteral("flow");
+inline const QString kFixedPlacement = QStringLiteral("fixed");
+enum class Placement { Flow, Fixed };
+/// The placement `input` asks for: "fixed", else flow (an empty or missing field too).
+Placement placementOf(const Composition& input);
+/// The prompt for a placement other than flow or fixed, as written.
+inline const QString kPlacementPrompt = QStringLiteral(
+    QT_TRANSLATE_NOOP("Screens", "排版方式只能是 flow（自动排版）或 fixed（按坐标）"));
 /// The clock that templates show.
 inline const QString kTemplateClock = QStringLiteral("10:08");
 

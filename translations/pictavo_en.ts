@@ -1174,6 +1174,14 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>评论的内容</source>
         <translation>text of the comment</translation>
     </message>
+    <message>
+        <source>排版：flow 按内容自动排版（坐标字段是相对自动位置的偏移），fixed 按坐标字段原样摆放</source>
+        <translation>Placement: flow lays the screen out from its content (coordinate fields are shifts from the flowed places), fixed places every item at its coordinate fields as typed</translation>
+    </message>
+    <message>
+        <source>排版方式只能是 flow（自动排版）或 fixed（按坐标）</source>
+        <translation>Placement must be flow (automatic layout) or fixed (by coordinates)</translation>
+    </message>
 </context>
 <context>
     <name>Window</name>
@@ -1770,6 +1778,14 @@ Click OK to open the official forum.</translation>
     <message>
         <source>未命名</source>
         <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>自动排版</source>
+        <translation>Auto layout</translation>
+    </message>
+    <message>
+        <source>按内容排版：文字自动换行、过长时省略，拖动的位置是相对自动位置的偏移</source>
+        <translation>Lay out from the content: texts wrap and shorten with …; a dragged item keeps its shift from its automatic place</translation>
     </message>
     <message>
         <source>添加</source>

@@ -15,8 +15,9 @@ namespace {
 
 /// The calls as a word each, a run of writes as one "Write": how many depends on the size.
 std::vector<std::string> namesOf(const std::vector<Call>& calls) {
-    static const char* const kNames[] = {"Open",   "Chmod",  "Write",      "Sync",      "Close",
-                                         "Rename", "Unlink", "OpenFolder", "SyncFolder"};
+    static const char* const kNames[] = {"Open",       "Chmod",     "Write",  "Sync",
+                                         "Close",      "Rename",    "Unlink", "OpenFolder",
+                                         "SyncFolder", "MakeFolder"};
     std::vector<std::string> names;
     for (Call call : calls)
         if (call != Call::Write || names.empty() || names.back() != "Write")
@@ -100,6 +101,25 @@ TEST_F(SaveCallOrder, EverySessionFileIsOnTheDiskBeforeItReplacesTheLastOne) {
         window->keepSessionIn(folder);
         window->restoreSession();
     }
+}
+
+TEST_F(SaveCallOrder, TheFirstSessionFolderIsOnTheDiskBeforeAnythingIsPutInIt) {
+    // Two folders above the session's are missing too, as for a user's very first start.
+    const QString folder = path(QStringLiteral("data/pictavo/session"));
+    const std::vector<std::string> calls = callsOf([&] {
+        window->keepSessionIn(folder);
+        window->restoreSession();
+    });
+    std::vector<std::string> expected;
+    for (int made = 0; made < 3; ++made)
+        expected.insert(expected.end(), {"MakeFolder", "OpenFolder", "SyncFolder"});
+    EXPECT_EQ(calls, expected);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    // Once there, it is not made again.
+    setText(QStringLiteral("Text10"), QStringLiteral("777"));
+    const std::vector<std::string> closing = callsOf([&] { window->close(); });
+    EXPECT_EQ(std::count(closing.begin(), closing.end(), "MakeFolder"), 0);
+    EXPECT_FALSE(closing.empty());
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST(CompositionFile, BadFilesAreRefusedWithTheirReason) {
     const QString feed = QStringLiteral("moments-feed");
     const QString wallet = QStringLiteral("wallet");
     QByteArray newer = document(wallet);
-    newer.replace("\"version\": 1", "\"version\": 3");
+    newer.replace("\"version\": 1", "\"version\": 4");
     QByteArray textVersion = document(wallet);
     textVersion.replace("\"version\": 1", "\"version\": \"1\"");
     const auto withVersion = [&](const char* version) {
@@ -146,8 +146,10 @@ TEST(CompositionFile, VersionNumbersAtTheLimitsOfIntAreNewerOrNamed) {
         {"1", ""},
         {"2", ""},
         {"2.0", ""},
-        {"2.5", "版本 2.5 比本程序新"},
-        {"3", "版本 3 比本程序新"},
+        {"3", ""},
+        {"2.5", "版本 2.5 不是"},
+        {"3.5", "版本 3.5 比本程序新"},
+        {"4", "版本 4 比本程序新"},
         {"2147483646", "版本 2147483646 比本程序新"},
         {"2147483647", "版本 2147483647 比本程序新"},
         {"2147483648", "版本 2147483648 比本程序新"},
@@ -217,7 +219,7 @@ TEST(CompositionFile, ComposersDrawTheKeptPictures) {
 }
 
 // Version 1 kept the tab's settings apart as "options"; they open as the fields they are now,
-// and the file written again is version 2 with them among its fields.
+// and the file written again is of today's version with them among its fields.
 TEST(CompositionFile, VersionOneSettingsOpenAsFields) {
     const QByteArray v1 = document(
         QStringLiteral("moments-feed"),
@@ -231,11 +233,13 @@ TEST(CompositionFile, VersionOneSettingsOpenAsFields) {
         {QStringLiteral("name"), QStringLiteral("Lin")},
         {QStringLiteral("use_default_cover"), QStringLiteral("false")},
         {QStringLiteral("attachment_lock"), QStringLiteral("false")},
-        {QStringLiteral("attachment_reference_width"), QStringLiteral("11906")}};
+        {QStringLiteral("attachment_reference_width"), QStringLiteral("11906")},
+        // Made before the placement choice: for the fixed places.
+        {kPlacementField, kFixedPlacement}};
     EXPECT_EQ(read.state.fields, expected);
 
     const QJsonObject again = QJsonDocument::fromJson(compositionBytes(read.state)).object();
-    EXPECT_EQ(again.value(QStringLiteral("version")).toInt(), 2);
+    EXPECT_EQ(again.value(QStringLiteral("version")).toInt(), kCompositionVersion);
     EXPECT_FALSE(again.contains(QStringLiteral("options")));
     EXPECT_EQ(again.value(QStringLiteral("fields")).toObject().value("use_default_cover"),
               QStringLiteral("false"));

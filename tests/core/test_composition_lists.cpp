@@ -199,7 +199,10 @@ TEST_F(DetailLists, FilesKeepListsAndOlderFilesStillOpen) {
         older.insert("pictures", pictures);
         const CompositionRead old = parseComposition(QJsonDocument(older).toJson());
         ASSERT_TRUE(old.ok()) << version << old.error.toStdString();
-        EXPECT_EQ(old.state, composition) << version;
+        // Older files were made for the fixed places.
+        Composition fixed = composition;
+        fixed.set(kPlacementField, kFixedPlacement);
+        EXPECT_EQ(old.state, fixed) << version;
     }
 }
 

@@ -1,10 +1,15 @@
 // One document's pictures together have a limit of decoded pixels, whichever way they come:
 // a composition file is refused before its pictures are decoded, and a render draws no picture
 // past the limit and names it.
+#include "artwork.h"
 #include "composition_file.h"
+#include "picture_cache.h"
 #include "screen.h"
 #include "test_pictures.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace pictavo;
@@ -110,6 +115,66 @@ TEST(DocumentPixels, ARenderDrawsNoPicturePastTheLimitAndNamesIt) {
             EXPECT_EQ(result.unreadablePictures[0].field, QStringLiteral("liker2"));
             EXPECT_EQ(result.unreadablePictures[0].reason, overLimit(4 * 6000LL * 6000));
         }
+    }
+}
+
+/// A cheap 1-bit picture of `pixels` pixels, 8192 wide.
+QImage monoOf(qint64 pixels) {
+    QImage image(8192, int(pixels / 8192), QImage::Format_Mono);
+    image.fill(1);
+    return image;
+}
+
+TEST(DocumentPixels, EveryKindOfPictureCountsAndAFileIsMeasuredBeforeItIsDecoded) {
+    const ScreenDef& screen = *findScreen(QStringLiteral("moments-detail"));
+    QTemporaryDir dir;
+    // A file left alone long enough for the picture cache to keep what it decodes.
+    const QString file =
+        test::writePicture(dir, QStringLiteral("small.png"), test::solidPicture(Qt::red, 16, 512));
+    {
+        QFile settled(file);
+        ASSERT_TRUE(settled.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(settled.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                        QFileDevice::FileModificationTime));
+    }
+    const qint64 limit = 2LL * 8192 * 8192;
+    const qint64 avatarPixels = 85 * 85;
+    const PictureSource defaultAvatarSource(QString(), {}, true);
+    PictureSource windowPicture;
+    windowPicture.image = monoOf(limit);
+    const PictureSource filled = decodedAs(monoOf(limit));
+    struct Case {
+        const char* label;
+        PictureSource avatar;
+        PictureSource liker;
+        qint64 pixels; // of both together; beyond the limit the liker is not drawn
+    };
+    const Case cases[] = {
+        {"the default avatar", defaultAvatarSource, filled, avatarPixels + limit},
+        {"a picture of the window's own", windowPicture, decodedAs(monoOf(8192)), limit + 8192},
+        {"a file named alone", filled, PictureSource(file), limit + 16 * 512},
+        {"a file named alone, within the limit", decodedAs(monoOf(limit - 8192)),
+         PictureSource(file), limit - 8192 + 16 * 512},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        picture_cache::clear();
+        Composition input = screen.withDefaults({});
+        input.set(QStringLiteral("text"), QStringLiteral("今天"));
+        input.setPicture(QStringLiteral("avatar"), c.avatar);
+        input.setPicture(QStringLiteral("liker0"), c.liker);
+        Canvas canvas;
+        const ComposeResult result = renderScreen(screen, input, canvas);
+        EXPECT_TRUE(result.ok()) << result.prompt.toStdString();
+        const bool over = c.pixels > limit;
+        EXPECT_EQ(result.unreadablePictures.size(), over ? 1 : 0);
+        if (over && result.unreadablePictures.size() == 1) {
+            EXPECT_EQ(result.unreadablePictures[0].field, QStringLiteral("liker0"));
+            EXPECT_EQ(result.unreadablePictures[0].reason, overLimit(c.pixels));
+        }
+        // The file is decoded (and so kept) only when it fits.
+        if (c.liker.path == file)
+            EXPECT_EQ(picture_cache::usage().pictures, over ? 0 : 1);
     }
 }
 

@@ -262,7 +262,8 @@ inline void renderWithHostileValues(const ScreenDef& screen, const Composition& 
             const bool expectedPrompt =
                 prompts.contains(result.prompt) ||
                 (field.name == kBatteryField && result.prompt == kBatteryPrompt) ||
-                (field.name == kSignalField && result.prompt == kSignalPrompt);
+                (field.name == kSignalField && result.prompt == kSignalPrompt) ||
+                (field.name == kPlacementField && result.prompt == kPlacementPrompt);
             EXPECT_TRUE(result.ok() || expectedPrompt)
                 << what << ": " << result.prompt.toStdString();
             EXPECT_EQ(canvas.Image().size(), QSize(kCanvasWidthPx, kCanvasHeightPx)) << what;

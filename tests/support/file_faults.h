@@ -23,6 +23,18 @@
 #include <unistd.h>
 #include <vector>
 
+namespace pictavo::fileio::seam {
+
+/// Calls by name in a test's messages.
+inline void PrintTo(Call call, std::ostream* out) {
+    static const char* const kNames[] = {"Open",       "Chmod",     "Write",  "Sync",
+                                         "Close",      "Rename",    "Unlink", "OpenFolder",
+                                         "SyncFolder", "MakeFolder"};
+    *out << kNames[static_cast<int>(call)];
+}
+
+} // namespace pictavo::fileio::seam
+
 namespace pictavo::test {
 
 /// The errors a full or failing disk gives.
