@@ -120,10 +120,12 @@ ListEditor::ListEditor(const FieldDef& list, Look look, QWidget* parent)
     if (strip) {
         scroll_->setFixedHeight(entryHeight + 2 * kEntrySpacing + frame +
                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-        scroll_->setMinimumWidth(look_.visibleEntries * (entryHeight + kEntrySpacing) + frame);
+        scroll_->setMinimumWidth(
+            static_cast<int>(look_.visibleEntries * (entryHeight + kEntrySpacing)) + frame);
     } else {
-        scroll_->setMinimumHeight(look_.visibleEntries * (entryHeight + kEntrySpacing) +
-                                  kEntrySpacing + frame);
+        scroll_->setMinimumHeight(
+            static_cast<int>(look_.visibleEntries * (entryHeight + kEntrySpacing)) + kEntrySpacing +
+            frame);
     }
 
     const auto button = [this](const char* objectSuffix, const char* text, const char* tip) {
@@ -139,9 +141,10 @@ ListEditor::ListEditor(const FieldDef& list, Look look, QWidget* parent)
                         QT_TRANSLATE_NOOP("Window", "在选中项后面添加一份副本"));
     remove_ = button("Remove", QT_TRANSLATE_NOOP("Window", "删除"),
                      QT_TRANSLATE_NOOP("Window", "删除选中项"));
-    up_ = button("Up", QT_TRANSLATE_NOOP("Window", "上移"),
+    // Arrows: the two share one line beside the others.
+    up_ = button("Up", QT_TRANSLATE_NOOP("Window", "↑"),
                  QT_TRANSLATE_NOOP("Window", "选中项前移一位 (Ctrl+↑)"));
-    down_ = button("Down", QT_TRANSLATE_NOOP("Window", "下移"),
+    down_ = button("Down", QT_TRANSLATE_NOOP("Window", "↓"),
                    QT_TRANSLATE_NOOP("Window", "选中项后移一位 (Ctrl+↓)"));
     connect(add_, &QPushButton::clicked, this, &ListEditor::addEntry);
     connect(duplicate_, &QPushButton::clicked, this, [this] { duplicateEntry(current_); });
@@ -158,8 +161,13 @@ ListEditor::ListEditor(const FieldDef& list, Look look, QWidget* parent)
     auto* buttons = new QVBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(1);
-    for (QPushButton* made : {add_, duplicate_, remove_, up_, down_})
+    for (QPushButton* made : {add_, duplicate_, remove_})
         buttons->addWidget(made);
+    auto* moves = new QHBoxLayout;
+    moves->setSpacing(1);
+    moves->addWidget(up_);
+    moves->addWidget(down_);
+    buttons->addLayout(moves);
     if (strip) {
         // A strip keeps to one line: copies and moves go through the tiles' menu and keys.
         duplicate_->hide();

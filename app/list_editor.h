@@ -42,8 +42,8 @@ public:
         /// Least widths of the text boxes by field name.
         QHash<QString, int> editWidths;
         int pictureSide = 33;
-        /// Rows (or tiles) shown without scrolling.
-        int visibleEntries = 4;
+        /// Rows (or tiles) shown without scrolling; a half row tells that there are more.
+        double visibleEntries = 4;
     };
 
     ListEditor(const FieldDef& list, Look look, QWidget* parent = nullptr);

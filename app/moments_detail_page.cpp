@@ -107,7 +107,7 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     commentsLook.editWidths = {
         {QStringLiteral("name"), 46}, {QStringLiteral("time"), 88}, {QStringLiteral("text"), 80}};
     commentsLook.pictureSide = kSmallBox;
-    commentsLook.visibleEntries = 3;
+    commentsLook.visibleEntries = 2.5;
     comments_ = new ListEditor(listOf("comments"), commentsLook, info);
     bindList(QStringLiteral("comments"), comments_);
     rows.addWide(wholeWidth(comments_), comments_->sizeHint().height());

@@ -1839,5 +1839,13 @@ Click OK to open the official forum.</translation>
         <source>后移</source>
         <translation>Move later</translation>
     </message>
+    <message>
+        <source>↑</source>
+        <translation>↑</translation>
+    </message>
+    <message>
+        <source>↓</source>
+        <translation>↓</translation>
+    </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QUndoStack>
 
 using namespace pictavo;
@@ -98,9 +99,11 @@ public:
         QApplication::sendEvent(target, &drop);
         ASSERT_TRUE(drop.isAccepted());
     }
-    /// The point in `editor` at the middle of entry `index`'s row, `shift` pixels down.
+    /// The point in `editor` at the middle of entry `index`'s row, `shift` pixels down, the row
+    /// scrolled into view first as a drag scrolls it.
     static QPoint rowMiddle(const ListEditor& editor, int index, int shift = 0) {
-        const QWidget* control = editor.control(index, editor.list().group.back().name);
+        QWidget* control = editor.control(index, editor.list().group.back().name);
+        editor.findChild<QScrollArea*>()->ensureWidgetVisible(control, 0, 12);
         return control->mapTo(&editor, control->rect().center()) + QPoint(0, shift);
     }
 };
