@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "artwork.h"
+#include "chat_page.h"
 #include "chat_transfer_page.h"
 #include "composition_file.h"
 #include "file_drop.h"
@@ -560,6 +561,9 @@ void Form1::buildTabs() {
 
     auto* pay = new PayTransferPage(context_);
     addTab(pay, QT_TRANSLATE_NOOP("Window", "蓝鲸付转账"), {pay});
+
+    auto* chat = new ChatPage(context_);
+    addTab(chat, QT_TRANSLATE_NOOP("Window", "聊天对话"), {chat});
 
     tabs_->setCurrentIndex(0);
     // Nothing on the tabs works until the version check has run.

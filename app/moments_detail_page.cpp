@@ -69,7 +69,8 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
                             QT_TRANSLATE_NOOP("Window", "建议高度:2600"));
     fields_.bind(QStringLiteral("attachment_width"), attachment.width);
     fields_.bind(QStringLiteral("attachment_height"), attachment.height);
-    size_ = new SizeFields(attachment.width, attachment.height, attachment.lock, this);
+    size_ = new SizeFields(attachment.width, attachment.height, attachment.lock,
+                           moments_detail::kAttachmentSideTwips, this);
     bindAttachment(QStringLiteral("attachment"), attachment.pick, size_);
 
     // The time shares its line with the height hint, which sits under the height box.

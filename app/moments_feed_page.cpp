@@ -79,7 +79,8 @@ MomentsFeedPage::MomentsFeedPage(AppContext& context, QWidget* parent)
     rows.addWide(attachment.grid, 62);
     fields_.bind(QStringLiteral("attachment_width"), attachment.width);
     fields_.bind(QStringLiteral("attachment_height"), attachment.height);
-    size_ = new SizeFields(attachment.width, attachment.height, attachment.lock, this);
+    size_ = new SizeFields(attachment.width, attachment.height, attachment.lock,
+                           moments_feed::kAttachmentSideTwips, this);
     bindAttachment(QStringLiteral("attachment"), attachment.pick, size_);
 
     QPlainTextEdit* text = form::multiLineEdit(info, QStringLiteral("Text2"), QSize(309, 60));

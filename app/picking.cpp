@@ -15,6 +15,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace pictavo {
@@ -81,8 +82,14 @@ QString pictureDialogFilter(const QString& pattern) {
     return entries.at(1);
 }
 
-int himetricFromPixels(int pixels) {
-    return static_cast<int>(std::lround(pixels * 2540.0 / 96.0));
+QSize fittedAttachmentSize(QSize pixels, int largestSideTwips) {
+    if (pixels.isEmpty())
+        return {0, 0};
+    const double scale = double(largestSideTwips) / std::max(pixels.width(), pixels.height());
+    const auto side = [scale](int length) {
+        return std::max(1, static_cast<int>(std::lround(length * scale)));
+    };
+    return {side(pixels.width()), side(pixels.height())};
 }
 
 void pickAvatar(AppContext& context, AvatarBox& box, const PictureField& target,
@@ -122,10 +129,14 @@ void refuseAvatarChange(AppContext& context, QWidget* parent) {
         ui::text(QT_TRANSLATE_NOOP("Window", "抱歉，V1.0版暂不支持头像更换")));
 }
 
-SizeFields::SizeFields(QLineEdit* width, QLineEdit* height, QCheckBox* lock, QObject* parent)
-    : QObject(parent), width_(width), height_(height), lock_(lock) {
-    width_->installEventFilter(this);
-    height_->installEventFilter(this);
+SizeFields::SizeFields(QLineEdit* width, QLineEdit* height, QCheckBox* lock, int largestSideTwips,
+                       QObject* parent)
+    : QObject(parent), width_(width), height_(height), lock_(lock), largestSide_(largestSideTwips) {
+    for (QLineEdit* field : {width_, height_}) {
+        field->installEventFilter(this);
+        // Only the user's typing: the other field set from the ratio does not answer back.
+        connect(field, &QLineEdit::textEdited, this, [this, field] { updateFrom(field); });
+    }
 }
 
 void SizeFields::clearReference() {
@@ -169,7 +180,7 @@ void SizeFields::updateFrom(QLineEdit* edited) {
 bool SizeFields::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (field && (field == width_ || field == height_)) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn) {
             capture();
         } else if (event->type() == QEvent::FocusOut) {
             // Only the user moving on from the field counts; a message box or another window
@@ -195,8 +206,10 @@ void useAttachmentFile(AppContext& context, QWidget* parent, const PictureField&
     const QImage& picture = file.loaded.image;
     target.pictures->setPicked(target.field, path, file.bytes);
     context.picks.lastAttachment = picture;
-    size.widthField()->setText(QString::number(himetricFromPixels(picture.width())));
-    size.heightField()->setText(QString::number(himetricFromPixels(picture.height())));
+    // An unreadable file gives 0 and 0.
+    const QSize fitted = fittedAttachmentSize(picture.size(), size.largestSideTwips());
+    size.widthField()->setText(QString::number(fitted.width()));
+    size.heightField()->setText(QString::number(fitted.height()));
     if (!picture.isNull()) {
         size.clearReference();
         return;

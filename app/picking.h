@@ -45,9 +45,10 @@ QString pictureDialogFilters();
 /// patterns, which read the same in every language.
 QString pictureDialogFilter(const QString& pattern);
 
-/// A picture's size as the size fields show it: hundredths of a millimetre at 96 dpi, rounded to
-/// a whole number (450 px -> 11906).
-int himetricFromPixels(int pixels);
+/// The drawing size in twips that a picked attachment of `pixels` gets: its larger side
+/// `largestSideTwips`, its proportion kept, each side rounded to a whole twip and at least 1.
+/// 0 x 0 for an empty picture.
+QSize fittedAttachmentSize(QSize pixels, int largestSideTwips);
 
 /// When an avatar box gets the default avatar back after an unreadable pick: before the message
 /// box opens, after it closes, or both.
@@ -69,17 +70,20 @@ void refuseAvatarChange(AppContext& context, QWidget* parent);
 /// The attachment's drawing size: a width and a height field, their lock-ratio box, and the
 /// reference pair that a lock keeps the ratio of.
 ///
-/// A click on either field captures the reference (the fields as they stand) when there is none;
-/// leaving a field with the lock ticked sets the other field from the reference ratio, truncated
-/// to a whole number. A fresh attachment pick empties the reference.
+/// A click on either field, or the focus coming to it, captures the reference (the fields as they
+/// stand) when there is none; typing in a field or leaving it with the lock ticked sets the other
+/// field from the reference ratio, truncated to a whole number. A fresh attachment pick fills the
+/// fields with a size whose larger side is `largestSideTwips` and empties the reference.
 class SizeFields : public QObject {
     Q_OBJECT
 public:
-    SizeFields(QLineEdit* width, QLineEdit* height, QCheckBox* lock, QObject* parent = nullptr);
+    SizeFields(QLineEdit* width, QLineEdit* height, QCheckBox* lock, int largestSideTwips,
+               QObject* parent = nullptr);
 
     QLineEdit* widthField() const { return width_; }
     QLineEdit* heightField() const { return height_; }
     QCheckBox* lockBox() const { return lock_; }
+    int largestSideTwips() const { return largestSide_; }
 
     const QString& referenceWidth() const { return referenceWidth_; }
     const QString& referenceHeight() const { return referenceHeight_; }
@@ -100,13 +104,14 @@ private:
     QLineEdit* width_;
     QLineEdit* height_;
     QCheckBox* lock_;
+    int largestSide_;
     QString referenceWidth_;
     QString referenceHeight_;
 };
 
 /// Attachment pick through the attachment dialog into `target`: fills the size fields with the
-/// picture's size and empties their reference; an unreadable file gives the message, 0 and 0 in
-/// the fields and an empty field.
+/// picture's fitted size (fittedAttachmentSize) and empties their reference; an unreadable file
+/// gives the message, 0 and 0 in the fields and an empty field.
 void pickAttachment(AppContext& context, QWidget* parent, const PictureField& target,
                     SizeFields& size);
 /// The same for a file chosen another way (dropped on the button).

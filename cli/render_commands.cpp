@@ -140,7 +140,7 @@ int renderOne(const RenderRequest& request) {
     for (const QString& error : picture.errors)
         printError(error);
     if (!picture.ok())
-        return 1;
+        return picture.badValue ? 2 : 1;
     if (QString error = writeRendered(picture, request.output); !error.isEmpty()) {
         printError(error);
         return 1;
@@ -351,7 +351,9 @@ QString kindText(FieldKind kind) {
 
 void printField(QTextStream& out, const FieldDef& field, const QString& indent) {
     out << indent << field.name << "  [" << kindText(field.kind) << "]  ";
-    if (field.kind == FieldKind::List)
+    if (field.kind == FieldKind::List && field.shownEntries == 0)
+        out << QCoreApplication::translate("Cli", "至多 %1 项，全部画出").arg(field.maxEntries);
+    else if (field.kind == FieldKind::List)
         out << QCoreApplication::translate("Cli", "画出前 %1 项").arg(field.shownEntries);
     else
         out << QCoreApplication::translate("Cli", "默认值：“%1”").arg(field.defaultValue);

@@ -134,6 +134,7 @@ RenderedPicture renderPicture(RenderSession& session, const RenderRequest& reque
         rendered.errors << describe(picture);
     if (!result.ok())
         rendered.errors << result.prompt;
+    rendered.badValue = result.badValue;
     if (!rendered.ok())
         return rendered;
     const QImage& templatePicture = session.unchangedPicture(screen, request.scale);

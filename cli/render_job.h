@@ -44,6 +44,8 @@ struct RenderedPicture {
     QByteArray layoutBytes;
     QString layoutOutput;
     QStringList errors;
+    /// A value that cannot mean anything was refused: the command line's fault (exit 2).
+    bool badValue = false;
     bool ok() const { return errors.isEmpty(); }
 };
 

@@ -10,12 +10,10 @@
 #include "watermark.h"
 
 #include <QDataStream>
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
-#include <QTextLayout>
 #include <QTransform>
 #include <cmath>
 #include <cstring>
@@ -69,10 +67,18 @@ int scaleOfPictureSize(QSize size) {
     return 0;
 }
 
+int scaleOfPageSize(QSize size) {
+    for (int scale = kMinScale; scale <= kMaxScale; ++scale)
+        if (size.width() == kCanvasWidthPx * scale && size.height() >= kCanvasHeightPx * scale &&
+            size.height() % scale == 0)
+            return scale;
+    return 0;
+}
+
 Canvas::Canvas(QImage templatePicture, int scale)
     : scale_(std::clamp(scale, kMinScale, kMaxScale)),
-      template_(normalisedTemplate(std::move(templatePicture), scale_)),
-      image_(ownCopy(template_)) {}
+      screenTemplate_(normalisedTemplate(std::move(templatePicture), scale_)),
+      template_(screenTemplate_), image_(ownCopy(template_)) {}
 
 void Canvas::Cls() {
     // Reuse the picture's own memory when nothing else shares it: fresh pages cost more than
@@ -90,6 +96,7 @@ void Canvas::Cls() {
     layout_.clear();
     keptText_.beginRun();
     keptPictures_.beginRun();
+    shaper_.beginRun();
     endItem();
 }
 
@@ -108,6 +115,12 @@ void Canvas::beginItem(const QString& name, const QStringList& fields, const QSt
 void Canvas::endItem() {
     pendingOpen_ = false;
     openItem_ = -1;
+}
+
+void Canvas::cutLayoutAt(double bottomTwips) {
+    for (LayoutItem& item : layout_)
+        if (item.twips.bottom() > bottomTwips)
+            item.twips.setBottom(std::max(item.twips.top(), bottomTwips));
 }
 
 void Canvas::record(LayoutItem::Kind kind, const QRectF& twips, const QString& text,
@@ -175,12 +188,12 @@ QFont Canvas::currentFont() const {
 }
 
 double Canvas::TextWidth(const QString& text) const {
-    return textAdvance(text, currentFont(), &image_) * kTwipsPerPixel;
+    return shaper_.advance(text, currentFont(), &image_) * kTwipsPerPixel;
 }
 
 double Canvas::textWidth(const QString& text, const TextStyle& style) const {
     const QFont font = fontOf(style.font, style.pointSize.value_or(FontSize), style.bold);
-    return textAdvance(text, font, &image_) * kTwipsPerPixel;
+    return shaper_.advance(text, font, &image_) * kTwipsPerPixel;
 }
 
 void Canvas::setTextStyle(const TextStyle& style) {
@@ -225,15 +238,14 @@ QByteArray textDrawKey(const QString& text, const QFont& font, QPointF baseline,
 } // namespace
 
 QPainterPath Canvas::textOutline(const QString& text, const QFont& font, QPointF baseline) const {
-    QTextLayout layout(text, font, &image_);
-    const QTextLine line = layOutOneLine(layout);
-    if (!line.isValid())
+    const ShapedLine line = shaper_.line(text, font, &image_);
+    if (!line.valid)
         return {};
 
-    const double reach = QFontMetricsF(font, &image_).maxWidth() + 2;
-    const QPointF origin(baseline.x(), baseline.y() - line.ascent());
+    const double reach = shaper_.maxWidth(font, &image_) + 2;
+    const QPointF origin(baseline.x(), baseline.y() - line.ascent);
     QPainterPath outline;
-    for (const QGlyphRun& run : line.glyphRuns()) {
+    for (const QGlyphRun& run : line.runs) {
         const QRawFont raw = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
@@ -252,7 +264,7 @@ QPainterPath Canvas::textOutline(const QString& text, const QFont& font, QPointF
 }
 
 void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF baseline) {
-    if (activeFaceCatalog() && !drawnByCatalogFaces(text, font))
+    if (activeFaceCatalog() && !drawnByCatalogFaces(text, shaper_.face(font, &image_)))
         noteTextBeyondCatalog();
     // Glyph outlines filled as a path: the raster engine's glyph cache draws text slightly
     // differently depending on what the process drew before, and equal fields must give equal
@@ -277,19 +289,18 @@ void Canvas::drawTextOutline(const QString& text, const QFont& font, QPointF bas
 }
 
 void Canvas::drawTextLine(const QString& text, const QFont& font, QPointF baseline) {
-    const QList<TextRun> runs = splitEmojiRuns(text, font);
+    const QList<TextRun> runs = shaper_.runs(text, font, &image_);
     if (runs.size() == 1 && !runs.front().emoji) {
         drawTextOutline(text, font, baseline);
         return;
     }
     // Emoji are colour pictures between the outlined pieces of text.
-    const QFontMetricsF metrics(font, &image_);
     const double pixelSize = emSize(font, &image_);
     QPointF pen = baseline;
     for (const TextRun& run : runs) {
         if (!run.emoji) {
             drawTextOutline(run.text, font, pen);
-            pen.rx() += metrics.horizontalAdvance(run.text);
+            pen.rx() += shaper_.line(run.text, font, &image_).advance;
             continue;
         }
         // Laid out at 1x like the outlines, drawn from the bitmaps at the picture's resolution.
@@ -304,7 +315,7 @@ void Canvas::Print(const QString& text, bool stayOnLine) {
     // Laid out and measured in the 1x font at every scale (see the class comment).
     const QFont font = currentFont();
     const double lineHeight = lineHeightPx(font);
-    const double widthPx = textAdvance(text, font, &image_);
+    const double widthPx = shaper_.advance(text, font, &image_);
     const double xPx = CurrentX / kTwipsPerPixel;
     const double yPx = CurrentY / kTwipsPerPixel;
 
@@ -394,6 +405,52 @@ void Canvas::FillBox(double x, double y, double width, double height, const QCol
     record(LayoutItem::Kind::Fill, QRectF(x, y, width, height).normalized());
     QPainter painter(&image_);
     painter.fillRect(visible, color);
+}
+
+} // namespace pictavo
+
+namespace pictavo {
+
+void Canvas::fillPath(const QPainterPath& outline, const QColor& color) {
+    const QRectF box = outline.boundingRect();
+    if (outline.isEmpty() || !isFinite(box.x()) || !isFinite(box.y()) || !isFinite(box.width()) ||
+        !isFinite(box.height()))
+        return;
+    record(LayoutItem::Kind::Fill, box);
+    const double perTwip = scale_ / kTwipsPerPixel;
+    if (!QRectF(box.x() * perTwip, box.y() * perTwip, box.width() * perTwip, box.height() * perTwip)
+             .intersects(QRectF(image_.rect())))
+        return;
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(QTransform::fromScale(perTwip, perTwip).map(outline));
+}
+
+void Canvas::setPageHeight(double heightTwips, double fromTwips) {
+    const int screenHeight = screenTemplate_.height();
+    const int height =
+        isFinite(heightTwips)
+            ? std::max(screenHeight, int(std::lround(heightTwips / kTwipsPerPixel)) * scale_)
+            : screenHeight;
+    if (height == template_.height())
+        return;
+    if (height == screenHeight) {
+        template_ = screenTemplate_;
+        return;
+    }
+    const int from = std::clamp(int(std::lround(toPixels(fromTwips))), 0, screenHeight - 1);
+    QImage page(screenTemplate_.width(), height, screenTemplate_.format());
+    page.setDotsPerMeterX(screenTemplate_.dotsPerMeterX());
+    page.setDotsPerMeterY(screenTemplate_.dotsPerMeterY());
+    const qsizetype rowBytes = screenTemplate_.bytesPerLine();
+    const int gap = height - screenHeight;
+    for (int y = 0; y < height; ++y) {
+        const int source = y < from ? y : y < from + gap ? from : y - gap;
+        std::memcpy(page.scanLine(y), screenTemplate_.constScanLine(source), size_t(rowBytes));
+    }
+    template_ = std::move(page);
 }
 
 } // namespace pictavo

@@ -13,6 +13,7 @@
 
 #include "drawn_pictures.h"
 #include "text_coverage.h"
+#include "text_shaper.h"
 
 namespace pictavo {
 
@@ -37,6 +38,9 @@ inline QSize canvasSizePx(int scale) {
 }
 /// The scale whose picture has `size`, or 0 when none has.
 int scaleOfPictureSize(QSize size);
+/// The scale of a canvas picture of `size`: a screen's size or a page lengthened downwards
+/// (setPageHeight); 0 when none.
+int scaleOfPageSize(QSize size);
 
 /// One thing a composer drew: a text (all the lines printed under one name), a picture or a
 /// filled box (a rule).
@@ -149,12 +153,22 @@ public:
 
     /// Fills the box (twips) with `color`, without anti-aliasing: rules and separators.
     void FillBox(double x, double y, double width, double height, const QColor& color);
+    /// Fills `outline` (twips) with `color`, anti-aliased: bubbles, cards and their marks.
+    void fillPath(const QPainterPath& outline, const QColor& color);
+
+    /// Makes the page `heightTwips` tall, at least a screen: the template's rows from
+    /// `fromTwips` down move to the new bottom and the row at `fromTwips` repeats in the gap.
+    /// The next Cls() shows it; a screen's height gives back the template as it was made.
+    void setPageHeight(double heightTwips, double fromTwips);
     /// Names what the next texts and pictures draw, until the next beginItem() or endItem().
     /// Texts printed under one name make one item whose box holds them all; a draw of another
     /// kind than the item's first (a rule after a text) is an unnamed item of its own.
     void beginItem(const QString& name, const QStringList& fields = {}, const QString& xField = {},
                    const QString& yField = {}, QPointF fieldOffset = {});
     void endItem();
+    /// Ends every box drawn so far at `bottomTwips`: what a bar painted over them hides is no
+    /// longer part of them. A box wholly below it keeps its top and no height.
+    void cutLayoutAt(double bottomTwips);
     /// Draws `text` across the whole picture as a mock-up's mark (drawWatermark), over
     /// everything drawn; not an item of the layout.
     void drawMark(const QString& text);
@@ -183,11 +197,16 @@ private:
                 const QFont& font = {});
 
     int scale_ = 1;
+    /// The template as made; template_ is it or a lengthened copy.
+    QImage screenTemplate_;
     QImage template_;
     QImage image_;
     QList<LayoutItem> layout_;
     /// What the texts of the last run and this one covered, for drawing them again.
     TextCoverageStore keptText_;
+    /// The texts of the last run and this one laid out, and the faces of their fonts; measuring
+    /// keeps them too.
+    mutable TextShaper shaper_;
     /// What the pictures of the last run and this one did, for drawing them again.
     DrawnPictureStore keptPictures_;
     /// Index into layout_ of the item that draws go to; -1: none.

@@ -190,19 +190,31 @@ bool isEmojiCluster(const QString& cluster, const QRawFont& face, const QRawFont
 
 } // namespace
 
-QList<TextRun> splitEmojiRuns(const QString& text, const QFont& face) {
+bool mayHoldEmoji(const QString& text) {
     const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
                                     size_t(text.size()));
     // A text without any code unit that can belong to an emoji never loads the emoji face.
-    if (text.isEmpty() || std::none_of(units.begin(), units.end(), mayBelongToEmoji) || !shaper() ||
-        !EmojiBitmapFace::instance())
-        return {TextRun{text, false}};
+    return !text.isEmpty() && std::any_of(units.begin(), units.end(), mayBelongToEmoji) &&
+           shaper() && EmojiBitmapFace::instance();
+}
 
-    const QRawFont faceFont = QRawFont::fromFont(face);
-    const QRawFont emojiFont = QRawFont::fromFont(shaper()->font);
+const QFont* emojiShapingFont() {
+    return shaper() ? &shaper()->font : nullptr;
+}
+
+QList<TextRun> splitEmojiRuns(const QString& text, const QFont& face) {
+    if (!mayHoldEmoji(text))
+        return {TextRun{text, false}};
+    return splitEmojiRuns(text, QRawFont::fromFont(face), QRawFont::fromFont(shaper()->font));
+}
+
+QList<TextRun> splitEmojiRuns(const QString& text, const QRawFont& face,
+                              const QRawFont& emojiFace) {
+    if (!mayHoldEmoji(text))
+        return {TextRun{text, false}};
     QList<TextRun> runs;
     for (const QString& cluster : clusters(text)) {
-        const bool emoji = isEmojiCluster(cluster, faceFont, emojiFont);
+        const bool emoji = isEmojiCluster(cluster, face, emojiFace);
         if (!emoji && !runs.isEmpty() && !runs.last().emoji)
             runs.last().text += cluster;
         else
@@ -220,14 +232,17 @@ double emSize(const QFont& font, const QPaintDevice* device) {
 double textAdvance(const QString& text, const QFont& font, const QPaintDevice* device) {
     noteIfBeyondCatalog(text, font);
     const QFontMetricsF metrics(font, device);
-    const QList<TextRun> runs = splitEmojiRuns(text, font);
+    return runsAdvance(splitEmojiRuns(text, font), emSize(font, device),
+                       [&](const QString& plain) { return metrics.horizontalAdvance(plain); });
+}
+
+double runsAdvance(const QList<TextRun>& runs, double pixelSize,
+                   const std::function<double(const QString&)>& plainAdvance) {
     if (runs.size() == 1 && !runs.front().emoji)
-        return metrics.horizontalAdvance(text);
-    const double pixelSize = emSize(font, device);
+        return plainAdvance(runs.front().text);
     double advance = 0;
     for (const TextRun& run : runs)
-        advance +=
-            run.emoji ? emojiAdvance(run.text, pixelSize) : metrics.horizontalAdvance(run.text);
+        advance += run.emoji ? emojiAdvance(run.text, pixelSize) : plainAdvance(run.text);
     return advance;
 }
 

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QPaintDevice>
 #include <QPointF>
+#include <QRawFont>
 #include <QString>
+#include <functional>
 
 namespace pictavo {
 
@@ -26,11 +28,24 @@ struct TextRun {
 /// the whole text is one plain run.
 QList<TextRun> splitEmojiRuns(const QString& text, const QFont& face);
 
+/// Whether `text` can hold an emoji that can be drawn; when not, it is one plain run.
+bool mayHoldEmoji(const QString& text);
+/// The font the emoji face is shaped in, or null without the emoji face.
+const QFont* emojiShapingFont();
+/// splitEmojiRuns with the faces already looked up: `face` the text's own, `emojiFace` that of
+/// emojiShapingFont().
+QList<TextRun> splitEmojiRuns(const QString& text, const QRawFont& face, const QRawFont& emojiFace);
+
 /// Pixels per em of `font` drawn on `device`.
 double emSize(const QFont& font, const QPaintDevice* device);
 
 /// Width in pixels of `text` in `font` on `device`, its emoji included.
 double textAdvance(const QString& text, const QFont& font, const QPaintDevice* device);
+
+/// Width in pixels of a text cut into `runs`, in a font of `pixelSize` pixels per em whose plain
+/// runs `plainAdvance` measures.
+double runsAdvance(const QList<TextRun>& runs, double pixelSize,
+                   const std::function<double(const QString&)>& plainAdvance);
 
 /// Width in pixels of the emoji `cluster` beside text of `pixelSize` pixels per em.
 double emojiAdvance(const QString& cluster, double pixelSize);

@@ -335,7 +335,12 @@ QByteArray familyFileListing(const QString& family) {
 bool drawnByCatalogFaces(const QString& text, const QFont& font) {
     if (!activeFaceCatalog())
         return true;
-    const QRawFont face = QRawFont::fromFont(font);
+    return drawnByCatalogFaces(text, QRawFont::fromFont(font));
+}
+
+bool drawnByCatalogFaces(const QString& text, const QRawFont& face) {
+    if (!activeFaceCatalog())
+        return true;
     QStringIterator it(text);
     while (it.hasNext()) {
         const char32_t c = it.next();
@@ -362,8 +367,15 @@ bool drawnByCatalogFaces(const QString& text, const QFont& font) {
 void noteIfBeyondCatalog(const QString& text, const QFont& font) {
     if (!activeFaceCatalog() || textWentBeyondCatalog())
         return;
-    for (const TextRun& run : splitEmojiRuns(text, font))
-        if (!run.emoji && !drawnByCatalogFaces(run.text, font)) {
+    const QRawFont face = QRawFont::fromFont(font);
+    noteIfBeyondCatalog(splitEmojiRuns(text, font), face);
+}
+
+void noteIfBeyondCatalog(const QList<TextRun>& runs, const QRawFont& face) {
+    if (!activeFaceCatalog() || textWentBeyondCatalog())
+        return;
+    for (const TextRun& run : runs)
+        if (!run.emoji && !drawnByCatalogFaces(run.text, face)) {
             noteTextBeyondCatalog();
             return;
         }

@@ -3,10 +3,13 @@
 #include <QByteArray>
 #include <QFont>
 #include <QList>
+#include <QRawFont>
 #include <QString>
 #include <optional>
 
 namespace pictavo {
+
+struct TextRun;
 
 /// One face as Qt's font database registered it from fontconfig's answer.
 struct CatalogFace {
@@ -92,9 +95,13 @@ void setActiveFaceCatalog(const FaceCatalog* catalog);
 /// installed face: each character is in the face and of a script that needs no other family.
 /// Always true when Qt asked fontconfig.
 bool drawnByCatalogFaces(const QString& text, const QFont& font);
+/// The same, with the font's face already looked up (QRawFont::fromFont).
+bool drawnByCatalogFaces(const QString& text, const QRawFont& face);
 
 /// Notes it when a text, its emoji aside, is not drawn by the catalog's faces alone.
 void noteIfBeyondCatalog(const QString& text, const QFont& font);
+/// The same for a text already cut into runs, with its font's face already looked up.
+void noteIfBeyondCatalog(const QList<TextRun>& runs, const QRawFont& face);
 
 /// Remembers that a text needed a face outside the catalog: the picture must be drawn again
 /// with every installed face.

@@ -170,15 +170,22 @@ OutlineFace* outlineFace(const QRawFont& raw) {
     const QCoreApplication* application = QCoreApplication::instance();
     if (application && QThread::currentThread() == application->thread())
         return borrow(key, engine);
+    // Each thread looks a face up once: under the lock, every glyph of every thread would wait
+    // for the others'.
+    thread_local std::map<QByteArray, OutlineFace*> looked;
+    if (const auto it = looked.find(key); it != looked.end())
+        return it->second;
     static std::mutex lock;
     static FaceMap files;
     const std::lock_guard guard(lock);
-    if (const auto it = files.find(key); it != files.end())
-        return it->second.get();
-    std::unique_ptr<OutlineFace> face = std::make_unique<FileFace>(id.filename, id.index);
-    if (!face->isValid())
-        face.reset();
-    return files.emplace(key, std::move(face)).first->second.get();
+    auto it = files.find(key);
+    if (it == files.end()) {
+        std::unique_ptr<OutlineFace> face = std::make_unique<FileFace>(id.filename, id.index);
+        if (!face->isValid())
+            face.reset();
+        it = files.emplace(key, std::move(face)).first;
+    }
+    return looked.emplace(key, it->second.get()).first->second;
 }
 
 } // namespace

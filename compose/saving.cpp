@@ -117,8 +117,9 @@ PictureFormat pictureFormatForName(const QString& fileName) {
 QByteArray encodePicture(const QImage& source, PictureFormat format, const QImage* unchangedFrom,
                          const PictureOrigin& origin) {
     QImage picture = source;
-    // Canvas pictures at any scale are written as they are; anything else as a 1x picture.
-    if (scaleOfPictureSize(picture.size()) == 0)
+    // Canvas pictures at any scale, long pages too, are written as they are; anything else as
+    // a 1x picture.
+    if (scaleOfPageSize(picture.size()) == 0)
         picture = picture.scaled(kCanvasWidthPx, kCanvasHeightPx, Qt::IgnoreAspectRatio,
                                  Qt::SmoothTransformation);
     if (format == PictureFormat::Png)

@@ -5,6 +5,10 @@
 
 namespace pictavo::moments_detail {
 
+/// The larger side in twips of a picked attachment (about 173 px): it fits the post above the
+/// time.
+inline constexpr int kAttachmentSideTwips = 2600;
+
 /// Liker boxes ("liker0" … "liker7") and comments ("comment0_…" … "comment3_…") on the page.
 inline constexpr int kLikerCount = 8;
 inline constexpr int kCommentCount = 4;

@@ -5,6 +5,9 @@
 
 namespace pictavo::moments_feed {
 
+/// The larger side in twips of a picked attachment (300 px): it fits the post above the time.
+inline constexpr int kAttachmentSideTwips = 4500;
+
 /// Which cover the page draws: the built-in street photo or the picture in the `cover` field.
 enum class Cover { BuiltIn, Picked };
 

@@ -30,7 +30,8 @@ const QImage& RenderSession::unchangedPicture(const ScreenDef& screen, int scale
     if (watermark_.isEmpty())
         return bare;
     auto& [text, picture] = markedTemplates_[{screen.id, scale}];
-    if (picture.isNull() || text != watermark_) {
+    // A long page's template is taller than the last one marked.
+    if (picture.isNull() || text != watermark_ || picture.size() != bare.size()) {
         text = watermark_;
         picture = bare.copy();
         drawWatermark(picture, text, scale);

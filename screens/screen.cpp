@@ -163,6 +163,7 @@ StatusBarDef statusBarOf(const QString& templateName) {
         {QStringLiteral("redpacket_card"), {false, 93}},
         {QStringLiteral("redpacket_detail"), {true, 100}},
         {QStringLiteral("pay_transfer"), {false, 73}},
+        {QStringLiteral("chat"), {true, 100}},
     };
     return bars.value(templateName);
 }
@@ -199,7 +200,7 @@ const QList<ScreenDef>& allScreens() {
         withStatusBar(momentsFeedScreen()),   withStatusBar(momentsDetailScreen()),
         withStatusBar(walletScreen()),        withStatusBar(chatTransferScreen()),
         withStatusBar(redPacketCardScreen()), withStatusBar(redPacketDetailScreen()),
-        withStatusBar(payTransferScreen()),
+        withStatusBar(payTransferScreen()),   withStatusBar(chatScreen()),
     };
     return screens;
 }

@@ -50,6 +50,9 @@ struct FieldDef {
     int shownEntries = 0;
     /// How many entries the window starts with: those take the group's defaults.
     int defaultEntries = 0;
+    /// For a list the screen draws whole (shownEntries 0, no boxes of its own on the tab): the
+    /// most entries it takes; a composition with more is refused.
+    int maxEntries = 0;
     /// A coordinate field's default while the screen flows (a shift from the place the flow
     /// gives: "0"); null for a field whose default is the same in both placements.
     QString flowDefault = {};
@@ -85,8 +88,17 @@ struct ComposeResult {
     /// The pictures drawn so far, against the document's limit.
     DocumentPixels pixels;
 
+    /// The prompt is about a value that cannot mean anything (a message of an unknown kind)
+    /// rather than one left to fill in: the command line answers it as a usage error.
+    bool badValue = false;
+
     bool ok() const { return prompt.isEmpty(); }
     static ComposeResult rejected(const QString& prompt) { return {prompt, {}, {}, {}, {}}; }
+    static ComposeResult refusedValue(const QString& prompt) {
+        ComposeResult result = rejected(prompt);
+        result.badValue = true;
+        return result;
+    }
 };
 
 /// The picture of a picture field for a composer: the composition's picture (its bytes decoded
@@ -155,7 +167,7 @@ QList<FieldDef> shownFields(const ScreenDef& screen);
 /// The list entry that `name` is a field of; nothing for a name of no list entry.
 std::optional<EntryAddress> entryAddress(const ScreenDef& screen, const QString& name);
 
-/// All seven screens in a fixed order.
+/// All eight screens in a fixed order.
 const QList<ScreenDef>& allScreens();
 const ScreenDef* findScreen(const QString& id);
 

@@ -12,5 +12,6 @@ ScreenDef chatTransferScreen();
 ScreenDef redPacketCardScreen();
 ScreenDef redPacketDetailScreen();
 ScreenDef payTransferScreen();
+ScreenDef chatScreen();
 
 } // namespace pictavo

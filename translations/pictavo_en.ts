@@ -602,6 +602,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>输出 %1 就是第 %2 行读过的 %3：不会覆盖它，什么也没写</source>
         <translation>the output %1 is %3, which line %2 read: it is not overwritten, nothing was written</translation>
     </message>
+    <message>
+        <source>至多 %1 项，全部画出</source>
+        <translation>at most %1 entries, all drawn</translation>
+    </message>
 </context>
 <context>
     <name>Composer</name>
@@ -716,6 +720,50 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     <message>
         <source>位数不得超过12位</source>
         <translation>The amount may have at most 12 characters.</translation>
+    </message>
+    <message>
+        <source>第 %1 条消息（%2）：%3</source>
+        <translation>message %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>消息最多 %1 条，这里有 %2 条</source>
+        <translation>at most %1 messages are drawn, this conversation has %2</translation>
+    </message>
+    <message>
+        <source>没有“%1”这种消息；可用 text、picture、voice、transfer、redpacket、time、system</source>
+        <translation>there is no kind of message “%1”; use text, picture, voice, transfer, redpacket, time or system</translation>
+    </message>
+    <message>
+        <source>缺少发送者（me、partner 或群成员的名字）</source>
+        <translation>the sender is missing (me, partner or the name of a group member)</translation>
+    </message>
+    <message>
+        <source>没有发送者“%1”；可用 me、partner 或群成员的名字</source>
+        <translation>there is no sender “%1”; use me, partner or the name of a group member</translation>
+    </message>
+    <message>
+        <source>缺少文字</source>
+        <translation>the text is missing</translation>
+    </message>
+    <message>
+        <source>缺少图片</source>
+        <translation>the picture is missing</translation>
+    </message>
+    <message>
+        <source>语音的秒数须是 1 到 %1 之间的整数</source>
+        <translation>a voice message lasts a whole number of seconds from 1 to %1</translation>
+    </message>
+    <message>
+        <source>转账没有“%1”这种状态；可用 sent、received、expired</source>
+        <translation>a transfer has no state “%1”; use sent, received or expired</translation>
+    </message>
+    <message>
+        <source>红包没有“%1”这种状态；可用 sent、opened、expired</source>
+        <translation>a red packet has no state “%1”; use sent, opened or expired</translation>
+    </message>
+    <message>
+        <source>缺少金额</source>
+        <translation>the amount is missing</translation>
     </message>
 </context>
 <context>
@@ -914,6 +962,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     <message>
         <source>工程文件的格式版本 %1 不是 Pictavo 写过的版本（版本是 1 到 %2 的整数）</source>
         <translation>the composition&apos;s format version %1 is not one Pictavo has written (versions are whole numbers from 1 to %2)</translation>
+    </message>
+    <message>
+        <source>SVG 图片绘制起来费时过多</source>
+        <translation>The SVG picture would take too long to draw</translation>
     </message>
 </context>
 <context>
@@ -1181,6 +1233,94 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     <message>
         <source>排版方式只能是 flow（自动排版）或 fixed（按坐标）</source>
         <translation>Placement must be flow (automatic layout) or fixed (by coordinates)</translation>
+    </message>
+    <message>
+        <source>聊天对象的名字，单聊时写在标题栏</source>
+        <translation>the chat partner’s name, in the title bar of a one-to-one chat</translation>
+    </message>
+    <message>
+        <source>聊天对象的头像；不选时画默认头像</source>
+        <translation>the chat partner’s avatar; the default avatar when none is chosen</translation>
+    </message>
+    <message>
+        <source>您的头像；不选时画默认头像</source>
+        <translation>your avatar; the default avatar when none is chosen</translation>
+    </message>
+    <message>
+        <source>群名称；填了就是群聊，标题栏写群名和人数</source>
+        <translation>the group’s name; given, the chat is a group chat and the title bar shows the name and the member count</translation>
+    </message>
+    <message>
+        <source>群人数；不填时为成员数加上您</source>
+        <translation>the group’s member count; when empty, the members listed and you</translation>
+    </message>
+    <message>
+        <source>标题栏显示“对方正在输入…”</source>
+        <translation>the title bar shows “对方正在输入…” (the partner is typing)</translation>
+    </message>
+    <message>
+        <source>返回箭头旁的未读消息数；不填或 0 不显示</source>
+        <translation>the unread count beside the back arrow; empty or 0 shows none</translation>
+    </message>
+    <message>
+        <source>长截图：页面加长到装下全部消息（至多 10 屏）；否则最新的消息在输入栏上方，更早的移出标题栏</source>
+        <translation>long screenshot: the page grows to hold every message (up to 10 screens); otherwise the newest message sits above the input bar and earlier ones scroll out under the title bar</translation>
+    </message>
+    <message>
+        <source>群成员；消息的 from 写成员名字即由其发出</source>
+        <translation>the group’s members; a message whose from is a member’s name is sent by that member</translation>
+    </message>
+    <message>
+        <source>成员的名字</source>
+        <translation>the member’s name</translation>
+    </message>
+    <message>
+        <source>成员的头像</source>
+        <translation>the member’s avatar</translation>
+    </message>
+    <message>
+        <source>消息，从早到晚；最多 500 条。每条的 kind 决定它要哪些键</source>
+        <translation>the messages, oldest first, at most 500; each one’s kind says which keys it needs</translation>
+    </message>
+    <message>
+        <source>发送者：me（您）、partner（对方）或群成员的名字；time 和 system 不用</source>
+        <translation>the sender: me, partner or a group member’s name; not for time and system</translation>
+    </message>
+    <message>
+        <source>种类：text 文字、picture 图片、voice 语音、transfer 转账、redpacket 红包、time 时间、system 系统提示</source>
+        <translation>the kind: text, picture, voice, transfer, redpacket, time (a time divider) or system (a notice)</translation>
+    </message>
+    <message>
+        <source>text、time、system 的文字；转账卡片上的说明（可不填）</source>
+        <translation>the text of a text, time or system message; a transfer card’s note (optional)</translation>
+    </message>
+    <message>
+        <source>picture 的图片，按比例画成缩略图</source>
+        <translation>the picture of a picture message, drawn as a thumbnail in its proportion</translation>
+    </message>
+    <message>
+        <source>voice 的秒数，1–60，越长气泡越宽</source>
+        <translation>a voice message’s seconds, 1–60; the longer, the wider its bubble</translation>
+    </message>
+    <message>
+        <source>voice 未听：气泡旁的红点</source>
+        <translation>a voice message not yet heard: the red dot beside its bubble</translation>
+    </message>
+    <message>
+        <source>transfer 的金额</source>
+        <translation>a transfer’s amount</translation>
+    </message>
+    <message>
+        <source>transfer：sent、received（已收钱）、expired；redpacket：sent、opened（已领取）、expired；不填为 sent</source>
+        <translation>transfer: sent, received (已收钱) or expired; redpacket: sent, opened (已领取) or expired; sent when empty</translation>
+    </message>
+    <message>
+        <source>redpacket 的祝福语，不填为“恭喜发财，大吉大利”</source>
+        <translation>a red packet’s greeting; “恭喜发财，大吉大利” when empty</translation>
+    </message>
+    <message>
+        <source>聊天对话</source>
+        <translation>Chat conversation</translation>
     </message>
 </context>
 <context>
@@ -1788,6 +1928,78 @@ Click OK to open the official forum.</translation>
         <translation>Lay out from the content: texts wrap and shorten with …; a dragged item keeps its shift from its automatic place</translation>
     </message>
     <message>
+        <source>对   方：</source>
+        <translation>Partner:</translation>
+    </message>
+    <message>
+        <source>群   名：</source>
+        <translation>Group:</translation>
+    </message>
+    <message>
+        <source>群人数：</source>
+        <translation>Members:</translation>
+    </message>
+    <message>
+        <source>未读数：</source>
+        <translation>Unread:</translation>
+    </message>
+    <message>
+        <source>对方正在输入…</source>
+        <translation>Partner is typing…</translation>
+    </message>
+    <message>
+        <source>长截图</source>
+        <translation>Long screenshot</translation>
+    </message>
+    <message>
+        <source>聊天对话</source>
+        <translation>Chat conversation</translation>
+    </message>
+    <message>
+        <source>群成员：</source>
+        <translation>Group members:</translation>
+    </message>
+    <message>
+        <source>名字</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>消息：</source>
+        <translation>Messages:</translation>
+    </message>
+    <message>
+        <source>发送者</source>
+        <translation>Sender</translation>
+    </message>
+    <message>
+        <source>种类</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>秒数</source>
+        <translation>Seconds</translation>
+    </message>
+    <message>
+        <source>未听</source>
+        <translation>Not heard</translation>
+    </message>
+    <message>
+        <source>金额</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>祝福语</source>
+        <translation>Greeting</translation>
+    </message>
+    <message>
         <source>添加</source>
         <translation>Add</translation>
     </message>
@@ -1812,16 +2024,16 @@ Click OK to open the official forum.</translation>
         <translation>Delete the selected entry</translation>
     </message>
     <message>
-        <source>上移</source>
-        <translation>Up</translation>
+        <source>↑</source>
+        <translation>↑</translation>
     </message>
     <message>
         <source>选中项前移一位 (Ctrl+↑)</source>
         <translation>Move the selected entry up one place (Ctrl+↑)</translation>
     </message>
     <message>
-        <source>下移</source>
-        <translation>Down</translation>
+        <source>↓</source>
+        <translation>↓</translation>
     </message>
     <message>
         <source>选中项后移一位 (Ctrl+↓)</source>
@@ -1836,16 +2048,16 @@ Click OK to open the official forum.</translation>
         <translation>Move earlier</translation>
     </message>
     <message>
+        <source>上移</source>
+        <translation>Up</translation>
+    </message>
+    <message>
         <source>后移</source>
         <translation>Move later</translation>
     </message>
     <message>
-        <source>↑</source>
-        <translation>↑</translation>
-    </message>
-    <message>
-        <source>↓</source>
-        <translation>↓</translation>
+        <source>下移</source>
+        <translation>Down</translation>
     </message>
 </context>
 </TS>

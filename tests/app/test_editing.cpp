@@ -432,7 +432,8 @@ TEST_F(Editing, DroppedFilesArePickedLikeChosenOnes) {
     // The attachment button takes a drop too and fills the size fields.
     dropFiles(find<QPushButton>(QStringLiteral("Command11")), {third});
     EXPECT_EQ(picturePath(test::picked::DetailAttachment), third);
-    EXPECT_EQ(text(QStringLiteral("Text21")), QString::number(himetricFromPixels(60)));
+    EXPECT_EQ(text(QStringLiteral("Text21")),
+              QString::number(moments_detail::kAttachmentSideTwips));
 }
 
 // Where two items overlap, a press takes the one drawn on top: the later of the two in the layout.

@@ -41,7 +41,8 @@ TEST(Form1Start, StartsDisabledWithVersionAndCheckingStatus) {
     EXPECT_EQ(window.tabs()->objectName(), QStringLiteral("SSTab1"));
     EXPECT_EQ(window.tabs()->currentIndex(), 0);
     EXPECT_EQ(tabCaptions(window.tabs()), QStringList({"朋友圈首页", "单条朋友圈", "畅聊钱包",
-                                                       "畅聊转账", "畅聊红包", "蓝鲸付转账"}));
+                                                       "畅聊转账", "畅聊红包", "蓝鲸付转账",
+                                                       "聊天对话"}));
     auto* inner = window.findChild<QTabWidget*>(QStringLiteral("SSTab2"));
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(tabCaptions(inner), QStringList({"对话框", "打开红包"}));

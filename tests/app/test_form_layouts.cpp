@@ -211,7 +211,7 @@ TEST_F(FormLayoutTest, ALargerWindowWidensTheTextBoxesAndKeepsTheFormLeftOfThePr
                 EXPECT_LT(placeInWindow(control).right(), preview.left())
                     << control->objectName().toStdString();
     });
-    EXPECT_EQ(pages, 7);
+    EXPECT_EQ(pages, 8);
     const QList<int> grown = widths(names);
     for (qsizetype i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i].toStdString());

@@ -328,8 +328,8 @@ TEST_F(PagesTest, FeedCoverFollowsTheDefaultCoverBox) {
     Composition fields({{QStringLiteral("avatar"), avatar},
                         {QStringLiteral("name"), QStringLiteral("Vernon")},
                         {QStringLiteral("attachment"), photo},
-                        {QStringLiteral("attachment_width"), QStringLiteral("7938")},
-                        {QStringLiteral("attachment_height"), QStringLiteral("5292")},
+                        {QStringLiteral("attachment_width"), QStringLiteral("4500")},
+                        {QStringLiteral("attachment_height"), QStringLiteral("3000")},
                         {QStringLiteral("text"), QStringLiteral("晚霞")}});
 
     // Switched off without a cover picked: asked for one, nothing drawn.

@@ -28,6 +28,11 @@ void leave(QLineEdit* field) {
     QCoreApplication::sendEvent(field, &event);
 }
 
+void enter(QLineEdit* field) {
+    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(field, &event);
+}
+
 // ---- avatar boxes ----------------------------------------------------------------------------
 
 struct AvatarCase {
@@ -142,8 +147,8 @@ TEST_F(PagesTest, GifAndBmpNamedJpgAreReadByContent) {
         test::writeBytes(dir, QStringLiteral("blue.jpg"), test::encoded(blue, "BMP"));
     pickWith(QStringLiteral("Command3"), bmp);
     EXPECT_EQ(picturePath(test::picked::FeedAttachment), bmp);
-    EXPECT_EQ(text(QStringLiteral("Text14")), QStringLiteral("318")); // 12 px: 317.5
-    EXPECT_EQ(text(QStringLiteral("Text17")), QStringLiteral("212")); // 8 px: 211.67
+    EXPECT_EQ(text(QStringLiteral("Text14")), QStringLiteral("4500"));
+    EXPECT_EQ(text(QStringLiteral("Text17")), QStringLiteral("3000"));
     EXPECT_TRUE(dialogs.boxes.isEmpty());
 }
 
@@ -206,6 +211,8 @@ struct AttachmentCase {
     const char* width;
     const char* height;
     const char* lock;
+    /// The fitted sizes (twips) of a 450 x 180, a 60 x 90 and a 40 x 40 picture on the tab.
+    QSize wide, tall, square;
 };
 
 void PrintTo(const AttachmentCase& c, std::ostream* out) {
@@ -213,8 +220,22 @@ void PrintTo(const AttachmentCase& c, std::ostream* out) {
 }
 
 const AttachmentCase kAttachmentCases[] = {
-    {"Command3", test::picked::FeedAttachment, "Text14", "Text17", "Check1"},
-    {"Command11", test::picked::DetailAttachment, "Text21", "Text19", "Check3"},
+    {"Command3",
+     test::picked::FeedAttachment,
+     "Text14",
+     "Text17",
+     "Check1",
+     {4500, 1800},
+     {3000, 4500},
+     {4500, 4500}},
+    {"Command11",
+     test::picked::DetailAttachment,
+     "Text21",
+     "Text19",
+     "Check3",
+     {2600, 1040},
+     {1733, 2600},
+     {2600, 2600}},
 };
 
 class AttachmentPick : public PagesTest, public ::testing::WithParamInterface<AttachmentCase> {
@@ -229,19 +250,50 @@ protected:
         return test::writePicture(dir, QStringLiteral("photo%1x%2.png").arg(width).arg(height),
                                   test::solidPicture(Qt::gray, width, height));
     }
+    QString widthText() const { return widthField()->text(); }
+    QString heightText() const { return heightField()->text(); }
+    static QString number(int value) { return QString::number(value); }
+    /// The size the fields show, as numbers.
+    QSize shownSize() const { return {widthText().toInt(), heightText().toInt()}; }
 };
 
-TEST_P(AttachmentPick, FillsTheSizeInHundredthsOfAMillimetre) {
+// The larger side is the tab's, the proportion the picture's, whatever the picture's own size.
+TEST_P(AttachmentPick, FillsAFittedSizeKeepingTheProportion) {
     EXPECT_TRUE(lockBox()->isChecked());
     EXPECT_TRUE(widthField()->text().isEmpty());
     const QString path = photo(450, 180);
     pickPhoto(path);
     EXPECT_EQ(dialogs.fileRequests.last().title, QStringLiteral("请选择图片附件"));
     EXPECT_EQ(picturePath(GetParam().picture), path);
-    EXPECT_EQ(widthField()->text(), QStringLiteral("11906"));
-    EXPECT_EQ(heightField()->text(), QStringLiteral("4763"));
+    EXPECT_EQ(shownSize(), GetParam().wide);
     EXPECT_FALSE(window->context().picks.lastAttachment.isNull());
     EXPECT_TRUE(dialogs.boxes.isEmpty());
+
+    pickPhoto(photo(60, 90));
+    EXPECT_EQ(shownSize(), GetParam().tall);
+    pickPhoto(photo(40, 40));
+    EXPECT_EQ(shownSize(), GetParam().square);
+}
+
+// With the lock ticked the other field follows each key typed, without leaving the field, and
+// also when the field was reached by the keyboard rather than a click.
+TEST_P(AttachmentPick, LockedRatioFollowsWhileTyping) {
+    const QSize wide = GetParam().wide; // 2.5 : 1 on both tabs
+    for (const Qt::FocusReason reason : {Qt::MouseFocusReason, Qt::TabFocusReason}) {
+        pickPhoto(photo(450, 180));
+        if (reason == Qt::MouseFocusReason)
+            QTest::mouseClick(heightField(), Qt::LeftButton);
+        else
+            enter(heightField());
+        heightField()->selectAll();
+        QTest::keyClick(heightField(), Qt::Key_Backspace);
+        EXPECT_EQ(widthText(), number(wide.width())) << "an empty field changes nothing";
+        QTest::keyClicks(heightField(), QStringLiteral("9"));
+        EXPECT_EQ(widthText(), QStringLiteral("22")) << "22.5, truncated";
+        QTest::keyClicks(heightField(), QStringLiteral("99"));
+        EXPECT_EQ(widthText(), QStringLiteral("2497")) << "2497.5, truncated";
+        EXPECT_EQ(heightText(), QStringLiteral("999"));
+    }
 }
 
 TEST_P(AttachmentPick, UnreadableFileGivesZeroSizeAndAnEmptySlot) {
@@ -265,48 +317,54 @@ TEST_P(AttachmentPick, CancelKeepsPathAndSize) {
 }
 
 TEST_P(AttachmentPick, LockedHeightSetsTheTruncatedWidth) {
-    pickPhoto(photo(450, 180)); // 11906 x 4763
+    const QSize wide = GetParam().wide;
+    pickPhoto(photo(450, 180));
     QTest::mouseClick(heightField(), Qt::LeftButton);
-    heightField()->setText(QStringLiteral("4500"));
+    heightField()->setText(QStringLiteral("1001"));
     leave(heightField());
-    EXPECT_EQ(widthField()->text(), QStringLiteral("11248")); // 11906 * 4500 / 4763 = 11248.58
-    EXPECT_EQ(heightField()->text(), QStringLiteral("4500"));
+    EXPECT_EQ(widthText(), QStringLiteral("2502")); // 1001 * 2.5 = 2502.5
+    EXPECT_EQ(heightText(), QStringLiteral("1001"));
 
     // Back to the reference width: the reference height again.
-    widthField()->setText(QStringLiteral("11906"));
+    widthField()->setText(number(wide.width()));
     leave(widthField());
-    EXPECT_EQ(heightField()->text(), QStringLiteral("4763"));
+    EXPECT_EQ(heightText(), number(wide.height()));
 }
 
 TEST_P(AttachmentPick, ReferenceIsCapturedOnceAndEmptiedByTheNextPick) {
-    pickPhoto(photo(450, 180)); // 11906 x 4763
+    const QSize wide = GetParam().wide;
+    pickPhoto(photo(450, 180));
     QTest::mouseClick(widthField(), Qt::LeftButton);
-    widthField()->setText(QStringLiteral("5953"));
+    widthField()->setText(number(wide.width() / 2));
     QTest::mouseClick(heightField(), Qt::LeftButton); // a later click keeps the reference
-    heightField()->setText(QStringLiteral("4763"));
+    heightField()->setText(number(wide.height()));
     leave(heightField());
-    EXPECT_EQ(widthField()->text(), QStringLiteral("11906"));
+    EXPECT_EQ(widthText(), number(wide.width()));
 
-    pickPhoto(photo(96, 192)); // 2540 x 5080
+    pickPhoto(photo(60, 90)); // 2 : 3
+    const QSize tall = GetParam().tall;
+    EXPECT_EQ(shownSize(), tall);
     QTest::mouseClick(widthField(), Qt::LeftButton);
-    widthField()->setText(QStringLiteral("1270"));
+    widthField()->setText(QStringLiteral("1000"));
     leave(widthField());
-    EXPECT_EQ(heightField()->text(), QStringLiteral("2540"));
+    EXPECT_EQ(heightText(), number(1000 * tall.height() / tall.width()));
 }
 
 TEST_P(AttachmentPick, UnlockedOrEmptyFieldsAreLeftAlone) {
+    const QSize wide = GetParam().wide;
     pickPhoto(photo(450, 180));
     QTest::mouseClick(heightField(), Qt::LeftButton);
 
     lockBox()->setChecked(false);
+    QTest::keyClicks(heightField(), QStringLiteral("5"));
     heightField()->setText(QStringLiteral("4500"));
     leave(heightField());
-    EXPECT_EQ(widthField()->text(), QStringLiteral("11906"));
+    EXPECT_EQ(widthText(), number(wide.width()));
 
     lockBox()->setChecked(true);
     heightField()->clear();
     leave(heightField());
-    EXPECT_EQ(widthField()->text(), QStringLiteral("11906"));
+    EXPECT_EQ(widthText(), number(wide.width()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, AttachmentPick, ::testing::ValuesIn(kAttachmentCases),
@@ -370,9 +428,9 @@ TEST_F(PagesTest, EachMomentsTabKeepsItsOwnReference) {
     QTest::mouseClick(find<QLineEdit>(QStringLiteral("Text21")), Qt::LeftButton);
     pickWith(QStringLiteral("Command11"), photo);
 
-    setText(QStringLiteral("Text17"), QStringLiteral("4500"));
+    setText(QStringLiteral("Text17"), QStringLiteral("999"));
     leave(find<QLineEdit>(QStringLiteral("Text17")));
-    EXPECT_EQ(text(QStringLiteral("Text14")), QStringLiteral("11248"));
+    EXPECT_EQ(text(QStringLiteral("Text14")), QStringLiteral("2497")); // 4500 x 1800: 2497.5
 }
 
 // ---- the cover ---------------------------------------------------------------------------------
