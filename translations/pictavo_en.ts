@@ -2003,5 +2003,65 @@ Click OK to open the official forum.</translation>
         <source>祝福语</source>
         <translation>Greeting</translation>
     </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>在末尾添加一项</source>
+        <translation>Add an entry at the end</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>在选中项后面添加一份副本</source>
+        <translation>Add a copy after the selected entry</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>删除选中项</source>
+        <translation>Delete the selected entry</translation>
+    </message>
+    <message>
+        <source>↑</source>
+        <translation>↑</translation>
+    </message>
+    <message>
+        <source>选中项前移一位 (Ctrl+↑)</source>
+        <translation>Move the selected entry up one place (Ctrl+↑)</translation>
+    </message>
+    <message>
+        <source>↓</source>
+        <translation>↓</translation>
+    </message>
+    <message>
+        <source>选中项后移一位 (Ctrl+↓)</source>
+        <translation>Move the selected entry down one place (Ctrl+↓)</translation>
+    </message>
+    <message>
+        <source>拖动可调整顺序</source>
+        <translation>Drag to change the order</translation>
+    </message>
+    <message>
+        <source>前移</source>
+        <translation>Move earlier</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>后移</source>
+        <translation>Move later</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Down</translation>
+    </message>
 </context>
 </TS>

@@ -69,6 +69,7 @@ class AvatarPick : public PagesTest, public ::testing::WithParamInterface<Avatar
 TEST_P(AvatarPick, StartsWithItsDefaultAndTakesAPngNamedJpg) {
     const AvatarCase& c = GetParam();
     const QString name = QString::fromLatin1(c.box);
+    makeRowsFor(name);
     const bool likerOrCommenter = !c.picture.recorded();
     EXPECT_EQ(box(name)->picture(), likerOrCommenter ? QImage() : defaultAvatar());
     EXPECT_EQ(box(name)->toolTip(), QStringLiteral("选择头像"));
@@ -90,6 +91,7 @@ TEST_P(AvatarPick, StartsWithItsDefaultAndTakesAPngNamedJpg) {
 TEST_P(AvatarPick, UnreadableFileFallsBackToTheDefaultAndEmptiesTheSlot) {
     const AvatarCase& c = GetParam();
     const QString name = QString::fromLatin1(c.box);
+    makeRowsFor(name);
     const QString prerequisite = QString::fromLatin1(c.pickFirst);
     if (!prerequisite.isEmpty())
         pickAvatar(prerequisite, sample(QStringLiteral("avatar1")));
@@ -120,6 +122,7 @@ TEST_P(AvatarPick, UnreadableFileFallsBackToTheDefaultAndEmptiesTheSlot) {
 TEST_P(AvatarPick, CancelKeepsTheEarlierPick) {
     const AvatarCase& c = GetParam();
     const QString name = QString::fromLatin1(c.box);
+    makeRowsFor(name);
     const QString path = sample(QStringLiteral("avatar3"));
     pickAvatar(name, path);
     const QImage picked = box(name)->picture();
@@ -158,6 +161,7 @@ TEST_F(PagesTest, EachDialogOpensWithItsOwnLastNameAndListsJpgFirst) {
     pickWith(QStringLiteral("Command3"), photo);
     find<QCheckBox>(QStringLiteral("Check2"))->setChecked(false);
     pickWith(QStringLiteral("Command5"), QString()); // cancelled: remembers nothing
+    makeRowsFor(QStringLiteral("dz2"));
     pickAvatar(QStringLiteral("dz2"), QString());
     pickWith(QStringLiteral("Command11"), QString());
     pickWith(QStringLiteral("Command5"), QString());
@@ -208,6 +212,8 @@ TEST_F(PagesTest, TheRedPacketSenderAvatarCanBePicked) {
 }
 
 TEST_F(PagesTest, HandCursorOnTheClickableBoxesAndCheckBoxes) {
+    makeRowsFor(QStringLiteral("dz7"));
+    makeRowsFor(QStringLiteral("pl3"));
     for (const char* name : {"Image1", "Image7", "dz0", "dz7", "pl0", "pl3"})
         EXPECT_EQ(box(QString::fromLatin1(name))->cursor().shape(), Qt::PointingHandCursor) << name;
     for (const char* name : {"Check1", "Check2", "Check3"})
