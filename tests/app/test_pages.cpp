@@ -360,6 +360,7 @@ TEST_F(PagesTest, InvalidLikerPickCountsAsAPickedDefaultAvatar) {
 }
 
 TEST_F(PagesTest, FieldsStartWithTheirTexts) {
+    // The Moments coordinates start as no shift from where the pages flow their items.
     const std::pair<const char*, const char*> defaults[] = {// 朋友圈首页
                                                             {"Text1", ""},
                                                             {"Text28", "14"},
@@ -367,14 +368,14 @@ TEST_F(PagesTest, FieldsStartWithTheirTexts) {
                                                             {"Text17", ""},
                                                             {"Text2", ""},
                                                             {"Text11", "1分钟前"},
-                                                            {"Text4", "2000"},
-                                                            {"Text7", "3250"},
-                                                            {"Text5", "1150"},
-                                                            {"Text8", "5200"},
-                                                            {"Text15", "1150"},
-                                                            {"Text16", "5560"},
-                                                            {"Text6", "1650"},
-                                                            {"Text9", "10980"},
+                                                            {"Text4", "0"},
+                                                            {"Text7", "0"},
+                                                            {"Text5", "0"},
+                                                            {"Text8", "0"},
+                                                            {"Text15", "0"},
+                                                            {"Text16", "0"},
+                                                            {"Text6", "0"},
+                                                            {"Text9", "0"},
                                                             // 单条朋友圈
                                                             {"Text25", "L"},
                                                             {"Text29", "14"},
@@ -388,12 +389,12 @@ TEST_F(PagesTest, FieldsStartWithTheirTexts) {
                                                             {"plname3", ""},
                                                             {"plsj3", ""},
                                                             {"plnr3", ""},
-                                                            {"Text30", "1140"},
-                                                            {"Text33", "1450"},
-                                                            {"Text31", "1150"},
-                                                            {"Text34", "1880"},
-                                                            {"Text27", "1150"},
-                                                            {"Text26", "2400"},
+                                                            {"Text30", "0"},
+                                                            {"Text33", "0"},
+                                                            {"Text31", "0"},
+                                                            {"Text34", "0"},
+                                                            {"Text27", "0"},
+                                                            {"Text26", "0"},
                                                             // 畅聊转账
                                                             {"Text23", "老婆"},
                                                             {"Text18", "100"},
