@@ -2,6 +2,8 @@
 
 #include "artwork.h"
 #include "avatar_box.h"
+#include "composition_fields.h"
+#include "list_editor.h"
 #include "picture_loader.h"
 
 #include <QCheckBox>
@@ -14,18 +16,20 @@ namespace pictavo {
 
 namespace {
 
-/// Shows a restored picture in its box; the default avatar stands in for one that does not
-/// decode, but the box keeps what it was given, so that the tab is saved with it again rather
-/// than with the default avatar.
-void showRestored(AvatarBox& box, const PictureSource& source) {
+/// The entries of a list as the tab starts with them.
+QList<ListEntry> startEntries(const ScreenDef& screen, const FieldDef& list) {
+    return listEntries(screen.withDefaults(Composition(screen.id)), list);
+}
+
+} // namespace
+
+void showPictureSource(AvatarBox& box, const PictureSource& source) {
     const QImage picture = sourcePicture(source);
     if (source.defaultAvatar)
         box.setPicture(defaultAvatar());
     else
         box.showPicked(source, picture.isNull() ? defaultAvatar() : picture);
 }
-
-} // namespace
 
 bool FieldPictures::isEmpty() const {
     return std::all_of(held_.cbegin(), held_.cend(), [](const Held& held) {
@@ -99,9 +103,23 @@ void FieldBinding::bindBoxPicture(const QString& field, AvatarBox* box) {
     bindings_.append({field, BoxPicture{box}});
 }
 
+void FieldBinding::bindList(const ScreenDef& screen, const FieldDef& list, ListEditor* editor) {
+    bindings_.append({list.name, List{&screen, &list, editor}});
+}
+
+bool FieldBinding::List::holds(const QString& field) const {
+    if (field == list->name)
+        return true;
+    const std::optional<EntryAddress> entry = entryAddress(*screen, field);
+    return entry && entry->list == list;
+}
+
 bool FieldBinding::has(const QString& field) const {
-    return std::any_of(bindings_.cbegin(), bindings_.cend(),
-                       [&](const Binding& binding) { return binding.field == field; });
+    return std::any_of(bindings_.cbegin(), bindings_.cend(), [&](const Binding& binding) {
+        if (const auto* list = std::get_if<List>(&binding.control))
+            return list->holds(field);
+        return binding.field == field;
+    });
 }
 
 void FieldBinding::setText(const Binding& binding, const QString& text) {
@@ -135,6 +153,8 @@ void FieldBinding::readInto(Composition& input) const {
             input.set(binding.field, *text);
         else if (std::holds_alternative<Picked>(binding.control))
             pictures_.giveTo(input, binding.field);
+        else if (const auto* list = std::get_if<List>(&binding.control))
+            setListEntries(input, *list->list, list->editor->entries(ListEditor::Purpose::Draw));
         // The box's picture goes to the composer as it is.
         else if (const AvatarBox* box = std::get<BoxPicture>(binding.control).box; !box->isEmpty())
             input.setPicture(binding.field, box->picture());
@@ -156,6 +176,8 @@ void FieldBinding::resetTo(const ScreenDef& screen) {
                 picked->box->setPicture(defaultAvatar());
         } else if (const auto* shown = std::get_if<BoxPicture>(&binding.control)) {
             shown->box->clear();
+        } else if (const auto* list = std::get_if<List>(&binding.control)) {
+            list->editor->setEntries(startEntries(screen, *list->list));
         } else {
             setText(binding, defaults.text(field));
         }
@@ -171,6 +193,8 @@ void FieldBinding::saveTo(Composition& state) const {
             state.fields.insert(binding.field, *text);
         else if (std::holds_alternative<Picked>(binding.control))
             picture = pictures_.source(binding.field);
+        else if (const auto* list = std::get_if<List>(&binding.control))
+            setListEntries(state, *list->list, list->editor->entries(ListEditor::Purpose::Keep));
         else
             picture = std::get<BoxPicture>(binding.control).box->source();
         if (picture)
@@ -178,7 +202,7 @@ void FieldBinding::saveTo(Composition& state) const {
     }
 }
 
-void FieldBinding::restoreFrom(const Composition& state) {
+void FieldBinding::restoreFrom(const Composition& state, MissingList missing) {
     unshown_ = Composition();
     for (auto it = state.fields.cbegin(); it != state.fields.cend(); ++it)
         if (!has(it.key()))
@@ -200,10 +224,20 @@ void FieldBinding::restoreFrom(const Composition& state) {
                 continue;
             pictures_.restore(field, *it);
             if (picked->box)
-                showRestored(*picked->box, *it);
+                showPictureSource(*picked->box, *it);
         } else if (const auto* shown = std::get_if<BoxPicture>(&binding.control)) {
             if (const auto it = state.pictures.constFind(field); it != state.pictures.constEnd())
-                showRestored(*shown->box, *it);
+                showPictureSource(*shown->box, *it);
+        } else if (const auto* list = std::get_if<List>(&binding.control)) {
+            QList<ListEntry> entries = listEntries(state, *list->list);
+            if (entries.isEmpty() && missing == MissingList::Keep)
+                continue;
+            const QList<ListEntry> start = startEntries(*list->screen, *list->list);
+            for (qsizetype index = 0; index < std::min(entries.size(), start.size()); ++index)
+                for (auto it = start[index].fields.cbegin(); it != start[index].fields.cend(); ++it)
+                    if (!entries[index].fields.contains(it.key()))
+                        entries[index].fields.insert(it.key(), it.value());
+            list->editor->setEntries(entries);
         } else if (const auto it = state.fields.constFind(field); it != state.fields.constEnd()) {
             setText(binding, *it);
         }

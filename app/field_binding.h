@@ -19,6 +19,12 @@ class QPlainTextEdit;
 namespace pictavo {
 
 class AvatarBox;
+class ListEditor;
+
+/// Shows a restored picture in its box; the default avatar stands in for one that does not
+/// decode, but the box keeps what it was given, so that the tab is saved with it again rather
+/// than with the default avatar.
+void showPictureSource(AvatarBox& box, const PictureSource& source);
 
 /// The pictures given to one page's picture fields, by field name (empty: nothing valid picked).
 ///
@@ -84,18 +90,26 @@ public:
     void bindPicture(const QString& field, AvatarBox* box = nullptr);
     /// An avatar box whose own picture is the field's: it records no file, and starts empty.
     void bindBoxPicture(const QString& field, AvatarBox* box);
+    /// The whole of list `list` of `screen`, every entry, in `editor`.
+    void bindList(const ScreenDef& screen, const FieldDef& list, ListEditor* editor);
 
-    /// Whether `field` is bound.
+    /// Whether `field` is bound; a field of an entry of a bound list is.
     bool has(const QString& field) const;
 
     /// The fields as the controls show them, with the restored ones that no control shows.
     void readInto(Composition& input) const;
     void resetTo(const ScreenDef& screen);
     void saveTo(Composition& state) const;
+    /// How a list that `state` holds nothing of is restored.
+    enum class MissingList {
+        Keep,  ///< it keeps what it shows, as any missing field (the start-up entries)
+        Empty, ///< it is empty: the state is one the tab itself took
+    };
     /// The state's fields over the controls as they are: a field missing from `state` keeps
-    /// what it shows. Fields of `state` that no control shows (list entries beyond the page's
-    /// boxes) are kept as they are, for drawing and for the next state, until a reset.
-    void restoreFrom(const Composition& state);
+    /// what it shows. A list takes the state's entries; of the entries the tab starts with,
+    /// a field the state lacks keeps its start-up value. Fields of `state` that no control
+    /// shows are kept as they are, for drawing and for the next state, until a reset.
+    void restoreFrom(const Composition& state, MissingList missing = MissingList::Keep);
 
     FieldPictures& pictures() { return pictures_; }
     const FieldPictures& pictures() const { return pictures_; }
@@ -117,9 +131,16 @@ private:
     struct BoxPicture {
         AvatarBox* box;
     };
+    struct List {
+        const ScreenDef* screen;
+        const FieldDef* list;
+        ListEditor* editor;
+        /// Whether `field` is the list or a field of one of its entries.
+        bool holds(const QString& field) const;
+    };
     struct Binding {
         QString field;
-        std::variant<QLineEdit*, QPlainTextEdit*, Check, Kept, Picked, BoxPicture> control;
+        std::variant<QLineEdit*, QPlainTextEdit*, Check, Kept, Picked, BoxPicture, List> control;
     };
     /// What a text, yes/no or kept field shows; nothing for a picture field.
     static std::optional<QString> textOf(const Binding& binding);

@@ -1,6 +1,7 @@
 #include "moments_detail_page.h"
 
 #include "avatar_box.h"
+#include "list_editor.h"
 #include "moments_detail.h"
 #include "page_form.h"
 #include "picking.h"
@@ -13,16 +14,21 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace pictavo {
-
-static_assert(MomentsDetailPage::kLikerBoxes == moments_detail::kLikerCount);
-static_assert(MomentsDetailPage::kCommentRows == moments_detail::kCommentCount);
 
 namespace {
 
 constexpr int kSmallBox = 33; // 495 twips: liker and commenter boxes
-constexpr int kCommentPitch = 36;
+
+/// A row of `editor` alone, as wide as the row's room.
+QHBoxLayout* wholeWidth(QWidget* editor) {
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(editor, 1);
+    return line;
+}
 
 } // namespace
 
@@ -76,37 +82,36 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     rows.addWide(attachment.grid, 62);
     fields_.bind(QStringLiteral("time"), time);
 
-    auto* likers = new QHBoxLayout;
-    likers->setContentsMargins(0, 0, 0, 0);
-    likers->setSpacing(6);
-    for (int k = 0; k < kLikerBoxes; ++k) {
-        AvatarBox* box = form::avatarBox(info, QStringLiteral("dz%1").arg(k), kSmallBox);
-        bindBoxAvatar(moments_detail::likerField(k), box, DefaultRestore::Before,
-                      [this, k](const QStringList& paths) { dropLikers(k, paths); });
-        likers_[static_cast<size_t>(k)] = box;
-        likers->addWidget(box);
-    }
-    likers->addStretch(1);
-    rows.add(QT_TRANSLATE_NOOP("Window", "点赞人："), likers, 40, kSmallBox);
+    const auto listOf = [this](const char* listName) -> const FieldDef& {
+        return *std::find_if(screen().fields.cbegin(), screen().fields.cend(),
+                             [listName](const FieldDef& field) { return field.name == listName; });
+    };
+    ListEditor::Look likersLook;
+    likersLook.name = QStringLiteral("Likers");
+    likersLook.arrangement = ListEditor::Arrangement::Strip;
+    likersLook.controlNames = {{QStringLiteral("avatar"), QStringLiteral("dz%1")}};
+    likersLook.pictureSide = kSmallBox;
+    likersLook.visibleEntries = 5;
+    likers_ = new ListEditor(listOf("likers"), likersLook, info);
+    bindList(QStringLiteral("likers"), likers_,
+             [this](AvatarBox* box, const QStringList& paths) { dropLikers(box, paths); });
+    rows.add(QT_TRANSLATE_NOOP("Window", "点赞人："), wholeWidth(likers_),
+             likers_->sizeHint().height() + 4, kSmallBox + 6);
 
-    // One line per comment: the commenter's avatar, name, time and text.
-    for (int k = 0; k < kCommentRows; ++k) {
-        AvatarBox* box = form::avatarBox(info, QStringLiteral("pl%1").arg(k), kSmallBox);
-        bindBoxAvatar(moments_detail::commentAvatarField(k), box, DefaultRestore::Before);
-
-        QLineEdit* commenter = form::edit(info, QStringLiteral("plname%1").arg(k), 80);
-        ui::setPlaceholder(commenter, QT_TRANSLATE_NOOP("Window", "畅聊名"));
-        QLineEdit* when = form::edit(info, QStringLiteral("plsj%1").arg(k), 110);
-        ui::setPlaceholder(when, QT_TRANSLATE_NOOP("Window", "时间"));
-        QLineEdit* comment = form::edit(info, QStringLiteral("plnr%1").arg(k), 143);
-        ui::setPlaceholder(comment, QT_TRANSLATE_NOOP("Window", "评论内容"));
-        fields_.bind(moments_detail::commentNameField(k), commenter);
-        fields_.bind(moments_detail::commentTimeField(k), when);
-        fields_.bind(moments_detail::commentTextField(k), comment);
-        const bool last = k + 1 == kCommentRows;
-        rows.addWide(form::row({box, 7, commenter, 6, when, 6, comment, form::Spare{kRowSpare}}),
-                     last ? kSmallBox : kCommentPitch);
-    }
+    // One row per comment: the commenter's avatar, name, time and text.
+    ListEditor::Look commentsLook;
+    commentsLook.name = QStringLiteral("Comments");
+    commentsLook.controlNames = {{QStringLiteral("avatar"), QStringLiteral("pl%1")},
+                                 {QStringLiteral("name"), QStringLiteral("plname%1")},
+                                 {QStringLiteral("time"), QStringLiteral("plsj%1")},
+                                 {QStringLiteral("text"), QStringLiteral("plnr%1")}};
+    commentsLook.editWidths = {
+        {QStringLiteral("name"), 46}, {QStringLiteral("time"), 88}, {QStringLiteral("text"), 80}};
+    commentsLook.pictureSide = kSmallBox;
+    commentsLook.visibleEntries = 2.5;
+    comments_ = new ListEditor(listOf("comments"), commentsLook, info);
+    bindList(QStringLiteral("comments"), comments_);
+    rows.addWide(wholeWidth(comments_), comments_->sizeHint().height());
 
     QGroupBox* coordinates = coordinateFrame(
         this, QStringLiteral("Frame6"), 280,
@@ -129,17 +134,17 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
                QPoint(16, 8), 417);
 }
 
-void MomentsDetailPage::dropLikers(int onBox, const QStringList& paths) {
-    // One file goes where it was dropped; several fill the empty boxes in order.
-    if (paths.size() == 1) {
-        useAvatarFile(context_, *likers_[static_cast<size_t>(onBox)], {}, DefaultRestore::Before,
-                      paths.first());
+void MomentsDetailPage::dropLikers(AvatarBox* onBox, const QStringList& paths) {
+    // One file goes where it was dropped; several, or any beside the boxes, are new likers.
+    if (onBox && paths.size() == 1) {
+        useAvatarFile(context_, *onBox, {}, DefaultRestore::Before, paths.first());
         return;
     }
-    qsizetype next = 0;
-    for (AvatarBox* box : likers_)
-        if (box->isEmpty() && next < paths.size())
-            useAvatarFile(context_, *box, {}, DefaultRestore::Before, paths[next++]);
+    for (const QString& path : paths) {
+        const int index = likers_->appendEntry();
+        auto* box = qobject_cast<AvatarBox*>(likers_->control(index, QStringLiteral("avatar")));
+        useAvatarFile(context_, *box, {}, DefaultRestore::Before, path);
+    }
 }
 
 } // namespace pictavo

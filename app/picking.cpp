@@ -123,12 +123,6 @@ void useAvatarFile(AppContext& context, AvatarBox& box, const PictureField& targ
         pictures->setPath(target.field, {});
 }
 
-void refuseAvatarChange(AppContext& context, QWidget* parent) {
-    context.dialogs->information(
-        parent, context.messageTitle(),
-        ui::text(QT_TRANSLATE_NOOP("Window", "抱歉，V1.0版暂不支持头像更换")));
-}
-
 SizeFields::SizeFields(QLineEdit* width, QLineEdit* height, QCheckBox* lock, int largestSideTwips,
                        QObject* parent)
     : QObject(parent), width_(width), height_(height), lock_(lock), largestSide_(largestSideTwips) {

@@ -64,9 +64,6 @@ void pickAvatar(AppContext& context, AvatarBox& box, const PictureField& target,
 void useAvatarFile(AppContext& context, AvatarBox& box, const PictureField& target,
                    DefaultRestore restore, const QString& path);
 
-/// The message of an avatar box that cannot be changed.
-void refuseAvatarChange(AppContext& context, QWidget* parent);
-
 /// The attachment's drawing size: a width and a height field, their lock-ratio box, and the
 /// reference pair that a lock keeps the ratio of.
 ///

@@ -1,9 +1,8 @@
 #include "redpacket_detail_page.h"
 
-#include "artwork.h"
 #include "avatar_box.h"
-#include "file_drop.h"
 #include "page_form.h"
+#include "picking.h"
 
 #include <QGroupBox>
 #include <QVBoxLayout>
@@ -40,10 +39,8 @@ RedPacketDetailPage::RedPacketDetailPage(AppContext& context, PreviewBox* shared
     beside->addWidget(avatar);
     beside->addStretch(1);
     rows.grid()->addLayout(beside, 0, 2, rows.rowCount(), 1);
-    avatar->setPicture(defaultAvatar());
-    connect(avatar, &AvatarBox::clicked, this, [this] { refuseAvatarChange(context_, window()); });
-    FileDrop::accept(avatar,
-                     [this](const QStringList&) { refuseAvatarChange(context_, window()); });
+    // The page's own portrait is drawn until an avatar is picked here.
+    bindAvatar(QStringLiteral("sender_avatar"), avatar, DefaultRestore::After);
 
     QGroupBox* coordinates = coordinateFrame(
         this, QStringLiteral("Frame8"), 272,

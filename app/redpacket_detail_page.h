@@ -4,8 +4,8 @@
 
 namespace pictavo {
 
-/// Inner tab "打开红包" of "畅聊红包": the opened red packet. Its sender's avatar is part of the
-/// template and cannot be changed. Shows its pictures in the preview it shares with the card.
+/// Inner tab "打开红包" of "畅聊红包": the opened red packet. Its sender's avatar is the page's
+/// portrait until one is picked. Shows its pictures in the preview it shares with the card.
 class RedPacketDetailPage : public ScreenPage {
     Q_OBJECT
 public:

@@ -4,9 +4,11 @@
 #include "avatar_box.h"
 #include "draft_preview.h"
 #include "file_drop.h"
+#include "list_editor.h"
 #include "numbers.h"
 #include "page_form.h"
 #include "page_layout.h"
+#include "picking.h"
 #include "saving.h"
 #include "window_text.h"
 
@@ -257,28 +259,73 @@ bool ScreenPage::inFront() const {
     return isVisibleTo(window());
 }
 
-void ScreenPage::watchEdits() {
-    fields_.resetTo(*screen_);
-    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+void ScreenPage::watch(QObject* control) {
+    // Controls of list entries come and go; each is watched once.
+    if (control->property("pictavoWatched").toBool())
+        return;
+    control->setProperty("pictavoWatched", true);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         connect(edit, &QLineEdit::textChanged, this, &ScreenPage::edited);
         connect(edit, &QLineEdit::textEdited, this,
                 [this](const QString& text) { pending_.typed = text; });
         // The tab's undo, not the field's own, answers the undo keys.
         edit->installEventFilter(this);
-    }
-    for (QPlainTextEdit* edit : findChildren<QPlainTextEdit*>()) {
-        connect(edit, &QPlainTextEdit::textChanged, this, &ScreenPage::edited);
-        edit->setUndoRedoEnabled(false);
-        edit->installEventFilter(this);
-    }
-    for (QCheckBox* box : findChildren<QCheckBox*>())
-        connect(box, &QCheckBox::toggled, this, &ScreenPage::edited);
-    for (AvatarBox* box : findChildren<AvatarBox*>())
+    } else if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) {
+        connect(lines, &QPlainTextEdit::textChanged, this, &ScreenPage::edited);
+        lines->setUndoRedoEnabled(false);
+        lines->installEventFilter(this);
+    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        connect(check, &QCheckBox::toggled, this, &ScreenPage::edited);
+    } else if (auto* box = qobject_cast<AvatarBox*>(control)) {
         connect(box, &AvatarBox::pictureChanged, this, &ScreenPage::edited);
-    // A pick can change no more than a path (a second cover while the box is unticked).
-    for (QPushButton* button : findChildren<QPushButton*>())
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        // A pick can change no more than a path (a second cover while the box is unticked).
         if (button != generateButton_ && button != saveButton_)
             connect(button, &QPushButton::clicked, this, &ScreenPage::edited);
+    }
+}
+
+void ScreenPage::bindList(const QString& list, ListEditor* editor,
+                          std::function<void(AvatarBox*, const QStringList&)> drop) {
+    const auto listField = std::find_if(screen_->fields.cbegin(), screen_->fields.cend(),
+                                        [&](const FieldDef& def) { return def.name == list; });
+    Q_ASSERT(listField != screen_->fields.cend());
+    fields_.bindList(*screen_, *listField, editor);
+    connect(editor, &ListEditor::controlMade, this, [this](QWidget* control) { watch(control); });
+    connect(editor, &ListEditor::entriesChanged, this, &ScreenPage::edited);
+    connect(editor, &ListEditor::pictureClicked, this,
+            [this](AvatarBox* box) { pickAvatar(context_, *box, {}, DefaultRestore::Before); });
+    if (!drop)
+        drop = [this, editor](AvatarBox* box, const QStringList& paths) {
+            if (box) {
+                useAvatarFile(context_, *box, {}, DefaultRestore::Before, paths.first());
+                return;
+            }
+            // Beside the boxes: a new entry for each file, in its first picture.
+            const auto picture = std::find_if(
+                editor->list().group.cbegin(), editor->list().group.cend(),
+                [](const FieldDef& field) { return field.kind == FieldKind::Picture; });
+            for (const QString& path : paths) {
+                const int index = editor->appendEntry();
+                if (auto* made = qobject_cast<AvatarBox*>(editor->control(index, picture->name)))
+                    useAvatarFile(context_, *made, {}, DefaultRestore::Before, path);
+            }
+        };
+    connect(editor, &ListEditor::picturesDropped, this, std::move(drop));
+}
+
+void ScreenPage::watchEdits() {
+    fields_.resetTo(*screen_);
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        watch(edit);
+    for (QPlainTextEdit* edit : findChildren<QPlainTextEdit*>())
+        watch(edit);
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        watch(box);
+    for (AvatarBox* box : findChildren<AvatarBox*>())
+        watch(box);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        watch(button);
     history_ =
         new PageHistory([this] { return state(); },
                         [this](const Composition& state) { applyHistoryState(state); }, this);
@@ -381,7 +428,8 @@ bool ScreenPage::hasUnsavedChanges() const {
 
 void ScreenPage::applyHistoryState(const Composition& state) {
     fields_.resetTo(*screen_);
-    fields_.restoreFrom(state);
+    // The tab took the state itself: a list it holds nothing of was empty.
+    fields_.restoreFrom(state, FieldBinding::MissingList::Empty);
     // Undoing back to the fields the preview shows still deserves a picture.
     settleTimer_.start();
 }

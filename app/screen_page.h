@@ -25,6 +25,7 @@ class QVBoxLayout;
 namespace pictavo {
 
 class AvatarBox;
+class ListEditor;
 class SizeFields;
 enum class DefaultRestore;
 
@@ -178,6 +179,12 @@ protected:
     /// file unless the page gives `drop` its own rule.
     void bindBoxAvatar(const QString& field, AvatarBox* box, DefaultRestore restore,
                        std::function<void(const QStringList& paths)> drop = {});
+    /// List field `list` of the screen in `editor`: its entries, their pictures picked with the
+    /// avatar dialog or dropped, and each change of its entries a step of the history.
+    /// Files dropped on a picture of an entry go to `drop` when it is given, else the first one
+    /// into that picture, or a new entry each when dropped beside them.
+    void bindList(const QString& list, ListEditor* editor,
+                  std::function<void(AvatarBox* box, const QStringList& paths)> drop = {});
     /// The attachment in picture field `field`, picked through `pick` (or dropped on it), with
     /// the lock and the reference of its `size` fields.
     void bindAttachment(const QString& field, QPushButton* pick, SizeFields* size);
@@ -187,6 +194,8 @@ protected:
     FieldBinding fields_;
 
 private:
+    /// Edits of `control` reach the live preview and the history from now on.
+    void watch(QObject* control);
     void edited();
     void settle();
     /// Draws the fields as they stand, keeping the picture as the page's drawing when it passes

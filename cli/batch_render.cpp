@@ -12,12 +12,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -295,7 +297,7 @@ private:
         BatchClock clock;
         LineOutcome stop;
         for (qint64 read = 0;; ++read) {
-            waitForWriting(read - window_);
+            waitForRoom(read - window_);
             clock.lap(times.room);
             // Lines may be long: what waits to be rendered stays within a budget.
             for (qint64 ahead = aheadBytes_.load(); ahead > kReadAheadBytes;
@@ -374,6 +376,31 @@ private:
         keptBytes_ += bytes;
     }
 
+    /// Waits until the outcome of `sequence` is written, for the reading. Once it has to wait
+    /// at all, it waits for a quarter of the window more, woken only then: woken for every line
+    /// written, it would take a core from a rendering thread each time.
+    void waitForRoom(qint64 sequence) {
+        if (written_.load() > sequence)
+            return;
+        const qint64 target = sequence + std::max<qint64>(1, window_ / 4);
+        for (;;) {
+            const int rung = readerBell_.load();
+            readerWaitsFor_.store(target);
+            if (written_.load() > target)
+                break;
+            readerBell_.wait(rung);
+        }
+        readerWaitsFor_.store(kNobodyWaits);
+    }
+
+    /// Wakes the reading once what it waits for is written.
+    void ringReader(qint64 written) {
+        if (written > readerWaitsFor_.load()) {
+            readerBell_.fetch_add(1);
+            readerBell_.notify_one();
+        }
+    }
+
     /// Waits until the outcome of `sequence` is written.
     void waitForWriting(qint64 sequence) {
         for (qint64 written = written_.load(); written <= sequence; written = written_.load())
@@ -401,6 +428,7 @@ private:
             lockSoon(lock);
             written_.store(++dueSequence_);
             written_.notify_all();
+            ringReader(dueSequence_);
         }
         writing_ = false;
     }
@@ -419,7 +447,11 @@ private:
     std::atomic<qint64> aheadBytes_{0}; // bytes of the lines read and not yet taken
     std::atomic<qint64> keptBytes_{0};  // bytes of files waiting in memory to be written
     std::atomic<qint64> written_{0};    // outcomes put in place
-    std::mutex doneMutex_;              // guards the rest
+    /// The outcome whose writing the reading waits for, and the bell that wakes it.
+    static constexpr qint64 kNobodyWaits = std::numeric_limits<qint64>::max();
+    std::atomic<qint64> readerWaitsFor_{kNobodyWaits};
+    std::atomic<int> readerBell_{0};
+    std::mutex doneMutex_;                          // guards the rest
     std::vector<std::optional<LineOutcome>> slots_; // by place in line order, modulo the window
     qint64 dueSequence_ = 0;                        // the next outcome to write
     bool writing_ = false;

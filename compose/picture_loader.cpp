@@ -89,10 +89,19 @@ QString completenessProblem(const QByteArray& format, const QByteArray& bytes) {
     return whole ? QString() : QCoreApplication::translate("Files", "图片文件不完整");
 }
 
+bool isSvg(const QByteArray& format) {
+    return format == "svg" || format == "svgz";
+}
+
+/// The drawing's text, inflated if it was compressed; empty when it is damaged.
+QByteArray svgText(const QByteArray& format, const QByteArray& bytes) {
+    return format == "svgz" ? inflatedSvg(bytes, kMaxPictureFileBytes) : bytes;
+}
+
 SvgExamination examineSvgContent(const QByteArray& format, const QByteArray& bytes, int nesting) {
-    if (format != "svg" && format != "svgz")
+    if (!isSvg(format))
         return {};
-    const QByteArray text = format == "svgz" ? inflatedSvg(bytes, kMaxPictureFileBytes) : bytes;
+    const QByteArray text = svgText(format, bytes);
     if (text.isEmpty())
         return {QCoreApplication::translate("Files", "不是可读的图片")};
     return examineSvg(text, nesting);
@@ -125,6 +134,9 @@ PictureExamination examineWith(QImageReader& reader, const QByteArray& bytes, in
     // The pictures an SVG embeds are decoded with it, so they count against the same limit.
     if (own > kMaxPicturePixels || seen.pixels > kMaxPicturePixels)
         seen.problem = QCoreApplication::translate("Files", "图片过大");
+    // Last, as it is the costliest check: the drawing is parsed and walked.
+    else if (isSvg(seen.format))
+        seen.problem = svgPaintingProblem(svgText(seen.format, bytes), size);
     return seen;
 }
 

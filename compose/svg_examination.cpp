@@ -3,8 +3,14 @@
 #include "picture_loader.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
+#include <QImage>
 #include <QList>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <algorithm>
 
@@ -83,7 +89,139 @@ qint64 drawnElements(const QList<Element>& elements, const Ids& ids, int root, q
     return cost[root];
 }
 
+/// A paint engine that paints nothing: it adds up the pixels each shape would cover, and stops
+/// looking once the walk has taken too long.
+class PaintedPixels final : public QPaintEngine {
+public:
+    PaintedPixels() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    double pixels() const { return pixels_; }
+    bool tooLong() const { return tooLong_; }
+
+    bool begin(QPaintDevice* device) override {
+        area_ = QRectF(0, 0, device->width(), device->height());
+        clock_.start();
+        return true;
+    }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+    void updateState(const QPaintEngineState& changed) override {
+        if (changed.state() & DirtyTransform)
+            transform_ = changed.transform();
+        if (changed.state() & DirtyPen)
+            penWidth_ =
+                changed.pen().style() == Qt::NoPen ? 0 : std::max(changed.pen().widthF(), 1.0);
+    }
+    void drawPath(const QPainterPath& path) override { cover(path.controlPointRect()); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override {
+        cover(QPolygonF(QList<QPointF>(points, points + count)).boundingRect());
+    }
+    void drawPolygon(const QPoint* points, int count, PolygonDrawMode) override {
+        cover(QPolygon(QList<QPoint>(points, points + count)).boundingRect());
+    }
+    void drawPixmap(const QRectF& target, const QPixmap&, const QRectF&) override {
+        cover(target, false);
+    }
+    void drawImage(const QRectF& target, const QImage&, const QRectF&,
+                   Qt::ImageConversionFlags) override {
+        cover(target, false);
+    }
+    void drawTiledPixmap(const QRectF& target, const QPixmap&, const QPointF&) override {
+        cover(target, false);
+    }
+    void drawTextItem(const QPointF& at, const QTextItem& text) override {
+        cover(QRectF(at.x(), at.y() - text.ascent(), text.width(), text.ascent() + text.descent()));
+    }
+
+private:
+    /// Counts the part of the picture that `bounds` (in the drawing's units) covers, its outline
+    /// drawn too unless it is a picture.
+    void cover(QRectF bounds, bool outlined = true) {
+        if (tooLong_)
+            return;
+        if (clock_.elapsed() > kMaxSvgWalkMilliseconds) {
+            tooLong_ = true;
+            return;
+        }
+        if (outlined && penWidth_ > 0)
+            bounds.adjust(-penWidth_, -penWidth_, penWidth_, penWidth_);
+        const QRectF covered = transform_.mapRect(bounds).intersected(area_);
+        // Even a shape that covers nothing costs the painter a little.
+        pixels_ += 1 + std::max(0.0, covered.width()) * std::max(0.0, covered.height());
+    }
+
+    QRectF area_;
+    QTransform transform_;
+    double penWidth_ = 0;
+    double pixels_ = 0;
+    bool tooLong_ = false;
+    QElapsedTimer clock_;
+};
+
+/// A picture of a given size that PaintedPixels paints on, measured as a QImage of that size.
+class MeasuringDevice final : public QPaintDevice {
+public:
+    explicit MeasuringDevice(QSize size) : size_(size), reference_(1, 1, QImage::Format_ARGB32) {}
+
+    PaintedPixels& counted() const { return engine_; }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmWidthMM:
+            return qRound(size_.width() * 25.4 / reference_.logicalDpiX());
+        case PdmHeightMM:
+            return qRound(size_.height() * 25.4 / reference_.logicalDpiY());
+        case PdmNumColors:
+            return 0;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+            return reference_.logicalDpiX();
+        case PdmDpiY:
+            return reference_.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return reference_.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return reference_.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    QSize size_;
+    QImage reference_;
+    mutable PaintedPixels engine_;
+};
+
 } // namespace
+
+QString svgPaintingProblem(const QByteArray& svg, QSize size) {
+    if (size.isEmpty())
+        return {};
+    QSvgRenderer renderer;
+    if (!renderer.load(svg))
+        return {};
+    MeasuringDevice device(size);
+    {
+        QPainter painter(&device);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        renderer.render(&painter);
+    }
+    const PaintedPixels& counted = device.counted();
+    if (counted.tooLong() || counted.pixels() > double(kMaxSvgPaintedPixels))
+        return QCoreApplication::translate("Files", "SVG 图片绘制起来费时过多");
+    return {};
+}
 
 SvgExamination examineSvg(const QByteArray& svg, int nesting) {
     if (nesting > kMaxSvgNesting)

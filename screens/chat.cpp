@@ -5,9 +5,9 @@
 #include "chat_shapes.h"
 #include "chat_transfer.h"
 #include "screens.h"
+#include "text_fit.h"
 
 #include <QCoreApplication>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 
@@ -81,70 +81,6 @@ QString field(const char* name) {
     return QString::fromLatin1(name);
 }
 
-double lineHeight(Canvas& canvas, const TextStyle& style) {
-    canvas.setTextStyle(style);
-    return canvas.TextHeight();
-}
-
-/// `text` broken into lines no wider than `width` (twips) where the line-breaking rules allow,
-/// and within a word too long for a line; its own line breaks are kept.
-QStringList wrappedLines(const Canvas& canvas, const QString& text, const TextStyle& style,
-                         double width) {
-    QStringList lines;
-    for (const QString& paragraph : text.split(u'\n')) {
-        QString line;
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, paragraph);
-        qsizetype start = 0;
-        for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-            const QString piece = paragraph.mid(start, end - start);
-            start = end;
-            if (canvas.textWidth(line + piece, style) <= width) {
-                line += piece;
-                continue;
-            }
-            if (!line.isEmpty())
-                lines << line;
-            line.clear();
-            // A piece wider than a line is cut between its characters.
-            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, piece);
-            qsizetype from = 0;
-            for (qsizetype to = graphemes.toNextBoundary(); to > 0;
-                 to = graphemes.toNextBoundary()) {
-                const QString cluster = piece.mid(from, to - from);
-                from = to;
-                if (!line.isEmpty() && canvas.textWidth(line + cluster, style) > width) {
-                    lines << line;
-                    line.clear();
-                }
-                line += cluster;
-            }
-        }
-        // Blanks at a line's end take no room.
-        lines << line;
-    }
-    for (QString& line : lines)
-        while (line.endsWith(u' '))
-            line.chop(1);
-    return lines;
-}
-
-QString elided(const Canvas& canvas, const QString& text, const TextStyle& style, double width) {
-    if (canvas.textWidth(text, style) <= width)
-        return text;
-    const QString ellipsis = QStringLiteral("…");
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    QString kept;
-    qsizetype from = 0;
-    for (qsizetype to = graphemes.toNextBoundary(); to > 0; to = graphemes.toNextBoundary()) {
-        const QString longer = kept + text.mid(from, to - from);
-        if (canvas.textWidth(longer + ellipsis, style) > width)
-            break;
-        kept = longer;
-        from = to;
-    }
-    return kept + ellipsis;
-}
-
 /// One message measured: how tall it stands and what it needs to be drawn.
 struct Placed {
     ChatMessage message;
@@ -182,7 +118,7 @@ public:
         }
         // Earlier messages pass under the title bar, as they scroll out.
         if (underTitle) {
-            canvas_.beginItem({});
+            canvas_.beginItem(QStringLiteral("title_bar"));
             const QImage& page = canvas_.templatePicture();
             const int s = canvas_.scale();
             canvas_.PaintPicture(page.copy(0, 0, page.width(), int(kAreaTop) * s), 0, 0,
@@ -203,17 +139,21 @@ private:
             placed.height = placed.box.height();
             return placed;
         case MessageKind::System:
-            placed.lines = wrappedLines(canvas_, message.text, kNoticeStyle, px(kMaxNoticeWidth));
-            placed.height = double(placed.lines.size()) * lineHeight(canvas_, kNoticeStyle);
+            placed.lines =
+                text_fit::wrapText(canvas_, message.text, kNoticeStyle, px(kMaxNoticeWidth));
+            placed.height =
+                px(std::ceil(double(placed.lines.size()) *
+                             text_fit::lineHeight(canvas_, kNoticeStyle) / kTwipsPerPixel));
             return placed;
         case MessageKind::Text: {
-            placed.lines = wrappedLines(canvas_, message.text, kBubbleStyle,
-                                        px(kMaxBubbleWidth - 2 * kBubblePadX));
+            placed.lines = text_fit::wrapText(canvas_, message.text, kBubbleStyle,
+                                              px(kMaxBubbleWidth - 2 * kBubblePadX));
             double widest = 0;
             for (const QString& line : placed.lines)
                 widest = std::max(widest, canvas_.textWidth(line, kBubbleStyle));
             placed.box = {std::max(px(kMinBubbleWidth), widest + px(2 * kBubblePadX)),
-                          double(placed.lines.size()) * lineHeight(canvas_, kBubbleStyle) +
+                          double(placed.lines.size()) *
+                                  text_fit::lineHeight(canvas_, kBubbleStyle) +
                               px(2 * kBubblePadY)};
             break;
         }
@@ -225,7 +165,7 @@ private:
         case MessageKind::Voice: {
             const double grown = double(message.seconds - 1) / (kMaxVoiceSeconds - 1);
             placed.box = {px(kVoiceMinWidth + (kVoiceMaxWidth - kVoiceMinWidth) * grown),
-                          lineHeight(canvas_, kBubbleStyle) + px(2 * kBubblePadY)};
+                          text_fit::lineHeight(canvas_, kBubbleStyle) + px(2 * kBubblePadY)};
             break;
         }
         case MessageKind::Transfer:
@@ -234,8 +174,10 @@ private:
             break;
         }
         if (group_ && !message.fromMe)
-            placed.nameHeight = lineHeight(canvas_, kSenderNameStyle) + px(kNameGap);
-        placed.height = std::max(px(kAvatarSide), placed.nameHeight + placed.box.height());
+            placed.nameHeight = text_fit::lineHeight(canvas_, kSenderNameStyle) + px(kNameGap);
+        // Whole pixels, so that avatars and pictures land on the picture's pixels.
+        placed.height = px(std::ceil(
+            std::max(px(kAvatarSide), placed.nameHeight + placed.box.height()) / kTwipsPerPixel));
         return placed;
     }
 
@@ -336,13 +278,13 @@ private:
                              px(kAvatarSide), px(kAvatarSide));
         if (placed.nameHeight > 0 && message.member >= 0) {
             canvas_.beginItem(entry(message, "name"), {memberNameField(message.member)});
-            canvas_.print(elided(canvas_, input_.text(memberNameField(message.member)),
-                                 kSenderNameStyle, px(kMaxBubbleWidth)),
+            canvas_.print(text_fit::elideText(canvas_, input_.text(memberNameField(message.member)),
+                                              kSenderNameStyle, px(kMaxBubbleWidth)),
                           {px(kOtherBoxLeft), placed.top - px(1)}, kSenderNameStyle);
         } else if (placed.nameHeight > 0) {
             canvas_.beginItem(entry(message, "name"), {field("partner")});
-            canvas_.print(elided(canvas_, input_.text(field("partner")), kSenderNameStyle,
-                                 px(kMaxBubbleWidth)),
+            canvas_.print(text_fit::elideText(canvas_, input_.text(field("partner")),
+                                              kSenderNameStyle, px(kMaxBubbleWidth)),
                           {px(kOtherBoxLeft), placed.top - px(1)}, kSenderNameStyle);
         }
     }
@@ -353,7 +295,7 @@ private:
         canvas_.fillPath(bubbleOutline(box, message.fromMe),
                          message.fromMe ? kOwnBubble : kOtherBubble);
         canvas_.beginItem(entry(message, "text"), {entry(message, "text")});
-        const double step = lineHeight(canvas_, kBubbleStyle);
+        const double step = text_fit::lineHeight(canvas_, kBubbleStyle);
         for (qsizetype i = 0; i < placed.lines.size(); ++i)
             canvas_.print(
                 placed.lines[i],
@@ -410,10 +352,12 @@ private:
     void drawCard(const Placed& placed, const QRectF& card) {
         const ChatMessage& message = placed.message;
         const bool transfer = message.kind == MessageKind::Transfer;
-        beginMessage(message, transfer ? QStringList{field("amount"), field("state"), field("text")}
-                                       : QStringList{field("greeting"), field("state")});
+        // A faint edge around the card, as the card screens have; not part of the card's box.
+        canvas_.beginItem({});
         canvas_.fillPath(roundedBox(card.adjusted(-px(0.5), -px(0.5), px(0.5), px(0.5)), px(5.5)),
                          kCardShadow);
+        beginMessage(message, transfer ? QStringList{field("amount"), field("state"), field("text")}
+                                       : QStringList{field("greeting"), field("state")});
         canvas_.fillPath(bubbleOutline(card, message.fromMe), cardColor(message.state));
         canvas_.fillPath(cardFooter(card, card.top() + px(kCardFooterTop)), kWhite);
         canvas_.fillPath(
@@ -452,31 +396,31 @@ private:
         } else if (message.state == CardState::Expired) {
             canvas_.print(QStringLiteral("已过期"), {x, top + px(17)}, kCardNameStyle);
         } else if (!message.text.isEmpty()) {
-            canvas_.print(elided(canvas_, message.text, kCardNameStyle, room), {x, top + px(17)},
-                          kCardNameStyle);
+            canvas_.print(text_fit::elideText(canvas_, message.text, kCardNameStyle, room),
+                          {x, top + px(17)}, kCardNameStyle);
         } else if (message.fromMe && !group_) {
             // "转账给" and the name run on in one line, the name a size larger.
             const QString to = QStringLiteral("转账给");
             canvas_.print(to, {x, top + px(17)}, kCardCaptionStyle, LineEnd::StayOnLine);
-            canvas_.print(elided(canvas_, partner, kCardNameStyle,
-                                 room - canvas_.textWidth(to, kCardCaptionStyle)),
+            canvas_.print(text_fit::elideText(canvas_, partner, kCardNameStyle,
+                                              room - canvas_.textWidth(to, kCardCaptionStyle)),
                           canvas_.position(), kCardNameStyle);
         } else {
             canvas_.print(message.fromMe ? QStringLiteral("转账") : QStringLiteral("转账给你"),
                           {x, top + px(17)}, kCardNameStyle);
         }
         canvas_.beginItem(entry(message, "amount"), {entry(message, "amount")});
-        canvas_.print(
-            elided(canvas_, chat_transfer::amountText(message.amount), kCardAmountStyle, room),
-            {x, top + px(47)}, kCardAmountStyle);
+        canvas_.print(text_fit::elideText(canvas_, chat_transfer::amountText(message.amount),
+                                          kCardAmountStyle, room),
+                      {x, top + px(47)}, kCardAmountStyle);
     }
 
     void drawRedPacketTexts(const ChatMessage& message, double x, double top, double room) {
         const QString greeting =
             message.greeting.isEmpty() ? QStringLiteral("恭喜发财，大吉大利") : message.greeting;
         canvas_.beginItem(entry(message, "greeting"), {entry(message, "greeting")});
-        canvas_.print(elided(canvas_, greeting, kCardNameStyle, room), {x, top + px(18)},
-                      kCardNameStyle);
+        canvas_.print(text_fit::elideText(canvas_, greeting, kCardNameStyle, room),
+                      {x, top + px(18)}, kCardNameStyle);
         canvas_.beginItem(entry(message, "state"), {entry(message, "state")});
         canvas_.print(message.state == CardState::Sent    ? QStringLiteral("查看红包")
                       : message.state == CardState::Taken ? QStringLiteral("已领取")
@@ -497,7 +441,7 @@ private:
     void drawNotice(const Placed& placed) {
         const ChatMessage& message = placed.message;
         beginMessage(message, {field("text")});
-        const double step = lineHeight(canvas_, kNoticeStyle);
+        const double step = text_fit::lineHeight(canvas_, kNoticeStyle);
         for (qsizetype i = 0; i < placed.lines.size(); ++i) {
             const double width = canvas_.textWidth(placed.lines[i], kNoticeStyle);
             canvas_.print(placed.lines[i],
@@ -525,8 +469,8 @@ private:
             fields = {field("group"), field("member_count")};
             if (const int members = memberCount(); members > 0) {
                 const QString count = QStringLiteral("(%1)").arg(members);
-                title = elided(canvas_, title, kTitleStyle,
-                               room - canvas_.textWidth(count, kTitleStyle)) +
+                title = text_fit::elideText(canvas_, title, kTitleStyle,
+                                            room - canvas_.textWidth(count, kTitleStyle)) +
                         count;
             }
         } else {
@@ -534,7 +478,7 @@ private:
             fields = {field("partner")};
         }
         canvas_.beginItem(field("title"), fields);
-        canvas_.print(elided(canvas_, title, kTitleStyle, room), {x, y}, kTitleStyle);
+        canvas_.print(text_fit::elideText(canvas_, title, kTitleStyle, room), {x, y}, kTitleStyle);
     }
 
     /// The member count given, else the members listed and me.

@@ -1,9 +1,12 @@
 #include "chat_transfer.h"
 
+#include "card_layout.h"
 #include "composer_fields.h"
 #include "screens.h"
+#include "text_fit.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace pictavo {
 
@@ -27,6 +30,58 @@ const TextStyle kAmountStyle{.pointSize = 13, .color = kWhite};
 const TextStyle kTimeStyle{.pointSize = 11, .color = kWhite};
 const TextStyle kClockStyle{.pointSize = 10, .color = QColor(239, 239, 239)};
 const TextStyle kReceivedStyle{.pointSize = 12, .color = kWhite};
+
+// Where the flowing texts end, in twips: left of the title bar's icon, and inside each card
+// with its 12 px margin.
+constexpr double kTitleRight = 6000;
+constexpr double kSentCardRight = 5505;
+constexpr double kReceivedCardRight = 4965;
+constexpr double kSmallestAmountPoints = 8;
+
+const card_layout::TimePill kTimePill{.templateBox = QRectF(188, 99, 74, 21),
+                                      .radiusPx = 4,
+                                      .fill = QColor(0xC3, 0xC3, 0xC3),
+                                      .background = QColor(0xED, 0xED, 0xED),
+                                      .textTop = 1500,
+                                      .paddingPx = 7.5,
+                                      .maxWidthPx = 360};
+
+/// The phone clock: its own field, else the time of the chat as it always was.
+QString clockText(const Composition& input) {
+    const QString clock = input.text(kClockField);
+    return clock.isEmpty() ? input.text(kTime) : clock;
+}
+
+/// The texts fitted to their boxes: names shortened with "…", the amount shrunk to the cards.
+void drawFlowing(const Composition& input, Canvas& canvas, const QString& amount) {
+    const QString partner = input.text(kPartner);
+    canvas.beginItem(QStringLiteral("title"), {kPartner});
+    canvas.print(text_fit::elideText(canvas, partner, kTitleStyle, kTitleRight - 1160), {1160, 600},
+                 kTitleStyle);
+
+    canvas.beginItem(kPartner, {kPartner});
+    canvas.print(QStringLiteral("转账给"), {2750, 2300}, kTransferToStyle, LineEnd::StayOnLine);
+    const QPointF nameAt = canvas.position();
+    canvas.print(text_fit::elideText(canvas, partner, kPartnerStyle, kSentCardRight - nameAt.x()),
+                 nameAt, kPartnerStyle);
+
+    // Both cards show the amount in one size, the one that fits the narrower.
+    const double room = std::min(kSentCardRight - 2720, kReceivedCardRight - 2280);
+    const card_layout::FittedLine sent = card_layout::shrinkKeepingMiddle(
+        canvas, amount, kAmountStyle, room, kSmallestAmountPoints, 2760);
+    canvas.beginItem(kAmount, {kAmount});
+    canvas.print(amount, {2720, sent.top}, sent.style);
+
+    card_layout::drawTimePill(canvas, kTimePill, input.text(kTime), kTimeStyle, {kTime, {kTime}});
+
+    canvas.beginItem(kClockField, {kClockField});
+    canvas.print(clockText(input), {100, 20}, kClockStyle);
+
+    canvas.beginItem(QStringLiteral("received_caption"));
+    canvas.print(QStringLiteral("已收钱"), {2300, 4450}, kReceivedStyle);
+    canvas.beginItem(QStringLiteral("received_amount"), {kAmount});
+    canvas.print(amount, {2280, sent.top - 2760 + 4900}, sent.style);
+}
 
 } // namespace
 
@@ -65,27 +120,32 @@ ComposeResult compose(const Composition& input, Canvas& canvas) {
     canvas.PaintPicture(loadPictureField(input, kSelfAvatar, result), 5850, 2040, kAvatarSide,
                         kAvatarSide);
 
-    canvas.beginItem(QStringLiteral("title"), {kPartner});
-    canvas.print(partner, {1160, 600}, kTitleStyle);
+    if (placementOf(input) == Placement::Flow) {
+        drawFlowing(input, canvas, amount);
+    } else {
+        canvas.beginItem(QStringLiteral("title"), {kPartner});
+        canvas.print(partner, {1160, 600}, kTitleStyle);
 
-    // "转账给" and the name run on in one line, the name a size larger.
-    canvas.beginItem(kPartner, {kPartner});
-    canvas.print(QStringLiteral("转账给"), {2750, 2300}, kTransferToStyle, LineEnd::StayOnLine);
-    canvas.print(partner, canvas.position(), kPartnerStyle);
+        // "转账给" and the name run on in one line, the name a size larger.
+        canvas.beginItem(kPartner, {kPartner});
+        canvas.print(QStringLiteral("转账给"), {2750, 2300}, kTransferToStyle, LineEnd::StayOnLine);
+        canvas.print(partner, canvas.position(), kPartnerStyle);
 
-    canvas.beginItem(kAmount, {kAmount});
-    canvas.print(amount, {2720, 2760}, kAmountStyle);
+        canvas.beginItem(kAmount, {kAmount});
+        canvas.print(amount, {2720, 2760}, kAmountStyle);
 
-    canvas.beginItem(kTime, {kTime}); // time pill
-    canvas.print(time, {2930, 1500}, kTimeStyle);
-    canvas.beginItem(QStringLiteral("clock"), {kTime}); // status-bar clock
-    canvas.print(time, {100, 20}, kClockStyle);
+        canvas.beginItem(kTime, {kTime}); // time pill
+        canvas.print(time, {2930, 1500}, kTimeStyle);
+        // The status-bar clock: typing on it sets the clock, and leaves the time of the chat.
+        canvas.beginItem(kClockField, {kClockField});
+        canvas.print(clockText(input), {100, 20}, kClockStyle);
 
-    // The partner's card below: accepted, with the same amount.
-    canvas.beginItem(QStringLiteral("received_caption"));
-    canvas.print(QStringLiteral("已收钱"), {2300, 4450}, kReceivedStyle);
-    canvas.beginItem(QStringLiteral("received_amount"), {kAmount});
-    canvas.print(amount, {2280, 4900}, kAmountStyle);
+        // The partner's card below: accepted, with the same amount.
+        canvas.beginItem(QStringLiteral("received_caption"));
+        canvas.print(QStringLiteral("已收钱"), {2300, 4450}, kReceivedStyle);
+        canvas.beginItem(QStringLiteral("received_amount"), {kAmount});
+        canvas.print(amount, {2280, 4900}, kAmountStyle);
+    }
 
     canvas.beginItem(kPartnerAvatar, {kPartnerAvatar});
     canvas.PaintPicture(loadPictureField(input, kPartnerAvatar, result), 150, 4170, kAvatarSide,

@@ -1,7 +1,9 @@
 #include "pay_transfer.h"
 
+#include "card_layout.h"
 #include "composer_fields.h"
 #include "screens.h"
+#include "text_fit.h"
 
 #include <QCoreApplication>
 
@@ -27,6 +29,48 @@ const TextStyle kAmountStyle{.pointSize = 16.3, .color = kWhite};
 const TextStyle kUnitStyle{.pointSize = 15, .color = kWhite};
 const TextStyle kTransferTimeStyle{.pointSize = 12, .color = kWhite};
 const TextStyle kClockStyle{.pointSize = 10, .color = QColor(239, 239, 239)};
+
+// Where the flowing texts end, in twips: left of the title bar's icons, and inside the card with
+// its 12 px margin.
+constexpr double kTitleRight = 6000;
+constexpr double kCardRight = 5490;
+constexpr double kSmallestAmountPoints = 8;
+
+const card_layout::TimePill kTimePill{.templateBox = QRectF(152, 100, 145, 23),
+                                      .radiusPx = 5,
+                                      .fill = QColor(0xB3, 0xBB, 0xC8),
+                                      .background = QColor(0xEE, 0xF1, 0xF5),
+                                      .textTop = 1540,
+                                      .paddingPx = 10,
+                                      .maxWidthPx = 380};
+
+/// The name shortened to the title bar, the amount and its unit shrunk to the card, the date and
+/// time in a pill sized to it and moved by the shift its coordinate fields hold.
+void drawFlowing(const Composition& input, Canvas& canvas, const QString& amount) {
+    canvas.beginItem(kPartner, {kPartner});
+    canvas.print(
+        text_fit::elideText(canvas, input.text(kPartner), kPartnerStyle, kTitleRight - 1180),
+        {1180, 550}, kPartnerStyle);
+
+    canvas.beginItem(QStringLiteral("caption"));
+    canvas.print(QStringLiteral("向对方转账"), {2600, 2300}, kCaptionStyle);
+
+    const QString unit = QStringLiteral("元");
+    const double room = kCardRight - 2600 - canvas.textWidth(unit, kUnitStyle);
+    const card_layout::FittedLine fitted = card_layout::shrinkKeepingMiddle(
+        canvas, amount, kAmountStyle, room, kSmallestAmountPoints, 2760);
+    canvas.beginItem(kAmount, {kAmount});
+    canvas.print(amount, {2600, fitted.top}, fitted.style, LineEnd::StayOnLine);
+    canvas.beginItem(QStringLiteral("unit"));
+    canvas.print(unit, {canvas.CurrentX, 2770}, kUnitStyle);
+
+    card_layout::drawTimePill(canvas, kTimePill, input.text(kTransferTime), kTransferTimeStyle,
+                              {kTransferTime, {kTransferTime}, kTimeX, kTimeY},
+                              card_layout::shiftOf(input, kTimeX, kTimeY));
+
+    canvas.beginItem(kClock, {kClock});
+    canvas.print(input.text(kClock), {100, 20}, kClockStyle);
+}
 
 } // namespace
 
@@ -60,6 +104,11 @@ ComposeResult compose(const Composition& input, Canvas& canvas) {
     canvas.beginItem(kAvatar, {kAvatar});
     canvas.PaintPicture(loadPictureField(input, kAvatar, result), 5850, 2140, 750, 750);
 
+    if (placementOf(input) == Placement::Flow) {
+        drawFlowing(input, canvas, amountText(input.text(kAmount)));
+        return result;
+    }
+
     canvas.beginItem(kPartner, {kPartner}); // title bar
     canvas.print(input.text(kPartner), {1180, 550}, kPartnerStyle);
 
@@ -91,32 +140,34 @@ ScreenDef payTransferScreen() {
     return {QStringLiteral("pay-transfer"),
             QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "蓝鲸付转账")),
             QStringLiteral("pay_transfer"),
-            {
-                F{QStringLiteral("avatar"),
-                  {},
-                  FieldKind::Picture,
-                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "用户头像"))},
-                F{QStringLiteral("partner"), QStringLiteral("Perry"), FieldKind::Text,
-                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "对方的名字")),
-                  QT_TRANSLATE_NOOP("Window", "转账用户：")},
-                F{QStringLiteral("amount"), QStringLiteral("500"), FieldKind::Number,
-                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "转账金额")),
-                  QT_TRANSLATE_NOOP("Window", "转账金额：")},
-                F{QStringLiteral("transfer_time"), QStringLiteral("9月28日晚上 8:29"),
-                  FieldKind::Text, QStringLiteral(QT_TRANSLATE_NOOP("Screens", "转账时间")),
-                  QT_TRANSLATE_NOOP("Window", "转账时间：")},
-                F{QStringLiteral("clock"), QStringLiteral("晚上8:30"), FieldKind::Text,
-                  QStringLiteral(QT_TRANSLATE_NOOP("Screens", "手机状态栏的时间")),
-                  QT_TRANSLATE_NOOP("Window", "时     间：")},
-                F{QStringLiteral("time_x"), QStringLiteral("2430"), FieldKind::Number,
-                  QStringLiteral(
-                      QT_TRANSLATE_NOOP("Screens", "转账时间的横坐标，1/15 像素，越大越靠右")),
-                  QT_TRANSLATE_NOOP("Window", "转账时间：")},
-                F{QStringLiteral("time_y"), QStringLiteral("1540"), FieldKind::Number,
-                  QStringLiteral(
-                      QT_TRANSLATE_NOOP("Screens", "转账时间的纵坐标，1/15 像素，越大越靠下")),
-                  QT_TRANSLATE_NOOP("Window", "转账时间：")},
-            },
+            card_layout::shiftingWhileFlowing(
+                {
+                    F{QStringLiteral("avatar"),
+                      {},
+                      FieldKind::Picture,
+                      QStringLiteral(QT_TRANSLATE_NOOP("Screens", "用户头像"))},
+                    F{QStringLiteral("partner"), QStringLiteral("Perry"), FieldKind::Text,
+                      QStringLiteral(QT_TRANSLATE_NOOP("Screens", "对方的名字")),
+                      QT_TRANSLATE_NOOP("Window", "转账用户：")},
+                    F{QStringLiteral("amount"), QStringLiteral("500"), FieldKind::Number,
+                      QStringLiteral(QT_TRANSLATE_NOOP("Screens", "转账金额")),
+                      QT_TRANSLATE_NOOP("Window", "转账金额：")},
+                    F{QStringLiteral("transfer_time"), QStringLiteral("9月28日晚上 8:29"),
+                      FieldKind::Text, QStringLiteral(QT_TRANSLATE_NOOP("Screens", "转账时间")),
+                      QT_TRANSLATE_NOOP("Window", "转账时间：")},
+                    F{QStringLiteral("clock"), QStringLiteral("晚上8:30"), FieldKind::Text,
+                      QStringLiteral(QT_TRANSLATE_NOOP("Screens", "手机状态栏的时间")),
+                      QT_TRANSLATE_NOOP("Window", "时     间：")},
+                    F{QStringLiteral("time_x"), QStringLiteral("2430"), FieldKind::Number,
+                      QStringLiteral(
+                          QT_TRANSLATE_NOOP("Screens", "转账时间的横坐标，1/15 像素，越大越靠右")),
+                      QT_TRANSLATE_NOOP("Window", "转账时间：")},
+                    F{QStringLiteral("time_y"), QStringLiteral("1540"), FieldKind::Number,
+                      QStringLiteral(
+                          QT_TRANSLATE_NOOP("Screens", "转账时间的纵坐标，1/15 像素，越大越靠下")),
+                      QT_TRANSLATE_NOOP("Window", "转账时间：")},
+                },
+                {QStringLiteral("time_x"), QStringLiteral("time_y")}),
             pay_transfer::compose};
 }
 

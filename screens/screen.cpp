@@ -154,7 +154,7 @@ struct StatusBarDef {
 };
 
 StatusBarDef statusBarOf(const QString& templateName) {
-    // The chat screens draw their clock from a field of their own (the time of the chat).
+    // The chat screens draw their clock themselves: the clock field, else the time of the chat.
     static const QHash<QString, StatusBarDef> bars = {
         {QStringLiteral("moments_feed"), {true, 100}},
         {QStringLiteral("moments_detail"), {true, 100}},
@@ -173,10 +173,18 @@ StatusBarDef statusBarOf(const QString& templateName) {
 ScreenDef withStatusBar(ScreenDef screen) {
     const StatusBarDef statusBar = statusBarOf(screen.templateName);
     QList<FieldDef> fields;
-    if (statusBar.clockInTemplate)
-        fields.append({kClockField, kTemplateClock, FieldKind::Text,
-                       QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏时间")),
-                       QT_TRANSLATE_NOOP("Window", "时间：")});
+    // Every screen has its phone clock; one that draws it from a field of its own keeps that.
+    if (!findField(screen, kClockField)) {
+        if (statusBar.clockInTemplate)
+            fields.append({kClockField, kTemplateClock, FieldKind::Text,
+                           QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏时间")),
+                           QT_TRANSLATE_NOOP("Window", "时间：")});
+        else
+            fields.append(
+                {kClockField, QString(), FieldKind::Text,
+                 QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏时间；空着时显示消息时间")),
+                 QT_TRANSLATE_NOOP("Window", "时间：")});
+    }
     fields.append(
         {kBatteryField, QString::number(statusBar.battery), FieldKind::Number,
          QStringLiteral(QT_TRANSLATE_NOOP("Screens", "状态栏电量, 0–100 (20 及以下为红色)")),

@@ -112,8 +112,9 @@ double numberField(const Composition& input, const QString& field);
 
 using Composer = std::function<ComposeResult(const Composition& input, Canvas& canvas)>;
 
-/// The status bar fields of every screen: the clock (where the template draws it; the chat
-/// screens draw it from a field of their own), the battery level and the signal bars.
+/// The status bar fields of every screen: the clock (drawn over the template's, or by the chat
+/// screens, which show their message time there while it is empty), the battery level and the
+/// signal bars.
 inline const QString kClockField = QStringLiteral("clock");
 inline const QString kBatteryField = QStringLiteral("battery");
 inline const QString kSignalField = QStringLiteral("signal");

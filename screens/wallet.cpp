@@ -1,5 +1,6 @@
 #include "wallet.h"
 
+#include "card_layout.h"
 #include "numbers.h"
 #include "screens.h"
 
@@ -13,6 +14,9 @@ namespace {
 const QString kAmount = QStringLiteral("amount");
 constexpr double kAmountY = 4280;
 const TextStyle kAmountStyle{.pointSize = 35, .color = QColor(37, 37, 37)};
+/// While flowing, the amount keeps 24 px from both edges of the page; a longer one is smaller.
+constexpr double kAmountRoom = kCanvasOuterWidthTwips - 2 * 24 * kTwipsPerPixel;
+constexpr double kSmallestAmountPoints = 12;
 } // namespace
 
 bool acceptsAmountText(const QString& text) {
@@ -43,9 +47,17 @@ ComposeResult compose(const Composition& input, Canvas& canvas) {
 
     canvas.Cls();
     const QString text = amountText(fieldText);
-    const double x = (kCanvasOuterWidthTwips - canvas.textWidth(text, kAmountStyle)) / 2;
+    TextStyle style = kAmountStyle;
+    double y = kAmountY;
+    if (placementOf(input) == Placement::Flow) {
+        const card_layout::FittedLine fitted = card_layout::shrinkKeepingMiddle(
+            canvas, text, kAmountStyle, kAmountRoom, kSmallestAmountPoints, kAmountY);
+        style = fitted.style;
+        y = fitted.top;
+    }
+    const double x = (kCanvasOuterWidthTwips - canvas.textWidth(text, style)) / 2;
     canvas.beginItem(kAmount, {kAmount});
-    canvas.print(text, {x, kAmountY}, kAmountStyle);
+    canvas.print(text, {x, y}, style);
     return {};
 }
 

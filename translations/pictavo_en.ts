@@ -963,6 +963,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>工程文件的格式版本 %1 不是 Pictavo 写过的版本（版本是 1 到 %2 的整数）</source>
         <translation>the composition&apos;s format version %1 is not one Pictavo has written (versions are whole numbers from 1 to %2)</translation>
     </message>
+    <message>
+        <source>SVG 图片绘制起来费时过多</source>
+        <translation>The SVG picture would take too long to draw</translation>
+    </message>
 </context>
 <context>
     <name>Screens</name>
@@ -1318,6 +1322,14 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>聊天对话</source>
         <translation>Chat conversation</translation>
     </message>
+    <message>
+        <source>发红包人的头像；空着时用页面自带的头像</source>
+        <translation>The sender&apos;s avatar; when empty, the page&apos;s own portrait</translation>
+    </message>
+    <message>
+        <source>状态栏时间；空着时显示消息时间</source>
+        <translation>Status bar clock; when empty, the time of the message</translation>
+    </message>
 </context>
 <context>
     <name>Window</name>
@@ -1592,10 +1604,6 @@ Click OK to open the official forum.</translation>
     <message>
         <source>%1图片文件 (*.%2)</source>
         <translation>%1 pictures (*.%2)</translation>
-    </message>
-    <message>
-        <source>抱歉，V1.0版暂不支持头像更换</source>
-        <translation>Sorry, version 1.0 cannot change this avatar.</translation>
     </message>
     <message>
         <source>为保证清晰度，建议上传尺寸为：450*180</source>
@@ -1994,6 +2002,66 @@ Click OK to open the official forum.</translation>
     <message>
         <source>祝福语</source>
         <translation>Greeting</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>在末尾添加一项</source>
+        <translation>Add an entry at the end</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>在选中项后面添加一份副本</source>
+        <translation>Add a copy after the selected entry</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>删除选中项</source>
+        <translation>Delete the selected entry</translation>
+    </message>
+    <message>
+        <source>↑</source>
+        <translation>↑</translation>
+    </message>
+    <message>
+        <source>选中项前移一位 (Ctrl+↑)</source>
+        <translation>Move the selected entry up one place (Ctrl+↑)</translation>
+    </message>
+    <message>
+        <source>↓</source>
+        <translation>↓</translation>
+    </message>
+    <message>
+        <source>选中项后移一位 (Ctrl+↓)</source>
+        <translation>Move the selected entry down one place (Ctrl+↓)</translation>
+    </message>
+    <message>
+        <source>拖动可调整顺序</source>
+        <translation>Drag to change the order</translation>
+    </message>
+    <message>
+        <source>前移</source>
+        <translation>Move earlier</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>后移</source>
+        <translation>Move later</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Down</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -41,6 +42,16 @@ protected:
     }
 
     QAction* livePreviewEntry() const { return find<QAction>(QStringLiteral("ssyl")); }
+
+    /// Puts the items of `screenId` at their coordinate fields as typed ("自动排版" off).
+    void placeFixed(const char* screenId) const {
+        auto* box = page(QString::fromLatin1(screenId))
+                        ->findChild<QCheckBox*>(QStringLiteral("PlacementCheck"));
+        ASSERT_NE(box, nullptr);
+        if (box->isChecked())
+            box->click();
+        settle();
+    }
 
     /// Shows the tab that holds `screenId`, so that its widgets have their sizes.
     void showPage(const QString& screenId) {
@@ -269,6 +280,7 @@ TEST_F(Editing, StatusLineKeepsOnlyThePromptsOfTheTabInFront) {
 // without coordinate fields stay put.
 TEST_F(Editing, DraggingAndNudgingWriteTheCoordinateFields) {
     showPage(QStringLiteral("redpacket-detail"));
+    placeFixed(kDetail);
     click(QStringLiteral("Command13"));
     PreviewBox* preview = page(QStringLiteral("redpacket-detail"))->preview();
     ASSERT_FALSE(preview->layout().isEmpty());
@@ -404,7 +416,7 @@ TEST_F(Editing, ZoomKeepsTheMiddleAndScrollingReachesEveryCorner) {
 }
 
 // A file dropped on an avatar box is picked as through the dialog, with the same message for a
-// file that is no picture; several files dropped on the likers fill the empty boxes in order.
+// file that is no picture; several files dropped on the likers are new likers in their order.
 TEST_F(Editing, DroppedFilesArePickedLikeChosenOnes) {
     const QString avatar = sample(QStringLiteral("avatar1"));
     dropFiles(box(QStringLiteral("Image2")), {avatar});
@@ -417,15 +429,18 @@ TEST_F(Editing, DroppedFilesArePickedLikeChosenOnes) {
     EXPECT_EQ(dialogs.boxes.last().text, QStringLiteral("图片文件无效，请重新选择"));
     EXPECT_TRUE(picturePath(test::picked::TransferPartner).isEmpty());
 
-    pickAvatar(QStringLiteral("dz1"), avatar);
+    addLiker(avatar);
     const QString second = sample(QStringLiteral("avatar1"), QSize(90, 90));
     const QString third = sample(QStringLiteral("photo1"), QSize(60, 60));
-    dropFiles(box(QStringLiteral("dz5")), {second, third});
-    EXPECT_FALSE(box(QStringLiteral("dz0"))->isEmpty());
-    EXPECT_FALSE(box(QStringLiteral("dz2"))->isEmpty());
-    EXPECT_TRUE(box(QStringLiteral("dz3"))->isEmpty());
-    EXPECT_TRUE(box(QStringLiteral("dz5"))->isEmpty());
-    EXPECT_EQ(box(QStringLiteral("dz0"))->picture().size(), QSize(90, 90));
+    dropFiles(box(QStringLiteral("dz0")), {second, third});
+    EXPECT_EQ(box(QStringLiteral("dz0"))->picture().size(), QSize(200, 200));
+    EXPECT_EQ(box(QStringLiteral("dz1"))->picture().size(), QSize(90, 90));
+    EXPECT_EQ(box(QStringLiteral("dz2"))->picture().size(), QSize(60, 60));
+    EXPECT_EQ(window->findChild<AvatarBox*>(QStringLiteral("dz3")), nullptr);
+    // One file dropped on a liker is that liker's new picture.
+    dropFiles(box(QStringLiteral("dz0")), {third});
+    EXPECT_EQ(box(QStringLiteral("dz0"))->picture().size(), QSize(60, 60));
+    EXPECT_EQ(window->findChild<AvatarBox*>(QStringLiteral("dz3")), nullptr);
 
     // The attachment button takes a drop too and fills the size fields.
     dropFiles(find<QPushButton>(QStringLiteral("Command11")), {third});
@@ -488,6 +503,7 @@ protected:
 // preview redraws the item where it was.
 TEST_F(Undo, TakesBackOneDragAtATimeAndRedoesIt) {
     showPage(QString::fromLatin1(kDetail));
+    placeFixed(kDetail);
     click(QStringLiteral("Command13"));
     PreviewBox* preview = page(QString::fromLatin1(kDetail))->preview();
     const QString greetingX = field(kDetail, "greeting_x");
@@ -517,7 +533,7 @@ TEST_F(Undo, BringsBackWhatClearingTookPicturesIncluded) {
     const QString attachment = sample(QStringLiteral("photo1"), QSize(120, 80));
     pickAvatar(QStringLiteral("Image7"), sample(QStringLiteral("avatar1")));
     pickWith(QStringLiteral("Command11"), attachment);
-    pickAvatar(QStringLiteral("dz0"), sample(QStringLiteral("avatar1"), QSize(90, 90)));
+    addLiker(sample(QStringLiteral("avatar1"), QSize(90, 90)));
     setText(QStringLiteral("Text24"), QStringLiteral("内容"));
     settle();
     ScreenPage* moments = page(QString::fromLatin1(kMoments));
@@ -528,7 +544,7 @@ TEST_F(Undo, BringsBackWhatClearingTookPicturesIncluded) {
     find<QAction>(QStringLiteral("qk"))->trigger();
     settle();
     ASSERT_TRUE(picturePath(test::picked::DetailAttachment).isEmpty());
-    ASSERT_TRUE(box(QStringLiteral("dz0"))->isEmpty());
+    ASSERT_EQ(window->findChild<AvatarBox*>(QStringLiteral("dz0")), nullptr);
 
     undo();
     EXPECT_EQ(moments->state(), filled);
@@ -541,7 +557,7 @@ TEST_F(Undo, BringsBackWhatClearingTookPicturesIncluded) {
 
     redo();
     EXPECT_TRUE(picturePath(test::picked::DetailAttachment).isEmpty());
-    EXPECT_TRUE(box(QStringLiteral("dz0"))->isEmpty());
+    EXPECT_EQ(window->findChild<AvatarBox*>(QStringLiteral("dz0")), nullptr);
 }
 
 // The undo keys reach the tab's history from inside a text box. Keystrokes into one field are
@@ -729,6 +745,7 @@ bool guideDrawnAt(PreviewBox* preview, double y) {
 // with Alt held, it goes where the pointer does. Either way it is one step to undo.
 TEST_F(Undo, DraggedItemsSnapToTheirNeighboursEdges) {
     showPage(QString::fromLatin1(kDetail));
+    placeFixed(kDetail);
     click(QStringLiteral("Command13"));
     PreviewBox* preview = page(QString::fromLatin1(kDetail))->preview();
     const QString startY = field(kDetail, "greeting_y");

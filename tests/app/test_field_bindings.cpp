@@ -1,5 +1,7 @@
 // The pages' bindings: every field of a screen shows in a control of its page, and resetting,
 // undoing and restoring a state reach every one of them alike.
+#include "list_editor.h"
+#include "moments_detail_page.h"
 #include "test_pages_fixture.h"
 
 #include <QApplication>
@@ -31,6 +33,10 @@ TEST_F(FieldBindings, StateResetAndRestoreReachEveryTextAndChoice) {
         const ScreenDef& screen = page->screen();
         SCOPED_TRACE(screen.id.toStdString());
         const Composition start = page->state();
+        // Every entry the screen draws, so that each of their fields has its box.
+        for (ListEditor* list : page->findChildren<ListEditor*>())
+            while (list->count() < list->list().shownEntries)
+                list->appendEntry();
         int n = 1;
         for (QLineEdit* edit : page->findChildren<QLineEdit*>())
             edit->setText(QString::number(7000 + n++));
@@ -77,19 +83,29 @@ TEST_F(FieldBindings, UndoTakesBackTheStatusBarsBoxes) {
 // A composition with more list entries than the page has boxes for: the tab keeps the others,
 // through its undo steps and into its next state, and gives them to the composer as the command
 // line does; a reset lets them go.
-TEST_F(FieldBindings, ListEntriesBeyondThePagesBoxesStayWithTheTab) {
-    ScreenPage* page = this->page(QStringLiteral("moments-detail"));
+// Entries given beyond the ones the screen draws, with gaps between them, show in the tab's
+// editors and stay with the tab through an undo, until a reset.
+TEST_F(FieldBindings, ListEntriesBeyondTheDrawnOnesStayWithTheTab) {
+    auto* page = static_cast<MomentsDetailPage*>(this->page(QStringLiteral("moments-detail")));
     const QByteArray avatar = test::encoded(test::solidPicture(QColor(20, 160, 90), 64, 64), "PNG");
     Composition given = page->state();
     given.set(QStringLiteral("comment5_name"), QStringLiteral("远方"));
     given.set(QStringLiteral("comment5_text"), QStringLiteral("第六条评论"));
     given.setPicture(QStringLiteral("liker9"),
                      PictureSource(QStringLiteral("elsewhere/liker9.png"), avatar));
-    ASSERT_FALSE(page->showsField(QStringLiteral("comment5_name")));
+    ASSERT_EQ(page->comments().count(), 1);
 
     page->setState(given);
     settle();
-    EXPECT_EQ(page->state(), given);
+    EXPECT_EQ(page->comments().count(), 6);
+    EXPECT_EQ(page->likers().count(), 10);
+    // The entries between are empty ones, their texts empty.
+    Composition shown = given;
+    for (int k = 1; k <= 5; ++k)
+        for (const char* part : {"name", "time", "text"})
+            if (!shown.has(QStringLiteral("comment%1_%2").arg(k).arg(QLatin1String(part))))
+                shown.set(QStringLiteral("comment%1_%2").arg(k).arg(QLatin1String(part)), {});
+    EXPECT_EQ(page->state(), shown);
     EXPECT_EQ(page->readInput().text(QStringLiteral("comment5_text")),
               QStringLiteral("第六条评论"));
     ASSERT_NE(page->readInput().picture(QStringLiteral("liker9")), nullptr);
@@ -98,7 +114,7 @@ TEST_F(FieldBindings, ListEntriesBeyondThePagesBoxesStayWithTheTab) {
     settle();
     page->undo();
     settle();
-    EXPECT_EQ(page->state(), given);
+    EXPECT_EQ(page->state(), shown);
 
     page->reset();
     EXPECT_FALSE(page->state().has(QStringLiteral("comment5_name")));

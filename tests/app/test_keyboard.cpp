@@ -140,25 +140,31 @@ TEST_F(KeyboardTest, TabVisitsThePageInReadingOrder) {
         {"朋友圈首页",
          "moments-feed",
          // Command5 waits, disabled, for the default cover to be switched off.
-         {"Image1",   "Check2",   "Text1",       "Text28",        "Command3",
-          "Text14",   "Text17",   "Check1",      "Text2",         "Text11",
-          "Text3",    "Command6", "Text4",       "Text7",         "Text5",
-          "Text8",    "Text15",   "Text16",      "Text6",         "Text9",
-          "Command1", "Command4", "StatusClock", "StatusBattery", "StatusSignal", "PlacementCheck"}},
+         {"Image1",       "Check2",        "Text1",    "Text28",   "Command3",    "Text14",
+          "Text17",       "Check1",        "Text2",    "Text11",   "Text3",       "Command6",
+          "Text4",        "Text7",         "Text5",    "Text8",    "Text15",      "Text16",
+          "Text6",        "Text9",         "Command1", "Command4", "StatusClock", "StatusBattery",
+          "StatusSignal", "PlacementCheck"}},
         {"单条朋友圈",
          "moments-detail",
-         {"Image7",        "Text25",      "Text29",  "Text24",    "Command11", "Text21",
-          "Text19",        "Check3",      "Text22",  "dz0",       "dz1",       "dz2",
-          "dz3",           "dz4",         "dz5",     "dz6",       "dz7",       "pl0",
-          "plname0",       "plsj0",       "plnr0",   "pl1",       "plname1",   "plsj1",
-          "plnr1",         "pl2",         "plname2", "plsj2",     "plnr2",     "pl3",
-          "plname3",       "plsj3",       "plnr3",   "Text30",    "Text33",    "Text31",
-          "Text34",        "Text27",      "Text26",  "Command10", "Command12", "StatusClock",
-          "StatusBattery", "StatusSignal", "PlacementCheck"}},
+         {"Image7",         "Text25",        "Text29",      "Text24",
+          "Command11",      "Text21",        "Text19",      "Check3",
+          "Text22",         "dz0",           "dz1",         "dz2",
+          "LikersAdd",      "LikersRemove",  "pl0",         "plname0",
+          "plsj0",          "plnr0",         "pl1",         "plname1",
+          "plsj1",          "plnr1",         "CommentsAdd", "CommentsDuplicate",
+          "CommentsRemove", "CommentsUp",    "Text30",      "Text33",
+          "Text31",         "Text34",        "Text27",      "Text26",
+          "Command10",      "Command12",     "StatusClock", "StatusBattery",
+          "StatusSignal",   "PlacementCheck"}},
         {"畅聊钱包",
          "wallet",
-         {"Text10", "Command2", "Command9", "StatusClock", "StatusBattery", "StatusSignal", "PlacementCheck"}},
+         {"Text10", "Command2", "Command9", "StatusClock", "StatusBattery", "StatusSignal",
+          "PlacementCheck"}},
     };
+    // Likers and comments enough to walk through, each list's last entry selected.
+    makeRowsFor(QStringLiteral("dz2"));
+    makeRowsFor(QStringLiteral("pl1"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         showTab(QString::fromUtf8(c.tab));
@@ -210,6 +216,7 @@ TEST_F(KeyboardTest, AvatarBoxesPickOnSpaceOrReturnAndShowTheFocus) {
     EXPECT_EQ(picturePath(test::picked::DetailAvatar), picked);
 
     dialogs.fileAnswers << QString(); // cancelled
+    makeRowsFor(QStringLiteral("dz3"));
     press(QStringLiteral("dz3"), Qt::Key_Return);
     EXPECT_EQ(dialogs.fileRequests.size(), 2);
     press(QStringLiteral("dz3"), Qt::Key_A); // other keys pick nothing

@@ -63,6 +63,7 @@ TEST_F(PageStateTest, FeedKeepsItsCoverChoiceLockAndSizeReference) {
 TEST_F(PageStateTest, LikerBoxWithTheDefaultAvatarAfterAnUnreadablePick) {
     setText(QStringLiteral("Text24"), QStringLiteral("内容"));
     pickAvatar(QStringLiteral("Image7"), sample(QStringLiteral("avatar2")));
+    makeRowsFor(QStringLiteral("dz2"));
     pickAvatar(QStringLiteral("dz0"), sample(QStringLiteral("avatar1")));
     pickAvatar(QStringLiteral("dz2"), notAPicture());
     ASSERT_EQ(dialogs.boxes.size(), 1);

@@ -182,6 +182,7 @@ protected:
     }
     void run(const Step& step) {
         const QString control = QString::fromLatin1(step.control);
+        makeRowsFor(control);
         if (step.value[0] != '@')
             setText(control, QString::fromUtf8(step.value));
         else if (window->findChild<AvatarBox*>(control))
@@ -218,9 +219,13 @@ TEST_P(PageGenerate, ClearingTheTabReturnsItToHowItStarted) {
     const QString screenId = QString::fromLatin1(c.screen);
     QHash<QString, QString> startTexts;
     QHash<QString, QImage> startPictures;
+    // List rows the steps add go again with the clearing.
+    QStringList addedRows;
     for (const Step& step : c.steps) {
         const QString control = QString::fromLatin1(step.control);
-        if (step.value[0] != '@')
+        if (!window->findChild<QWidget*>(control))
+            addedRows << control;
+        else if (step.value[0] != '@')
             startTexts.insert(control, text(control));
         else if (AvatarBox* avatar = window->findChild<AvatarBox*>(control))
             startPictures.insert(control, avatar->picture());
@@ -237,6 +242,8 @@ TEST_P(PageGenerate, ClearingTheTabReturnsItToHowItStarted) {
         EXPECT_EQ(text(it.key()), it.value()) << it.key().toStdString();
     for (auto it = startPictures.cbegin(); it != startPictures.cend(); ++it)
         EXPECT_EQ(box(it.key())->picture(), it.value()) << it.key().toStdString();
+    for (const QString& control : addedRows)
+        EXPECT_EQ(window->findChild<QWidget*>(control), nullptr) << control.toStdString();
     for (ScreenPage* each : window->findChildren<ScreenPage*>())
         EXPECT_TRUE(each->pictures().isEmpty()) << each->screen().id.toStdString();
     EXPECT_TRUE(find<PreviewBox>(QString::fromLatin1(c.preview))->isEmpty());
@@ -349,6 +356,7 @@ TEST_F(PagesTest, FeedCoverFollowsTheDefaultCoverBox) {
 TEST_F(PagesTest, InvalidLikerPickCountsAsAPickedDefaultAvatar) {
     pickAvatar(QStringLiteral("Image7"), sample(QStringLiteral("avatar1")));
     setText(QStringLiteral("Text24"), QStringLiteral("内容"));
+    makeRowsFor(QStringLiteral("dz1"));
     pickAvatar(QStringLiteral("dz1"), notAPicture());
     click(QStringLiteral("Command10"));
 
@@ -386,9 +394,6 @@ TEST_F(PagesTest, FieldsStartWithTheirTexts) {
                                                             {"plname0", "畅聊名"},
                                                             {"plsj0", "9月3日 15:59"},
                                                             {"plnr0", "评论内容"},
-                                                            {"plname3", ""},
-                                                            {"plsj3", ""},
-                                                            {"plnr3", ""},
                                                             {"Text30", "0"},
                                                             {"Text33", "0"},
                                                             {"Text31", "0"},
@@ -403,28 +408,33 @@ TEST_F(PagesTest, FieldsStartWithTheirTexts) {
                                                             {"Text45", "Vernon"},
                                                             {"Text44", "恭喜发财，大吉大利！"},
                                                             {"Text43", "晚上7:28"},
-                                                            {"Text50", "1160"},
-                                                            {"Text52", "600"},
-                                                            {"Text51", "2760"},
-                                                            {"Text53", "2330"},
+                                                            // Coordinates of a flowing page: no
+                                                            // shift from where the flow puts it.
+                                                            {"Text50", "0"},
+                                                            {"Text52", "0"},
+                                                            {"Text51", "0"},
+                                                            {"Text53", "0"},
                                                             {"Text32", "老婆"},
                                                             {"Text35", "恭喜发财，大吉大利！"},
                                                             {"Text36", "10000"},
-                                                            {"Text40", "2450"},
-                                                            {"Text38", "4040"},
-                                                            {"Text39", "2240"},
-                                                            {"Text37", "4450"},
-                                                            {"Text41", "900"},
-                                                            {"Text42", "5200"},
+                                                            {"Text40", "0"},
+                                                            {"Text38", "0"},
+                                                            {"Text39", "0"},
+                                                            {"Text37", "0"},
+                                                            {"Text41", "0"},
+                                                            {"Text42", "0"},
                                                             // 蓝鲸付转账
                                                             {"Text57", "Perry"},
                                                             {"Text58", "500"},
                                                             {"Text59", "9月28日晚上 8:29"},
                                                             {"Text56", "晚上8:30"},
-                                                            {"Text54", "2430"},
-                                                            {"Text46", "1540"}};
+                                                            {"Text54", "0"},
+                                                            {"Text46", "0"}};
     for (const auto& [name, value] : defaults)
         EXPECT_EQ(text(QString::fromLatin1(name)), QString::fromUtf8(value)) << name;
+    // One comment and no likers to start with.
+    EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("plname1")), nullptr);
+    EXPECT_EQ(window->findChild<AvatarBox*>(QStringLiteral("dz0")), nullptr);
     EXPECT_EQ(text(QStringLiteral("Text3")).count(QStringLiteral(", ")), 5);
 }
 
@@ -441,6 +451,8 @@ bool blankInside(QWidget* widget) {
 }
 
 TEST_F(PagesTest, EmptyLikerAndCommenterBoxesAreBlankAndOnlyThePreviewHints) {
+    makeRowsFor(QStringLiteral("dz7"));
+    makeRowsFor(QStringLiteral("pl3"));
     QStringList boxes;
     for (int k = 0; k < 8; ++k)
         boxes << QStringLiteral("dz%1").arg(k);
@@ -457,6 +469,11 @@ TEST_F(PagesTest, EmptyLikerAndCommenterBoxesAreBlankAndOnlyThePreviewHints) {
     ASSERT_FALSE(box(QStringLiteral("dz0"))->isEmpty());
     window->tabs()->setCurrentIndex(1);
     find<QAction>(QStringLiteral("qk"))->trigger();
+    // The first comment stays, blank; the rows made again start blank too.
+    EXPECT_TRUE(blankInside(box(QStringLiteral("pl0"))));
+    EXPECT_EQ(window->findChild<AvatarBox*>(QStringLiteral("dz0")), nullptr);
+    makeRowsFor(QStringLiteral("dz7"));
+    makeRowsFor(QStringLiteral("pl3"));
     for (const QString& name : boxes)
         EXPECT_TRUE(blankInside(box(name))) << "after clearing: " << name.toStdString();
 }

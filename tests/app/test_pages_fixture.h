@@ -3,6 +3,8 @@
 #include "artwork.h"
 #include "avatar_box.h"
 #include "form1.h"
+#include "list_editor.h"
+#include "moments_detail_page.h"
 #include "screen_page.h"
 #include "scripted_dialogs.h"
 #include "test_pictures.h"
@@ -14,6 +16,7 @@
 #include <QNetworkAccessManager>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -42,6 +45,7 @@ inline constexpr PictureAt TransferSelf{"chat-transfer", "self_avatar"};
 inline constexpr PictureAt TransferPartner{"chat-transfer", "partner_avatar"};
 inline constexpr PictureAt RedPacketAvatar{"redpacket-card", "avatar"};
 inline constexpr PictureAt PayAvatar{"pay-transfer", "avatar"};
+inline constexpr PictureAt SenderAvatar{"redpacket-detail", "sender_avatar"};
 } // namespace picked
 
 /// Scripted dialogs that can also look at the window while a message box is open.
@@ -82,6 +86,30 @@ protected:
     void pickWith(const QString& buttonName, const QString& path) {
         dialogs.fileAnswers << path;
         click(buttonName);
+    }
+
+    /// The list editor of the Moments detail tab whose rows hold controls named like `control`
+    /// ("dz3", "plname2"), and the row's number; null when it names no list row's control.
+    std::pair<ListEditor*, int> listRowOf(const QString& control) const {
+        static const QRegularExpression pattern(QStringLiteral("^(dz|pl|plname|plsj|plnr)(\\d+)$"));
+        const QRegularExpressionMatch match = pattern.match(control);
+        if (!match.hasMatch())
+            return {nullptr, -1};
+        auto* detail = static_cast<MomentsDetailPage*>(page(QStringLiteral("moments-detail")));
+        ListEditor& editor = match.captured(1) == u"dz" ? detail->likers() : detail->comments();
+        return {&editor, match.captured(2).toInt()};
+    }
+    /// Empty rows in the Moments detail lists up to the one that holds `control`, as a file
+    /// with gaps in its lists gives them.
+    void makeRowsFor(const QString& control) const {
+        const auto [editor, row] = listRowOf(control);
+        while (editor && editor->count() <= row)
+            editor->appendEntry();
+    }
+    /// A liker added as the user adds one: the add button, and `path` picked for it.
+    void addLiker(const QString& path) {
+        dialogs.fileAnswers << path;
+        click(QStringLiteral("LikersAdd"));
     }
 
     void setText(const QString& name, const QString& text) const {

@@ -56,6 +56,8 @@ const AvatarCase kAvatarCases[] = {
     {"Image14", test::picked::TransferPartner, false, "Command7", "请选择收款人的头像", "Image2"},
     {"Image11", test::picked::RedPacketAvatar, false, "Command16", "请选择您的头像", ""},
     {"Image13", test::picked::PayAvatar, false, "Command17", "请选择用户头像", ""},
+    // The page draws its own portrait without one.
+    {"Image10", test::picked::SenderAvatar, false, "", "", ""},
     {"dz0", {}, true, "", "", ""},
     {"dz7", {}, true, "", "", ""},
     {"pl0", {}, true, "", "", ""},
@@ -67,6 +69,7 @@ class AvatarPick : public PagesTest, public ::testing::WithParamInterface<Avatar
 TEST_P(AvatarPick, StartsWithItsDefaultAndTakesAPngNamedJpg) {
     const AvatarCase& c = GetParam();
     const QString name = QString::fromLatin1(c.box);
+    makeRowsFor(name);
     const bool likerOrCommenter = !c.picture.recorded();
     EXPECT_EQ(box(name)->picture(), likerOrCommenter ? QImage() : defaultAvatar());
     EXPECT_EQ(box(name)->toolTip(), QStringLiteral("选择头像"));
@@ -88,6 +91,7 @@ TEST_P(AvatarPick, StartsWithItsDefaultAndTakesAPngNamedJpg) {
 TEST_P(AvatarPick, UnreadableFileFallsBackToTheDefaultAndEmptiesTheSlot) {
     const AvatarCase& c = GetParam();
     const QString name = QString::fromLatin1(c.box);
+    makeRowsFor(name);
     const QString prerequisite = QString::fromLatin1(c.pickFirst);
     if (!prerequisite.isEmpty())
         pickAvatar(prerequisite, sample(QStringLiteral("avatar1")));
@@ -118,6 +122,7 @@ TEST_P(AvatarPick, UnreadableFileFallsBackToTheDefaultAndEmptiesTheSlot) {
 TEST_P(AvatarPick, CancelKeepsTheEarlierPick) {
     const AvatarCase& c = GetParam();
     const QString name = QString::fromLatin1(c.box);
+    makeRowsFor(name);
     const QString path = sample(QStringLiteral("avatar3"));
     pickAvatar(name, path);
     const QImage picked = box(name)->picture();
@@ -156,6 +161,7 @@ TEST_F(PagesTest, EachDialogOpensWithItsOwnLastNameAndListsJpgFirst) {
     pickWith(QStringLiteral("Command3"), photo);
     find<QCheckBox>(QStringLiteral("Check2"))->setChecked(false);
     pickWith(QStringLiteral("Command5"), QString()); // cancelled: remembers nothing
+    makeRowsFor(QStringLiteral("dz2"));
     pickAvatar(QStringLiteral("dz2"), QString());
     pickWith(QStringLiteral("Command11"), QString());
     pickWith(QStringLiteral("Command5"), QString());
@@ -179,16 +185,35 @@ TEST_F(PagesTest, EachDialogOpensWithItsOwnLastNameAndListsJpgFirst) {
     EXPECT_EQ(filters.count(QStringLiteral("JPG图片文件 (*.jpg)")), 1);
 }
 
-TEST_F(PagesTest, TheFixedRedPacketAvatarOnlyApologises) {
-    clickBox(QStringLiteral("Image10"));
-    EXPECT_TRUE(dialogs.fileRequests.isEmpty());
-    ASSERT_EQ(dialogs.boxes.size(), 1);
-    EXPECT_EQ(dialogs.boxes[0].title, kTitle);
-    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("抱歉，V1.0版暂不支持头像更换"));
-    EXPECT_EQ(box(QStringLiteral("Image10"))->picture(), defaultAvatar());
+// The red packet's sender: the page's portrait until one is picked, the picked one on the page
+// after, and the portrait again once the pick is cleared.
+TEST_F(PagesTest, TheRedPacketSenderAvatarCanBePicked) {
+    click(QStringLiteral("Command13"));
+    const QImage portrait = page(QStringLiteral("redpacket-detail"))->canvas().Image();
+    const QImage face = test::solidPicture(QColor(20, 140, 60), 40, 30);
+    const QString path =
+        test::writeBytes(dir, QStringLiteral("sender.png"), test::encoded(face, "PNG"));
+    pickAvatar(QStringLiteral("Image10"), path);
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+    EXPECT_EQ(picturePath(test::picked::SenderAvatar), path);
+
+    click(QStringLiteral("Command13"));
+    const QImage picked = page(QStringLiteral("redpacket-detail"))->canvas().Image();
+    // The middle of the round portrait shows the picked colour; the page around it is as before.
+    EXPECT_EQ(picked.pixelColor(225, 195), QColor(20, 140, 60));
+    EXPECT_NE(portrait.pixelColor(225, 195), QColor(20, 140, 60));
+    EXPECT_EQ(picked.copy(0, 300, 450, 500), portrait.copy(0, 300, 450, 500));
+    // Outside the circle, in its square's corner, the page's own ring stays.
+    EXPECT_EQ(picked.pixelColor(195, 165), portrait.pixelColor(195, 165));
+
+    page(QStringLiteral("redpacket-detail"))->reset();
+    click(QStringLiteral("Command13"));
+    EXPECT_EQ(page(QStringLiteral("redpacket-detail"))->canvas().Image(), portrait);
 }
 
 TEST_F(PagesTest, HandCursorOnTheClickableBoxesAndCheckBoxes) {
+    makeRowsFor(QStringLiteral("dz7"));
+    makeRowsFor(QStringLiteral("pl3"));
     for (const char* name : {"Image1", "Image7", "dz0", "dz7", "pl0", "pl3"})
         EXPECT_EQ(box(QString::fromLatin1(name))->cursor().shape(), Qt::PointingHandCursor) << name;
     for (const char* name : {"Check1", "Check2", "Check3"})

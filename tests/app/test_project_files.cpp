@@ -189,8 +189,8 @@ TEST_F(ProjectFilesTest, DamagedPictureIsRefusedWhereverItSits) {
     pickAvatar(QStringLiteral("Image7"), sample(QStringLiteral("avatar1"), QSize(60, 60)));
     dialogs.fileAnswers << sample(QStringLiteral("photo1"), QSize(120, 80));
     click(QStringLiteral("Command11"));
-    pickAvatar(QStringLiteral("dz0"), sample(QStringLiteral("avatar2"), QSize(50, 50)));
-    pickAvatar(QStringLiteral("dz1"), sample(QStringLiteral("avatar3"), QSize(50, 50)));
+    addLiker(sample(QStringLiteral("avatar2"), QSize(50, 50)));
+    addLiker(sample(QStringLiteral("avatar3"), QSize(50, 50)));
     setText(QStringLiteral("Text24"), QStringLiteral("内容"));
     const QString path = saveCurrent(QStringLiteral("moments.pictavo"));
     ASSERT_TRUE(dialogs.boxes.isEmpty());

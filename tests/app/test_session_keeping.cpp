@@ -169,6 +169,39 @@ TEST_F(SessionKeepingTest, AFileWithAPictureThatDoesNotComeBackIsKeptAsItWas) {
         << dialogs.boxes[1].text.toStdString();
 }
 
+// A drawing that would keep the painter busy for a minute does not hold up the start: it is
+// refused before it is painted, and its file is kept for a later version to draw.
+TEST_F(SessionKeepingTest, ADrawingTooCostlyToPaintDoesNotHoldUpTheStart) {
+    QString layers = QStringLiteral(R"(<defs><rect id="r" width="4096" height="4096" fill="red" )"
+                                    R"(fill-opacity="0.5"/><g id="hundred">)");
+    for (int i = 0; i < 100; ++i)
+        layers += QStringLiteral(R"(<use xlink:href="#r"/>)");
+    layers += QStringLiteral("</g></defs>");
+    for (int i = 0; i < 100; ++i)
+        layers += QStringLiteral(R"(<use xlink:href="#hundred"/>)");
+    const QByteArray slow = QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" )"
+                                           R"(xmlns:xlink="http://www.w3.org/1999/xlink" )"
+                                           R"(width="4096" height="4096">%1</svg>)")
+                                .arg(layers)
+                                .toUtf8();
+    window->keepSessionIn(folder());
+    Composition transfer(QStringLiteral("chat-transfer"));
+    transfer.setPicture(QStringLiteral("self_avatar"),
+                        PictureSource(QStringLiteral("/pictures/slow.svg"), slow));
+    const QString file = sessionFile(QStringLiteral("chat-transfer"));
+    test::writeBytes(dir, QStringLiteral("session/chat-transfer.pictavo"),
+                     compositionBytes(transfer));
+    const QByteArray kept = bytesOf(file);
+
+    reopen();
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("chat-transfer.pictavo")) &&
+                dialogs.boxes[0].text.contains(QStringLiteral("SVG 图片绘制起来费时过多")))
+        << dialogs.boxes[0].text.toStdString();
+    window->close();
+    EXPECT_EQ(bytesOf(file), kept);
+}
+
 // A box picture that does not show when its tab is restored (a file that is gone, bytes that do
 // not decode now) shows the default avatar, but the tab keeps the picture it was given.
 TEST_F(SessionKeepingTest, ABoxPictureThatDoesNotShowIsKeptWithItsTab) {

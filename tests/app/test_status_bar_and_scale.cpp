@@ -20,9 +20,9 @@ protected:
 TEST_F(StatusBarTest, EveryTabHasTheFieldsItsScreenDoesNotShowElsewhere) {
     const struct {
         const char* screen;
-        bool clock; ///< false: the screen's clock is one of its own fields (its time)
-    } cases[] = {{"moments-feed", true},   {"moments-detail", true},  {"wallet", true},
-                 {"chat-transfer", false}, {"redpacket-card", false}, {"redpacket-detail", true},
+        bool clock; ///< false: the screen's clock is one of its own fields (Text56)
+    } cases[] = {{"moments-feed", true},  {"moments-detail", true}, {"wallet", true},
+                 {"chat-transfer", true}, {"redpacket-card", true}, {"redpacket-detail", true},
                  {"pay-transfer", false}};
     for (const auto& c : cases) {
         ScreenPage* tab = page(QString::fromLatin1(c.screen));

@@ -71,9 +71,10 @@ QString embedding(const QByteArray& bytes, const char* type = "image/svg+xml") {
         .arg(QLatin1String(type), QString::fromLatin1(bytes.toBase64()));
 }
 
-/// `levels` groups in a row, each repeating the one before `fanOut` times with <use>.
-QString repeatedGroups(int levels, int fanOut) {
-    QString body = QStringLiteral(R"(<defs><rect id="g0" width="4" height="4" fill="green"/>)");
+/// `levels` groups in a row, each repeating the one before `fanOut` times with <use>, the first
+/// the element `first` (with the id "g0").
+QString repeated(const QString& first, int levels, int fanOut) {
+    QString body = QStringLiteral("<defs>") + first;
     for (int level = 1; level <= levels; ++level) {
         body += QStringLiteral(R"(<g id="g%1">)").arg(level);
         for (int i = 0; i < fanOut; ++i)
@@ -81,6 +82,13 @@ QString repeatedGroups(int levels, int fanOut) {
         body += QStringLiteral("</g>");
     }
     return body + QStringLiteral(R"(</defs><use xlink:href="#g%1"/>)").arg(levels);
+}
+
+/// repeated() of a green square of `side`.
+QString repeatedGroups(int levels, int fanOut, int side = 4) {
+    return repeated(
+        QStringLiteral(R"(<rect id="g0" width="%1" height="%1" fill="green"/>)").arg(side), levels,
+        fanOut);
 }
 
 // What an SVG draws is bounded and its own: no file is read through it, however deep the link
@@ -148,6 +156,51 @@ TEST(LoadPictureFile, SvgDrawingsAreCheckedWithEverythingTheyEmbed) {
         EXPECT_EQ(loaded.problem, c.problem);
         EXPECT_EQ(loaded.image.isNull(), !c.problem.isEmpty());
     }
+}
+
+// A drawing of few elements may still keep the painter busy for minutes when each covers the
+// whole picture: what it would paint is counted before a pixel is painted, in embedded drawings
+// too.
+TEST(LoadPictureFile, SvgDrawingsThatWouldPaintTooMuchAreRefusedBeforePainting) {
+    const QString tooMuch = QStringLiteral("SVG 图片绘制起来费时过多");
+    const int side = 4096;
+    // Translucent, so that each layer is blended with the ones below: about a minute of painting.
+    const QString layers = repeated(
+        QStringLiteral(R"(<rect id="g0" width="%1" height="%1" fill="red" fill-opacity="0.5"/>)")
+            .arg(side),
+        2, 100);
+    const QByteArray sixteenLayers = svgAround(repeatedGroups(2, 4, side), side, side);
+    struct Case {
+        const char* label;
+        QByteArray svg;
+        QString problem; // empty: drawn
+    };
+    const Case cases[] = {
+        {"sixteen shapes over the whole picture", sixteenLayers, {}},
+        {"ten thousand shapes far outside the picture",
+         svgAround(QStringLiteral(R"svg(<g transform="translate(-9000 0)">%1</g>)svg")
+                       .arg(repeatedGroups(4, 10, side)),
+                   side, side),
+         {}},
+        {"ten thousand shapes over the whole picture", svgAround(layers, side, side), tooMuch},
+        {"the same drawing embedded small in another",
+         svgAround(embedding(svgAround(layers, side, side))), tooMuch},
+        {"a thousand wide outlines over the picture",
+         svgAround(
+             repeated(QStringLiteral(R"(<line id="g0" x1="0" y1="0" x2="1" y2="1" )"
+                                     R"(stroke="red" stroke-opacity="0.5" stroke-width="9000"/>)"),
+                      3, 10),
+             side, side),
+         tooMuch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const LoadedPicture loaded = decodePicture(c.svg);
+        EXPECT_EQ(loaded.problem, c.problem);
+        EXPECT_EQ(loaded.image.isNull(), !c.problem.isEmpty());
+    }
+    // What may be drawn is drawn as the reader alone draws it.
+    EXPECT_EQ(decodePicture(sixteenLayers).image, QImage::fromData(sixteenLayers));
 }
 
 int inkPixels(const QString& face, bool bold) {

@@ -16,10 +16,11 @@ const ScreenDef& screen() {
     return test::screenNamed("chat-transfer");
 }
 
-/// The window's defaults with both avatars picked.
+/// The window's defaults with both avatars picked, in the fixed places.
 Composition withAvatars(const QString& self, const QString& partner,
                         const QMap<QString, QString>& more = {}) {
     QMap<QString, QString> fields = more;
+    fields.insert(kPlacementField, kFixedPlacement);
     fields.insert(QStringLiteral("self_avatar"), self);
     fields.insert(QStringLiteral("partner_avatar"), partner);
     return screen().withDefaults(Composition(fields));

@@ -155,6 +155,53 @@ TEST_F(RenderFiles, UnreadablePicturesFailTheRenderNamingFieldAndReason) {
     EXPECT_FALSE(output(QStringLiteral("last.png")).isEmpty());
 }
 
+TEST_F(RenderFiles, ABatchLongerThanItsReadingWindowWritesEveryLineInOrder) {
+    // With two jobs the reading keeps 128 lines ahead of the writing and waits for room many
+    // times over; a line whose amount does not read fails in its turn. One job, which reads
+    // line by line, gives the same files and messages.
+    constexpr int kLines = 700;
+    QString jobs;
+    QStringList expected;
+    for (int i = 1; i <= kLines; ++i) {
+        const bool bad = i % 97 == 0;
+        jobs += QStringLiteral(R"({"screen":"wallet","amount":"%1","output":"OUT/p%2.png"})")
+                    .arg(bad ? QStringLiteral("abc") : QStringLiteral("%1.25").arg(i))
+                    .arg(i) +
+                u'\n';
+        if (bad)
+            expected << QStringLiteral("jobs.jsonl:%1: 请输入钱包金额").arg(i);
+    }
+    write(QStringLiteral("two.jsonl"),
+          jobs.replace(QStringLiteral("OUT/"), QStringLiteral("two/")).toUtf8());
+    write(QStringLiteral("one.jsonl"),
+          jobs.replace(QStringLiteral("two/"), QStringLiteral("one/")).toUtf8());
+    ASSERT_TRUE(QDir(path({})).mkpath(QStringLiteral("two")));
+    ASSERT_TRUE(QDir(path({})).mkpath(QStringLiteral("one")));
+
+    const ScriptRun two = run(QStringLiteral("$CLI render --batch two.jsonl --jobs 2"));
+    const ScriptRun one = run(QStringLiteral("$CLI render --batch one.jsonl --jobs 1"));
+    EXPECT_EQ(two.exitCode, 1);
+    EXPECT_EQ(one.exitCode, 1);
+    EXPECT_EQ(two.errors.split(u'\n', Qt::SkipEmptyParts),
+              expected.replaceInStrings(QStringLiteral("jobs.jsonl"), QStringLiteral("two.jsonl")));
+    EXPECT_EQ(one.errors.split(u'\n', Qt::SkipEmptyParts),
+              expected.replaceInStrings(QStringLiteral("two.jsonl"), QStringLiteral("one.jsonl")));
+    int differing = 0, missing = 0, unexpected = 0;
+    for (int i = 1; i <= kLines; ++i) {
+        const QString name = QStringLiteral("p%1.png").arg(i);
+        const QByteArray picture = output(QStringLiteral("two/") + name);
+        if (i % 97 == 0) {
+            unexpected += picture.isEmpty() ? 0 : 1;
+            continue;
+        }
+        missing += picture.isEmpty() ? 1 : 0;
+        differing += picture != output(QStringLiteral("one/") + name) ? 1 : 0;
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(unexpected, 0);
+}
+
 TEST_F(RenderFiles, SvgPicturesThatKeepToThemselvesStillDraw) {
     const QString dataLink =
         QStringLiteral("data:image/png;base64,") +

@@ -367,8 +367,9 @@ TEST(Layout, CommandLineWritesLayoutBesideThePicture) {
     const test::ProcessRun single =
         runCli(dir.path(),
                {QStringLiteral("render"), QStringLiteral("redpacket-detail"),
-                QStringLiteral("--set"), QStringLiteral("name_x=3000"), QStringLiteral("-o"),
-                QStringLiteral("one.png"), QStringLiteral("--layout"), QStringLiteral("one.json")});
+                QStringLiteral("--set"), QStringLiteral("name_x=3000"), QStringLiteral("--set"),
+                QStringLiteral("placement=fixed"), QStringLiteral("-o"), QStringLiteral("one.png"),
+                QStringLiteral("--layout"), QStringLiteral("one.json")});
     ASSERT_EQ(single.exitCode, 0) << single.errors.toStdString();
     const QJsonObject one = readJson(dir.filePath(QStringLiteral("one.json")));
     EXPECT_EQ(one.value(QStringLiteral("screen")).toString(), QStringLiteral("redpacket-detail"));
@@ -384,11 +385,12 @@ TEST(Layout, CommandLineWritesLayoutBesideThePicture) {
         test::writePicture(dir, QStringLiteral("avatar.png"), test::solidPicture(Qt::red, 30, 30));
     const QString batch = test::writeBytes(
         dir, QStringLiteral("jobs.jsonl"),
-        QStringLiteral(R"({"screen":"pay-transfer","output":"two.png","avatar":"%1",)"
-                       R"("layout":"two.json","time_y":"1800","scale":2})"
-                       "\n"
-                       R"({"screen":"wallet","output":"three.png","layout":7})"
-                       "\n")
+        QStringLiteral(
+            R"({"screen":"pay-transfer","placement":"fixed","output":"two.png","avatar":"%1",)"
+            R"("layout":"two.json","time_y":"1800","scale":2})"
+            "\n"
+            R"({"screen":"wallet","output":"three.png","layout":7})"
+            "\n")
             .arg(avatar)
             .toUtf8());
     const test::ProcessRun batchRun =

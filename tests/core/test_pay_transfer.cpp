@@ -15,9 +15,10 @@ const ScreenDef& screen() {
     return test::screenNamed("pay-transfer");
 }
 
-/// The window's defaults with the avatar picked.
+/// The window's defaults with the avatar picked, in the fixed places.
 Composition withAvatar(const QString& avatar, const QMap<QString, QString>& more = {}) {
     QMap<QString, QString> fields = more;
+    fields.insert(kPlacementField, kFixedPlacement);
     fields.insert(QStringLiteral("avatar"), avatar);
     return screen().withDefaults(Composition(fields));
 }

@@ -15,7 +15,9 @@ const ScreenDef& screen() {
     return test::screenNamed("redpacket-detail");
 }
 
-Composition fields(const QMap<QString, QString>& given = {}) {
+/// The window's defaults in the fixed places, with `given` over them.
+Composition fields(QMap<QString, QString> given = {}) {
+    given.insert(kPlacementField, kFixedPlacement);
     return screen().withDefaults(Composition(given));
 }
 

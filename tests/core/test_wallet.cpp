@@ -102,7 +102,8 @@ TEST(WalletCompose, TwelveDigitsOverflowBothEdges) {
     Canvas canvas(templatePicture(screen->templateName));
     ASSERT_TRUE(
         renderScreen(*screen,
-                     Composition({{QStringLiteral("amount"), QStringLiteral("123456789012")}}),
+                     Composition({{QStringLiteral("amount"), QStringLiteral("123456789012")},
+                                  {kPlacementField, kFixedPlacement}}),
                      canvas)
             .ok());
     // The text is wider than the canvas, so it starts left of it and runs off the right edge.

@@ -267,8 +267,11 @@ inline void renderWithHostileValues(const ScreenDef& screen, const Composition& 
             EXPECT_TRUE(result.ok() || expectedPrompt)
                 << what << ": " << result.prompt.toStdString();
             EXPECT_EQ(canvas.Image().size(), QSize(kCanvasWidthPx, kCanvasHeightPx)) << what;
+            // An empty picture field that the screen does not need draws without it.
             if (result.ok() && field.kind == FieldKind::Picture)
-                EXPECT_EQ(result.unreadableFiles, QStringList{value}) << what;
+                EXPECT_EQ(result.unreadableFiles,
+                          value.isEmpty() ? QStringList{} : QStringList{value})
+                    << what;
         }
     }
     EXPECT_GT(runs, 0);
