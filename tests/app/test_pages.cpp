@@ -101,6 +101,10 @@ const PageCase kPageCases[] = {
       {"liker1", "@avatar3"},
       {"liker3", "@avatar4"},
       {"comment0_avatar", "@avatar2"},
+      // The entry added on the way to the third one, with a new entry's texts: drawn in flow.
+      {"comment1_name", "畅聊名"},
+      {"comment1_time", "9月3日 15:59"},
+      {"comment1_text", "评论内容"},
       {"comment2_avatar", "@avatar3"},
       {"comment2_name", "阿珍"},
       {"comment2_time", "9月4日 08:00"},
