@@ -5,6 +5,7 @@
 #include "chat_transfer_page.h"
 #include "composition_file.h"
 #include "file_drop.h"
+#include "font_watch.h"
 #include "fonts.h"
 #include "moments_detail_page.h"
 #include "moments_feed_page.h"
@@ -119,6 +120,13 @@ Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAcc
                 sessionDelay_.start();
         });
     }
+    // Fonts installed, removed or reconfigured while the window runs: every picture shown is
+    // drawn again in the faces as they are now.
+    fonts_ = new FontWatch(this);
+    connect(fonts_, &FontWatch::fontsRetaken, this, [this] {
+        for (ScreenPage* page : pages_)
+            page->redrawShown();
+    });
     // Ctrl+C copies the picture while a preview has the focus; elsewhere it copies text.
     QSet<PreviewBox*> previews;
     for (ScreenPage* page : pages_)

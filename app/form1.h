@@ -21,6 +21,7 @@ namespace pictavo {
 class ProjectFiles;
 class ScreenPage;
 class SessionFolder;
+class FontWatch;
 class PreviewBox;
 class TabControl;
 
@@ -161,6 +162,7 @@ private:
     QTimer sessionDelay_;
     bool startedUp_ = false;
     QStringList waitingFiles_; ///< given before start-up was through
+    FontWatch* fonts_ = nullptr;
 };
 
 } // namespace pictavo

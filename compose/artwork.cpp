@@ -113,7 +113,8 @@ QImage sharedArtwork(const QString& name, QSize size) {
     // Batch workers draw on several threads at once.
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    static QHash<std::pair<QString, std::pair<int, int>>, QImage> pictures;
+    static DrawnWithFonts<QHash<std::pair<QString, std::pair<int, int>>, QImage>> drawn;
+    auto& pictures = drawn.current();
     const auto id = std::make_pair(name, std::make_pair(size.width(), size.height()));
     auto it = pictures.constFind(id);
     if (it == pictures.constEnd())
@@ -139,7 +140,8 @@ QImage templatePicture(const QString& name, int scale) {
     // Batch workers ask for templates at the same time; each is drawn once.
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    static QHash<std::pair<QString, int>, QImage> pictures;
+    static DrawnWithFonts<QHash<std::pair<QString, int>, QImage>> drawn;
+    auto& pictures = drawn.current();
     const std::pair<QString, int> id(name, scale);
     auto it = pictures.constFind(id);
     if (it != pictures.constEnd())

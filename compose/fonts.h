@@ -33,7 +33,35 @@ struct FaceFile {
 };
 std::optional<FaceFile> faceFileOf(const QRawFont& face);
 
-/// Whether the font family is installed (read once per process).
+/// Whether the font family is installed (read once per font generation).
 bool isFontInstalled(const QString& family);
+
+/// How many times the installed fonts were taken again while the program runs: a cache of
+/// faces, or of pictures drawn with them, is stale once this moved on from when it was filled.
+quint64 fontGeneration();
+
+/// Takes the installed fonts again after they changed under a running program: fontconfig
+/// reads its configuration and font folders anew, Qt's font database is filled afresh, and the
+/// font generation moves on. On the application thread, with no drawing under way.
+void retakeFonts();
+
+/// What was drawn with the fonts of one generation (a container with clear()), forgotten when
+/// they are taken again.
+template <typename Drawn> class DrawnWithFonts {
+public:
+    /// The container, emptied first when the fonts changed since it was filled. Under the
+    /// caller's lock, as any use of the container.
+    Drawn& current() {
+        if (generation_ != fontGeneration()) {
+            drawn_.clear();
+            generation_ = fontGeneration();
+        }
+        return drawn_;
+    }
+
+private:
+    Drawn drawn_;
+    quint64 generation_ = fontGeneration();
+};
 
 } // namespace pictavo

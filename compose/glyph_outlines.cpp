@@ -1,5 +1,7 @@
 #include "glyph_outlines.h"
 
+#include "fonts.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QHash>
@@ -146,6 +148,12 @@ FaceMap& borrowedFaces() {
 /// for all of them to be given back when it ends.
 OutlineFace* borrow(const QByteArray& key, QFontEngine* engine) {
     FaceMap& faces = borrowedFaces();
+    // Faces of fonts since taken again are given back (their keys are not asked for again).
+    static quint64 borrowedIn = fontGeneration();
+    if (borrowedIn != fontGeneration()) {
+        faces.clear();
+        borrowedIn = fontGeneration();
+    }
     if (const auto it = faces.find(key); it != faces.end())
         return it->second.get();
     if (faces.empty())
@@ -166,7 +174,10 @@ OutlineFace* outlineFace(const QRawFont& raw) {
     if (!engine || engine->type() != QFontEngine::Freetype)
         return nullptr;
     const QFontEngine::FaceId id = engine->faceId();
-    const QByteArray key = id.filename + '\n' + QByteArray::number(id.index);
+    QByteArray key = id.filename + '\n' + QByteArray::number(id.index);
+    // Fonts taken again may put another face under the same name.
+    if (const quint64 generation = fontGeneration())
+        key += '\n' + QByteArray::number(generation);
     const QCoreApplication* application = QCoreApplication::instance();
     if (application && QThread::currentThread() == application->thread())
         return borrow(key, engine);

@@ -1,6 +1,7 @@
 #include "status_bar.h"
 
 #include "artwork.h"
+#include "fonts.h"
 #include "numbers.h"
 
 #include <QHash>
@@ -85,15 +86,17 @@ QByteArray withSignal(const QByteArray& svg, int bars) {
 QImage statusBarArea(const QString& templateName, const QRectF& area, int scale,
                      const QString& what, const std::function<QByteArray(QByteArray)>& edit) {
     static std::mutex mutex;
-    static QHash<QString, QImage> drawn;
+    static DrawnWithFonts<QHash<QString, QImage>> kept;
     const QString key = QStringLiteral("%1|%2|%3").arg(templateName).arg(scale).arg(what);
     {
         std::lock_guard lock(mutex);
+        QHash<QString, QImage>& drawn = kept.current();
         if (auto it = drawn.constFind(key); it != drawn.constEnd())
             return *it;
     }
     const QImage picture = renderArtworkArea(templateName, area, scale, edit);
     std::lock_guard lock(mutex);
+    QHash<QString, QImage>& drawn = kept.current();
     if (drawn.size() >= 64)
         drawn.clear();
     drawn.insert(key, picture);

@@ -53,6 +53,7 @@ struct MarkOverlay {
     int scale = 0;
     QImage image;
     QPoint at;
+    quint64 fonts = fontGeneration(); ///< the letters are in the faces of then
 };
 
 MarkOverlay drawnMark(const QString& line, int scale) {
@@ -105,7 +106,7 @@ void drawWatermark(QImage& picture, const QString& text, int scale) {
     // A batch marks picture after picture with the same text: the letters are drawn once per
     // thread and laid over each one.
     thread_local MarkOverlay last;
-    if (last.text != line || last.scale != scale)
+    if (last.text != line || last.scale != scale || last.fonts != fontGeneration())
         last = drawnMark(line, scale);
     if (last.image.isNull())
         return;

@@ -1,6 +1,7 @@
 #include "render_session.h"
 
 #include "artwork.h"
+#include "fonts.h"
 #include "watermark.h"
 
 namespace pictavo {
@@ -10,8 +11,10 @@ RenderSession::~RenderSession() = default;
 
 Canvas& RenderSession::canvas(const ScreenDef& screen, int scale) {
     std::unique_ptr<Canvas>& slot = canvases_[{screen.id, scale}];
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<Canvas>(templatePicture(screen.templateName, scale), scale);
+        canvasFonts_[{screen.id, scale}] = fontGeneration();
+    }
     return *slot;
 }
 
@@ -22,6 +25,7 @@ const Canvas* RenderSession::existingCanvas(const ScreenDef& screen, int scale) 
 
 void RenderSession::release(const ScreenDef& screen, int scale) {
     canvases_.erase({screen.id, scale});
+    canvasFonts_.erase({screen.id, scale});
     markedTemplates_.erase({screen.id, scale});
 }
 
@@ -40,6 +44,10 @@ const QImage& RenderSession::unchangedPicture(const ScreenDef& screen, int scale
 }
 
 Rendering RenderSession::render(const ScreenDef& screen, const Composition& input, int scale) {
+    // A canvas made before the fonts were taken again holds a template drawn in the old faces.
+    if (const auto made = canvasFonts_.find({screen.id, scale});
+        made != canvasFonts_.end() && made->second != fontGeneration())
+        release(screen, scale);
     Canvas& target = canvas(screen, scale);
     Rendering rendering{renderScreen(screen, input, target), nullptr};
     if (!rendering.ok())

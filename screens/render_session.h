@@ -56,6 +56,8 @@ public:
 
 private:
     std::map<std::pair<QString, int>, std::unique_ptr<Canvas>> canvases_;
+    /// The font generation each canvas was made in (see fontGeneration).
+    std::map<std::pair<QString, int>, quint64> canvasFonts_;
     QString watermark_;
     /// Templates under a mark, with the mark's text, by screen and scale.
     std::map<std::pair<QString, int>, std::pair<QString, QImage>> markedTemplates_;
