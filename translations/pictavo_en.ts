@@ -1324,11 +1324,11 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     </message>
     <message>
         <source>发红包人的头像；空着时用页面自带的头像</source>
-        <translation>The sender&apos;s avatar; when empty, the page&apos;s own portrait</translation>
+        <translation>the sender&apos;s avatar; when empty, the page&apos;s own portrait</translation>
     </message>
     <message>
         <source>状态栏时间；空着时显示消息时间</source>
-        <translation>Status bar clock; when empty, the time of the message</translation>
+        <translation>clock in the status bar; when empty, the message time</translation>
     </message>
 </context>
 <context>

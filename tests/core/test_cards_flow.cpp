@@ -5,10 +5,14 @@
 #include "artwork.h"
 #include "composer_layout.h"
 #include "layout_checks.h"
+#include "process_run.h"
 #include "screen.h"
 #include "test_pictures.h"
 
+#include <QFile>
 #include <QPair>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pictavo {
@@ -464,6 +468,36 @@ TEST(CardsFlowSenderAvatar, APickedAvatarCoversThePortraitsFace) {
                 << changed.height();
         }
     }
+}
+
+// On the command line the sender's avatar is a picture file like any other: drawn when it reads,
+// named with its reason when it does not, and then nothing is written.
+TEST(CardsFlowSenderAvatar, TheCommandLineTakesItAsAFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString face = test::writePicture(dir, QStringLiteral("face.png"),
+                                            test::solidPicture(QColor(20, 140, 60), 30, 50));
+    const QString broken = test::writeBytes(dir, QStringLiteral("face.jpg"), "not a picture");
+    const auto run = [&](const QString& avatar, const QString& output) {
+        QProcess process;
+        process.start(QStringLiteral(PICTAVO_CLI),
+                      {QStringLiteral("render"), QStringLiteral("redpacket-detail"),
+                       QStringLiteral("--set"), QStringLiteral("sender_avatar=") + avatar,
+                       QStringLiteral("-o"), output});
+        return test::finishRun(process);
+    };
+    const QString good = dir.filePath(QStringLiteral("good.png"));
+    const test::ProcessRun drawn = run(face, good);
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.errors.toStdString();
+    EXPECT_EQ(QImage(good).pixelColor(225, 195), QColor(20, 140, 60));
+
+    const QString bad = dir.filePath(QStringLiteral("bad.png"));
+    const test::ProcessRun refused = run(broken, bad);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.errors.startsWith(QStringLiteral("sender_avatar: ")) &&
+                refused.errors.contains(broken))
+        << refused.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(bad));
 }
 
 /// Today's drawing of each screen in its fixed places, step by step as the screens are specified,
