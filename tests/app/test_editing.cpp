@@ -330,8 +330,9 @@ TEST_F(Editing, DraggingTheAttachmentLeavesItsSize) {
     const QString width = text(QStringLiteral("Text21"));
 
     const QPointF moved = drag(preview, QStringLiteral("attachment"), QPointF(-12, 30));
-    EXPECT_EQ(field(kMoments, "attachment_x").toInt(), 1150 + std::lround(moved.x() * 15));
-    EXPECT_EQ(field(kMoments, "attachment_y").toInt(), 2400 + std::lround(moved.y() * 15));
+    // The page flows: its fields hold the shift from the flowed place, none at first.
+    EXPECT_EQ(field(kMoments, "attachment_x").toInt(), std::lround(moved.x() * 15));
+    EXPECT_EQ(field(kMoments, "attachment_y").toInt(), std::lround(moved.y() * 15));
     EXPECT_EQ(text(QStringLiteral("Text21")), width);
     EXPECT_EQ(text(QStringLiteral("Text19")), QStringLiteral("1500"));
 }
