@@ -1591,7 +1591,7 @@ Click OK to open the official forum.</translation>
     </message>
     <message>
         <source>时     间：</source>
-        <translation>Clock:</translation>
+        <translation>Time:</translation>
     </message>
     <message>
         <source>图片文件无效，请重新选择</source>
@@ -1941,7 +1941,7 @@ Click OK to open the official forum.</translation>
     </message>
     <message>
         <source>群人数：</source>
-        <translation>Members:</translation>
+        <translation>Member count:</translation>
     </message>
     <message>
         <source>未读数：</source>
@@ -2062,6 +2062,10 @@ Click OK to open the official forum.</translation>
     <message>
         <source>下移</source>
         <translation>Down</translation>
+    </message>
+    <message>
+        <source>同消息时间</source>
+        <translation>as the message time</translation>
     </message>
 </context>
 </TS>
