@@ -1941,7 +1941,7 @@ Click OK to open the official forum.</translation>
     </message>
     <message>
         <source>群人数：</source>
-        <translation>Members:</translation>
+        <translation>Member count:</translation>
     </message>
     <message>
         <source>未读数：</source>

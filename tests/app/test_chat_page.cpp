@@ -81,4 +81,35 @@ TEST_F(ChatPageTest, OpenedConversationIsDrawnAndSavedAsTheCommandLineDrawsIt) {
                                             {chat()->screen().id, chat()->screen().title}));
 }
 
+// A page longer than a screen is shown whole and in its proportion, not squeezed into the box;
+// a screen still fills it.
+TEST_F(ChatPageTest, ALongPageKeepsItsProportionInThePreview) {
+    window->show();
+    window->tabs()->setCurrentWidget(chat());
+    for (const bool longPage : {true, false}) {
+        SCOPED_TRACE(longPage);
+        Composition conversation = chat()->state();
+        for (int i = 0; i < 30; ++i) {
+            conversation.set(QStringLiteral("message%1_from").arg(i), QStringLiteral("me"));
+            conversation.set(QStringLiteral("message%1_text").arg(i), QString::number(i));
+        }
+        conversation.set(QStringLiteral("long_screenshot"), boolText(longPage));
+        chat()->setState(conversation);
+        click(QStringLiteral("ChatGenerate"));
+        ASSERT_TRUE(chat()->hasGenerated()) << status().toStdString();
+        const QImage picture = chat()->canvas().Image();
+        EXPECT_EQ(picture.height() > 800, longPage);
+        const PreviewBox* preview = chat()->preview();
+        const QPointF corner = preview->fromPicture({0, 0});
+        const QPointF far = preview->fromPicture(QPointF(picture.width(), picture.height()));
+        const QSizeF shown(far.x() - corner.x(), far.y() - corner.y());
+        EXPECT_NEAR(shown.height(), preview->height(), 0.5);
+        if (longPage)
+            EXPECT_NEAR(shown.width() / shown.height(), double(picture.width()) / picture.height(),
+                        0.001);
+        else
+            EXPECT_NEAR(shown.width(), preview->width(), 0.5);
+    }
+}
+
 } // namespace
