@@ -500,6 +500,49 @@ TEST(CardsFlowSenderAvatar, TheCommandLineTakesItAsAFile) {
     EXPECT_FALSE(QFile::exists(bad));
 }
 
+// Flowing, every field of these screens given a hostile value draws or gives one of the screen's
+// prompts: far shifts, endless names and lone surrogates are measured and drawn without a hang.
+TEST(CardsFlowHostileInput, NeitherCrashesNorHangs) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString avatar =
+        test::writePicture(dir, QStringLiteral("a.png"), test::solidPicture(kAvatarColor));
+    const struct {
+        const char* screen;
+        QStringList prompts;
+    } cases[] = {
+        {"chat-transfer",
+         {QStringLiteral("请选择您的头像"), QStringLiteral("请选择收款人的头像"),
+          QStringLiteral("请输入收款人"), QStringLiteral("请输入金额"),
+          QStringLiteral("金额不得小于0.01"), QStringLiteral("位数不得超过12位"),
+          QStringLiteral("请输入手机时间")}},
+        {"pay-transfer",
+         {QStringLiteral("请选择用户头像"), QStringLiteral("请输入转账用户"),
+          QStringLiteral("请输入转账金额"), QStringLiteral("金额不得小于0.01"),
+          QStringLiteral("位数不得超过10位"), QStringLiteral("请输入转账时间"),
+          QStringLiteral("请输入手机时间")}},
+        {"redpacket-card",
+         {QStringLiteral("请选择您的头像"), QStringLiteral("请输入畅聊昵称"),
+          QStringLiteral("请输入红包内容"), QStringLiteral("请输入时间")}},
+        {"redpacket-detail",
+         {QStringLiteral("请输入畅聊名"), QStringLiteral("请输入钱包金额"),
+          QStringLiteral("金额不得小于0.01"), QStringLiteral("位数不得超过12位")}},
+        {"wallet",
+         {QStringLiteral("请输入钱包金额"), QStringLiteral("金额不得小于0.01"),
+          QStringLiteral("位数不得超过12位")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const ScreenDef& screen = test::screenNamed(c.screen);
+        Composition valid = screen.withDefaults({});
+        ASSERT_EQ(placementOf(valid), Placement::Flow);
+        for (const FieldDef& field : shownFields(screen))
+            if (field.kind == FieldKind::Picture)
+                valid.set(field.name, avatar);
+        test::renderWithHostileValues(screen, valid, c.prompts);
+    }
+}
+
 /// Today's drawing of each screen in its fixed places, step by step as the screens are specified,
 /// for the parity of the fixed placement.
 QImage fixedReference(const char* screenId, const Composition& input) {
