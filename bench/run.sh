@@ -22,10 +22,11 @@ QT_QPA_PLATFORM=offscreen "$build/bench/core/core_bench" --benchmark_repetitions
 echo
 echo "== Editing in the window: Moments detail page, every picture filled"
 QT_QPA_PLATFORM=offscreen "$build/bench/app/app_bench" 2000 | tee "$work/editing.txt"
-read -r edit_p99 drag_p99 < <(awk '/^p99 / { print $2, $3 }' "$work/editing.txt")
+read -r edit_p99 drag_p99 chat_p99 < <(awk '/^p99 / { print $2, $3, $4 }' "$work/editing.txt")
 # Goal: the 99th percentile within 8 ms, one frame at 120 Hz; the ratio is 8 ms over it.
 report "edit to preview p99 within 8 ms" "$(awk -v p="$edit_p99" 'BEGIN { print 8 / p }')" 1.0
 report "drag step p99 within 8 ms" "$(awk -v p="$drag_p99" 'BEGIN { print 8 / p }')" 1.0
+report "chat of 40 messages: edit to preview p99 within 8 ms" "$(awk -v p="$chat_p99" 'BEGIN { print 8 / p }')" 1.0
 
 echo
 echo "== One render as a whole process, beside ImageMagick drawing the same text"

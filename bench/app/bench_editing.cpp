@@ -1,11 +1,14 @@
 // How long the window takes from an edit to the redrawn preview, and for one drag step, on the
-// heaviest screen: the Moments detail page with every picture filled. Prints percentiles; the
-// drag has to follow the pointer at 120 Hz, so the goal is a 99th percentile under 8 ms.
+// heaviest screen: the Moments detail page with every picture filled; and an edit of one message
+// of a chat of 40 messages of every kind. Prints percentiles; the drag has to follow the pointer
+// at 120 Hz, so the goal is a 99th percentile under 8 ms.
 //
 // usage: app_bench [ROUNDS]   (QT_QPA_PLATFORM=offscreen without a display)
 
 #include "avatar_box.h"
+#include "chat_page.h"
 #include "form1.h"
+#include "list_editor.h"
 #include "moments_detail_page.h"
 #include "picture_cache.h"
 #include "picture_loader.h"
@@ -128,6 +131,11 @@ int main(int argc, char** argv) {
     };
     set("attachment_width", QStringLiteral("4000"));
     set("attachment_height", QStringLiteral("2600"));
+    // The likers and comments that the page draws, each with its picture.
+    for (int k = 0; k < 8; ++k)
+        page->likers().appendEntry();
+    while (page->comments().count() < 4)
+        page->comments().appendEntry();
     int seed = 3;
     for (AvatarBox* box : page->findChildren<AvatarBox*>())
         if (box->objectName().startsWith(u"dz") || box->objectName().startsWith(u"pl"))
@@ -187,15 +195,51 @@ int main(int argc, char** argv) {
     }
     mouse(preview, QEvent::MouseButtonRelease, start, Qt::NoButton);
 
+    // A chat of 40 messages of every kind: one message's text edited, then the redrawn preview.
+    auto* chat = static_cast<ChatPage*>(window.page(QStringLiteral("chat")));
+    window.tabs()->setCurrentWidget(chat);
+    ListEditor& thread = chat->messages();
+    const char* const kinds[] = {"time", "text",     "text", "picture",   "voice",
+                                 "text", "transfer", "text", "redpacket", "system"};
+    for (int k = 0; k < 40; ++k) {
+        const QString kind = QString::fromLatin1(kinds[k % 10]);
+        const int index = thread.appendEntry(kind);
+        if (kind == u"picture")
+            qobject_cast<AvatarBox*>(thread.control(index, QStringLiteral("picture")))
+                ->setPicture(samplePicture(300, 200, seed++));
+        if (kind == u"text")
+            qobject_cast<QLineEdit*>(thread.control(index, QStringLiteral("text")))
+                ->setText(QStringLiteral("第%1条：今晚一起去吃火锅吧，我在门口等你 OK").arg(k));
+    }
+    chat->refreshPreview();
+    PreviewBox* chatPreview = chat->preview();
+    if (chatPreview->layout().isEmpty()) {
+        std::fprintf(stderr, "app_bench: the chat did not draw: %s\n",
+                     qPrintable(window.statusPanel(2)->text()));
+        return 1;
+    }
+    auto* message = qobject_cast<QLineEdit*>(thread.control(37, QStringLiteral("text")));
+    std::vector<double> chatEdits;
+    for (int i = 0; i < rounds; ++i) {
+        const qint64 before = chatPreview->picture().cacheKey();
+        const auto begin = Clock::now();
+        message->setText(QStringLiteral("好的，马上到%1").arg(i % 50));
+        waitForPicture(chatPreview, before);
+        chatEdits.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+
     const Percentiles edit = percentiles(edits), drag = percentiles(steps),
-                      cold = percentiles(coldEdits);
+                      cold = percentiles(coldEdits), chatEdit = percentiles(chatEdits);
     std::printf("edit to redrawn preview: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d edits)\n",
                 edit.p50, edit.p99, edit.max, rounds);
     std::printf("edit, files decoded afresh: p50 %.2f ms, p99 %.2f ms (%.1fx the p50 above)\n",
                 cold.p50, cold.p99, cold.p50 / edit.p50);
     std::printf("drag step:               p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d steps)\n",
                 drag.p50, drag.p99, drag.max, rounds);
-    // For the summary: the two p99 figures in milliseconds.
-    std::printf("p99 %.3f %.3f\n", edit.p99, drag.p99);
+    std::printf("chat of 40, one message edited: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                chatEdit.p50, chatEdit.p99, chatEdit.max);
+    // For the summary: the p99 figures in milliseconds.
+    std::printf("p99 %.3f %.3f %.3f\n", edit.p99, drag.p99, chatEdit.p99);
     return 0;
 }
