@@ -188,6 +188,11 @@ QPointF PreviewBox::scale() const {
     case Zoom::Fit:
         break;
     }
+    // A page longer than a screen keeps its proportion, its whole height in the box.
+    if (qint64(picture_.height()) * kCanvasWidthPx > qint64(picture_.width()) * kCanvasHeightPx) {
+        const qreal s = qreal(height()) / picture_.height();
+        return {s, s};
+    }
     return {qreal(width()) / picture_.width(), qreal(height()) / picture_.height()};
 }
 
@@ -402,7 +407,7 @@ const QImage& PreviewBox::shownPicture() {
     QSize target;
     switch (zoom_) {
     case Zoom::Fit:
-        target = (QSizeF(size()) * ratio).toSize();
+        target = (shownSize() * ratio).toSize();
         break;
     case Zoom::Actual:
         target = picture_.size();

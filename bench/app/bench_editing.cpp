@@ -1,7 +1,9 @@
 // How long the window takes from an edit to the redrawn preview, and for one drag step, on the
-// heaviest screen: the Moments detail page with every picture filled; and an edit of one message
-// of a chat of 40 messages of every kind. Prints percentiles; the drag has to follow the pointer
-// at 120 Hz, so the goal is a 99th percentile under 8 ms.
+// heaviest screen: the Moments detail page laid out from its content with twenty likers and twenty
+// comments, every picture filled; and an edit of one message of a chat of 40 messages of every
+// kind. Prints percentiles; the drag has to follow the pointer at
+// 120 Hz, so the goal is a 99th percentile under 8 ms. The same edits with the page in fixed
+// places, measured in the same run, are the peer that the flow's cost is told against.
 //
 // usage: app_bench [ROUNDS]   (QT_QPA_PLATFORM=offscreen without a display)
 
@@ -16,6 +18,7 @@
 #include "screen_page.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
 #include <QLabel>
@@ -117,7 +120,7 @@ int main(int argc, char** argv) {
     auto* page = static_cast<MomentsDetailPage*>(window.page(QStringLiteral("moments-detail")));
     window.tabs()->setCurrentWidget(page);
 
-    // Every picture of the page filled: the poster, the attachment, eight likers, four
+    // Every picture of the page filled: the poster, the attachment, twenty likers, twenty
     // commenters, with their comments.
     QTemporaryDir dir;
     // Picked as the picker does: the path with the bytes it read.
@@ -131,10 +134,10 @@ int main(int argc, char** argv) {
     };
     set("attachment_width", QStringLiteral("4000"));
     set("attachment_height", QStringLiteral("2600"));
-    // The likers and comments that the page draws, each with its picture.
-    for (int k = 0; k < 8; ++k)
+    constexpr int kEntries = 20;
+    while (page->likers().count() < kEntries)
         page->likers().appendEntry();
-    while (page->comments().count() < 4)
+    while (page->comments().count() < kEntries)
         page->comments().appendEntry();
     int seed = 3;
     for (AvatarBox* box : page->findChildren<AvatarBox*>())
@@ -153,16 +156,35 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const auto likersDrawn =
+        std::count_if(preview->layout().begin(), preview->layout().end(),
+                      [](const LayoutItem& item) { return item.name.startsWith(u"liker"); });
+    if (likersDrawn != kEntries) {
+        std::fprintf(stderr, "app_bench: %d likers drawn, not %d\n", int(likersDrawn), kEntries);
+        return 1;
+    }
+
     // An edit: one more character in the name, then its redrawn preview on screen.
     QLineEdit* name = page->fieldEdit(QStringLiteral("name"));
-    std::vector<double> edits;
-    for (int i = 0; i < rounds; ++i) {
-        const qint64 before = preview->picture().cacheKey();
-        const auto start = Clock::now();
-        name->setText(QStringLiteral("名字%1").arg(i % 50));
-        waitForPicture(preview, before);
-        edits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
+    const auto timeEdits = [&](int count) {
+        std::vector<double> times;
+        for (int i = 0; i < count; ++i) {
+            const qint64 before = preview->picture().cacheKey();
+            const auto start = Clock::now();
+            name->setText(QStringLiteral("名字%1").arg(i % 50));
+            waitForPicture(preview, before);
+            times.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        return times;
+    };
+    const std::vector<double> edits = timeEdits(rounds);
+    // The peer: the same edits with the items at their coordinates as typed.
+    auto* placement = page->findChild<QCheckBox*>(QStringLiteral("PlacementCheck"));
+    placement->click();
+    const std::vector<double> fixedEdits = timeEdits(rounds);
+    placement->click();
+    QApplication::processEvents();
 
     // The same edits with every picture file decoded afresh, as without the decoded pictures.
     std::vector<double> coldEdits;
@@ -230,9 +252,13 @@ int main(int argc, char** argv) {
     }
 
     const Percentiles edit = percentiles(edits), drag = percentiles(steps),
-                      cold = percentiles(coldEdits), chatEdit = percentiles(chatEdits);
-    std::printf("edit to redrawn preview: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d edits)\n",
-                edit.p50, edit.p99, edit.max, rounds);
+                      cold = percentiles(coldEdits), fixed = percentiles(fixedEdits),
+                      chatEdit = percentiles(chatEdits);
+    std::printf("edit to redrawn preview: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d edits, "
+                "%d likers, %d comments)\n",
+                edit.p50, edit.p99, edit.max, rounds, kEntries, kEntries);
+    std::printf("the same in fixed places: p50 %.2f ms, p99 %.2f ms (flow %.2fx its p50)\n",
+                fixed.p50, fixed.p99, edit.p50 / fixed.p50);
     std::printf("edit, files decoded afresh: p50 %.2f ms, p99 %.2f ms (%.1fx the p50 above)\n",
                 cold.p50, cold.p99, cold.p50 / edit.p50);
     std::printf("drag step:               p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d steps)\n",
@@ -241,5 +267,6 @@ int main(int argc, char** argv) {
                 chatEdit.p50, chatEdit.p99, chatEdit.max);
     // For the summary: the p99 figures in milliseconds.
     std::printf("p99 %.3f %.3f %.3f\n", edit.p99, drag.p99, chatEdit.p99);
+    std::printf("p50 flow fixed %.3f %.3f\n", edit.p50, fixed.p50);
     return 0;
 }

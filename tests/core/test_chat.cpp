@@ -536,3 +536,72 @@ TEST_F(ChatScreen, ALongPageIsSavedAtItsHeight) {
 
 } // namespace
 } // namespace pictavo
+
+namespace pictavo {
+namespace {
+
+// The example of the manual as it stands: drawn, and its layout lists every message with the
+// texts it shows and the fields of its row.
+TEST_F(ChatScreen, TheManualsExampleListsEveryMessageInItsLayout) {
+    for (const char* name : {"me.png", "whale.png"})
+        test::writePicture(dir_, QString::fromLatin1(name), test::solidPicture(Qt::blue, 80, 80));
+    test::writePicture(dir_, QStringLiteral("menu.jpg"), test::solidPicture(Qt::yellow, 640, 480));
+    writeText(dir_, QStringLiteral("conv.json"),
+              R"({ "partner": "小鲸", "self_avatar": "me.png", "partner_avatar": "whale.png",
+  "messages": [
+    {"kind": "time", "text": "晚上7:28"},
+    {"from": "partner", "kind": "text", "text": "在吗？今晚一起吃饭🍜"},
+    {"from": "me", "kind": "text", "text": "好呀"},
+    {"from": "me", "kind": "picture", "picture": "menu.jpg"},
+    {"from": "partner", "kind": "voice", "seconds": 12},
+    {"from": "me", "kind": "transfer", "amount": "520", "state": "received"},
+    {"from": "partner", "kind": "redpacket", "greeting": "恭喜发财，大吉大利", "state": "opened"},
+    {"kind": "system", "text": "你撤回了一条消息"} ] })");
+    const test::ProcessRun run = cli(dir_, {"render", "chat", "--fields", "conv.json", "-o",
+                                            "conv.png", "--layout", "conv.json.out"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonArray items =
+        QJsonDocument::fromJson(fileBytes(dir_, QStringLiteral("conv.json.out")))
+            .object()
+            .value(QStringLiteral("items"))
+            .toArray();
+    QMap<QString, QJsonObject> byName;
+    for (const QJsonValue& item : items)
+        byName.insert(item[QStringLiteral("name")].toString(), item.toObject());
+    const struct {
+        const char* name;
+        const char* kind;
+        const char* text; ///< null: no text to check
+    } expected[] = {
+        {"message0", "fill", nullptr},
+        {"message0_text", "text", "晚上7:28"},
+        {"message1", "fill", nullptr},
+        {"message1_text", "text", "在吗？今晚一起吃饭🍜"},
+        {"message1_avatar", "picture", nullptr},
+        {"message2_text", "text", "好呀"},
+        {"message3", "picture", nullptr},
+        {"message4", "fill", nullptr},
+        {"message4_seconds", "text", "12″"},
+        {"message5", "fill", nullptr},
+        {"message5_text", "text", "已收钱"},
+        {"message5_amount", "text", "￥520.00"},
+        {"message6", "fill", nullptr},
+        {"message6_greeting", "text", "恭喜发财，大吉大利"},
+        {"message6_state", "text", "已领取"},
+        {"message7", "text", "你撤回了一条消息"},
+        {"title", "text", "小鲸"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        ASSERT_TRUE(byName.contains(QString::fromLatin1(e.name)));
+        const QJsonObject item = byName.value(QString::fromLatin1(e.name));
+        EXPECT_EQ(item[QStringLiteral("kind")].toString(), QString::fromLatin1(e.kind));
+        if (e.text)
+            EXPECT_EQ(item[QStringLiteral("text")].toString(), QString::fromUtf8(e.text));
+    }
+    EXPECT_EQ(byName.value(QStringLiteral("message3"))[QStringLiteral("fields")].toArray(),
+              QJsonArray({"message3_from", "message3_kind", "message3_picture"}));
+}
+
+} // namespace
+} // namespace pictavo
