@@ -229,6 +229,9 @@ QRectF PreviewBox::widgetBox(const LayoutItem& item) const {
 }
 
 int PreviewBox::itemIndex(const QString& name) const {
+    // No name is no item: unnamed pieces (a page's backdrop, a panel's corners) are never chosen.
+    if (name.isEmpty())
+        return -1;
     for (qsizetype i = 0; i < layout_.size(); ++i)
         if (layout_[i].name == name)
             return static_cast<int>(i);

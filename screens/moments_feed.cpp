@@ -66,7 +66,7 @@ const QColor kSeparatorColor(0xE4, 0xE4, 0xE4);
 constexpr double kBarBelowTime = 575, kBarX = 1155, kBarWidth = kPostRight - kBarX;
 constexpr double kLikersX = 1650, kBarMargin = 105;
 constexpr double kLikersWidth = kPostRight - 120 - kLikersX;
-constexpr double kSeparatorGap = 225, kSeparatorBelowTime = 1335;
+constexpr double kSeparatorGap = 225, kSeparatorBelowTime = 525;
 
 /// A shift's item: drawn at `flowed` + the shift of its fields, whose window boxes then map to
 /// it through the flowed place.

@@ -1,14 +1,13 @@
 // How long the window takes from an edit to the redrawn preview, and for one drag step, on the
 // heaviest screen: the Moments detail page laid out from its content with twenty likers and twenty
-// comments, every picture filled; and an edit of one message of a chat of 40 messages of every
-// kind. Prints percentiles; the drag has to follow the pointer at
+// comments, every picture filled. Prints percentiles; the drag has to follow the pointer at
 // 120 Hz, so the goal is a 99th percentile under 8 ms. The same edits with the page in fixed
 // places, measured in the same run, are the peer that the flow's cost is told against.
 //
 // usage: app_bench [ROUNDS]   (QT_QPA_PLATFORM=offscreen without a display)
 
 #include "avatar_box.h"
-#include "chat_page.h"
+#include "composition.h"
 #include "form1.h"
 #include "list_editor.h"
 #include "moments_detail_page.h"
@@ -217,43 +216,8 @@ int main(int argc, char** argv) {
     }
     mouse(preview, QEvent::MouseButtonRelease, start, Qt::NoButton);
 
-    // A chat of 40 messages of every kind: one message's text edited, then the redrawn preview.
-    auto* chat = static_cast<ChatPage*>(window.page(QStringLiteral("chat")));
-    window.tabs()->setCurrentWidget(chat);
-    ListEditor& thread = chat->messages();
-    const char* const kinds[] = {"time", "text",     "text", "picture",   "voice",
-                                 "text", "transfer", "text", "redpacket", "system"};
-    for (int k = 0; k < 40; ++k) {
-        const QString kind = QString::fromLatin1(kinds[k % 10]);
-        const int index = thread.appendEntry(kind);
-        if (kind == u"picture")
-            qobject_cast<AvatarBox*>(thread.control(index, QStringLiteral("picture")))
-                ->setPicture(samplePicture(300, 200, seed++));
-        if (kind == u"text")
-            qobject_cast<QLineEdit*>(thread.control(index, QStringLiteral("text")))
-                ->setText(QStringLiteral("第%1条：今晚一起去吃火锅吧，我在门口等你 OK").arg(k));
-    }
-    chat->refreshPreview();
-    PreviewBox* chatPreview = chat->preview();
-    if (chatPreview->layout().isEmpty()) {
-        std::fprintf(stderr, "app_bench: the chat did not draw: %s\n",
-                     qPrintable(window.statusPanel(2)->text()));
-        return 1;
-    }
-    auto* message = qobject_cast<QLineEdit*>(thread.control(37, QStringLiteral("text")));
-    std::vector<double> chatEdits;
-    for (int i = 0; i < rounds; ++i) {
-        const qint64 before = chatPreview->picture().cacheKey();
-        const auto begin = Clock::now();
-        message->setText(QStringLiteral("好的，马上到%1").arg(i % 50));
-        waitForPicture(chatPreview, before);
-        chatEdits.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-    }
-
     const Percentiles edit = percentiles(edits), drag = percentiles(steps),
-                      cold = percentiles(coldEdits), fixed = percentiles(fixedEdits),
-                      chatEdit = percentiles(chatEdits);
+                      cold = percentiles(coldEdits), fixed = percentiles(fixedEdits);
     std::printf("edit to redrawn preview: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d edits, "
                 "%d likers, %d comments)\n",
                 edit.p50, edit.p99, edit.max, rounds, kEntries, kEntries);
@@ -263,10 +227,70 @@ int main(int argc, char** argv) {
                 cold.p50, cold.p99, cold.p50 / edit.p50);
     std::printf("drag step:               p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d steps)\n",
                 drag.p50, drag.p99, drag.max, rounds);
-    std::printf("chat of 40, one message edited: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                chatEdit.p50, chatEdit.p99, chatEdit.max);
-    // For the summary: the p99 figures in milliseconds.
-    std::printf("p99 %.3f %.3f %.3f\n", edit.p99, drag.p99, chatEdit.p99);
+    // For the summary: the two p99 figures in milliseconds.
+    std::printf("p99 %.3f %.3f\n", edit.p99, drag.p99);
     std::printf("p50 flow fixed %.3f %.3f\n", edit.p50, fixed.p50);
+
+    // The chat conversation of 40 messages of every kind: an edit of the partner's name, which
+    // every transfer card shows, then the redrawn preview.
+    ScreenPage* chat = window.page(QStringLiteral("chat"));
+    window.tabs()->setCurrentWidget(chat);
+    Composition conversation = chat->state();
+    conversation.setPicture(QStringLiteral("self_avatar"), samplePicture(200, 200, 20));
+    conversation.setPicture(QStringLiteral("partner_avatar"), samplePicture(200, 200, 21));
+    for (int i = 0; i < 40; ++i) {
+        const auto message = [&](const char* part, const QString& value) {
+            conversation.set(QStringLiteral("message%1_").arg(i) + QLatin1String(part), value);
+        };
+        message("from", i % 3 ? QStringLiteral("partner") : QStringLiteral("me"));
+        switch (i % 10) {
+        case 0:
+            message("kind", QStringLiteral("time"));
+            message("text", QStringLiteral("晚上7:%1").arg(10 + i));
+            break;
+        case 3:
+        case 7:
+            message("kind", QStringLiteral("picture"));
+            conversation.setPicture(QStringLiteral("message%1_picture").arg(i),
+                                    samplePicture(640, 480, i));
+            break;
+        case 4:
+        case 8:
+            message("kind", QStringLiteral("voice"));
+            message("seconds", QString::number(3 + i));
+            break;
+        case 5:
+            message("kind", QStringLiteral("transfer"));
+            message("amount", QStringLiteral("520"));
+            break;
+        case 9:
+            message("kind", QStringLiteral("redpacket"));
+            break;
+        default:
+            message("text", QStringLiteral("七点半老地方见，我先去占座位🍜 %1").arg(i));
+        }
+    }
+    chat->setState(conversation);
+    chat->refreshPreview();
+    PreviewBox* chatPreview = chat->preview();
+    if (chatPreview->layout().isEmpty()) {
+        std::fprintf(stderr, "app_bench: the chat did not draw: %s\n",
+                     qPrintable(window.statusPanel(2)->text()));
+        return 1;
+    }
+    QLineEdit* partner = chat->fieldEdit(QStringLiteral("partner"));
+    std::vector<double> chatEdits;
+    for (int i = 0; i < rounds; ++i) {
+        const qint64 before = chatPreview->picture().cacheKey();
+        const auto begin = Clock::now();
+        partner->setText(QStringLiteral("小鲸%1").arg(i % 50));
+        waitForPicture(chatPreview, before);
+        chatEdits.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+    const Percentiles chatEdit = percentiles(chatEdits);
+    std::printf("chat, 40 messages, edit: p50 %.2f ms, p99 %.2f ms, max %.2f ms (%d edits)\n",
+                chatEdit.p50, chatEdit.p99, chatEdit.max, rounds);
+    std::printf("chat p99 %.3f\n", chatEdit.p99);
     return 0;
 }

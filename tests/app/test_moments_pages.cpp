@@ -117,5 +117,27 @@ TEST_F(MomentsPages, OutlinesFollowTheFlowedBoxes) {
     EXPECT_EQ(longTime, composerTime->twips);
 }
 
+// With nothing selected no outline of the selection shows, though the page draws unnamed pieces
+// (its backdrop, the panel's corners).
+TEST_F(MomentsPages, NothingSelectedShowsNoSelectionOutline) {
+    window->show();
+    bringToFront(QString::fromLatin1(kDetail));
+    pickAvatar(QStringLiteral("Image7"), sample(QStringLiteral("avatar1")));
+    setText(QStringLiteral("Text24"), QStringLiteral("周末去爬山"));
+    click(QStringLiteral("Command10"));
+    settle();
+    PreviewBox* preview = page(QString::fromLatin1(kDetail))->preview();
+    ASSERT_TRUE(preview->selectedItem().isEmpty());
+    ASSERT_TRUE(std::any_of(preview->layout().begin(), preview->layout().end(),
+                            [](const LayoutItem& item) { return item.name.isEmpty(); }));
+    const QImage shown = preview->grab().toImage();
+    const QColor selection(255, 140, 0);
+    int orange = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            orange += shown.pixelColor(x, y) == selection;
+    EXPECT_EQ(orange, 0);
+}
+
 } // namespace
 } // namespace pictavo::test
