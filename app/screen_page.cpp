@@ -801,6 +801,9 @@ QGroupBox* ScreenPage::makeStatusBar(StatusBarRows rows) {
             continue;
         QLineEdit* box = form::edit(group, QString::fromLatin1(entry.objectName), 0);
         fields_.bind(entry.field, box);
+        // The chat screens' clock shows their message time until it is typed.
+        if (entry.field == kClockField && defaults.text(kClockField).isEmpty())
+            ui::setPlaceholder(box, QT_TRANSLATE_NOOP("Window", "同消息时间"));
         if (sideBySide) {
             ui::setToolTip(box, entry.label);
             box->setMinimumWidth(box->fontMetrics().horizontalAdvance(defaults.text(entry.field)) +

@@ -19,10 +19,13 @@
 namespace pictavo {
 namespace {
 
-/// Every field of the screen at its default in the fixed places, every picture field given a
-/// picture, and the attachment a size, so that each item the screen can draw is drawn.
+/// Placed at the coordinates as typed.
+const Composition kFixedPlaces({{kPlacementField, kFixedPlacement}});
+
+/// Every field of the screen at its default, every picture field given a picture, and the
+/// attachment a size, so that each item the screen can draw is drawn; in fixed places.
 Composition filledInput(const ScreenDef& screen, const QHash<QString, QString>& overrides = {}) {
-    Composition input = screen.withDefaults(Composition({{kPlacementField, kFixedPlacement}}));
+    Composition input = screen.withDefaults(kFixedPlaces);
     for (const FieldDef& field : shownFields(screen)) {
         if (field.kind == FieldKind::Picture)
             input.setPicture(field.name, test::solidPicture(QColor(200, 30, 90), 40, 40));
@@ -206,7 +209,7 @@ TEST(Layout, RulesAreFillItemsAndCommentTextsKeepTheirOwnBoxes) {
         if (c.everyComment) {
             input = filledInput(screen, c.overrides);
         } else {
-            input = screen.withDefaults({});
+            input = screen.withDefaults(kFixedPlaces);
             input.setPicture(QStringLiteral("avatar"), test::solidPicture(Qt::blue, 40, 40));
             input.set(QStringLiteral("text"), QStringLiteral("湖边"));
             for (auto it = c.overrides.begin(); it != c.overrides.end(); ++it)
@@ -408,7 +411,8 @@ TEST(Layout, CommandLineWritesLayoutBesideThePicture) {
         runCli(dir.path(),
                {QStringLiteral("render"), QStringLiteral("moments-detail"), QStringLiteral("--set"),
                 QStringLiteral("avatar=") + avatar, QStringLiteral("--set"),
-                QStringLiteral("text=湖边"), QStringLiteral("-o"), QStringLiteral("d.png"),
+                QStringLiteral("text=湖边"), QStringLiteral("--set"),
+                QStringLiteral("placement=fixed"), QStringLiteral("-o"), QStringLiteral("d.png"),
                 QStringLiteral("--layout"), QStringLiteral("d.json")});
     ASSERT_EQ(detail.exitCode, 0) << detail.errors.toStdString();
     const QJsonObject detailLayout = readJson(dir.filePath(QStringLiteral("d.json")));
