@@ -5,6 +5,7 @@
 #include "composition_fields.h"
 #include "layout_checks.h"
 #include "process_run.h"
+#include "render_session.h"
 #include "screen.h"
 #include "test_pictures.h"
 
@@ -601,6 +602,26 @@ TEST_F(ChatScreen, TheManualsExampleListsEveryMessageInItsLayout) {
     }
     EXPECT_EQ(byName.value(QStringLiteral("message3"))[QStringLiteral("fields")].toArray(),
               QJsonArray({"message3_from", "message3_kind", "message3_picture"}));
+}
+
+// A mock-up's mark crosses the middle of a long page, not its first screen.
+TEST_F(ChatScreen, ALongPagesMarkCrossesItsMiddle) {
+    QStringList messages;
+    for (int i = 0; i < 40; ++i)
+        messages << QStringLiteral(R"({"from":"me","text":"%1"})").arg(i);
+    const Composition longChat = chat().withDefaults(
+        fromJson(conversation(messages.join(u','), QStringLiteral(R"("long_screenshot":true,)"))));
+    RenderSession session;
+    const Rendering bare = session.render(chat(), longChat);
+    ASSERT_TRUE(bare.ok());
+    const QImage plain = *bare.picture;
+    ASSERT_GT(plain.height(), 1600);
+    session.setWatermark(QStringLiteral("示例"));
+    const Rendering marked = session.render(chat(), longChat);
+    ASSERT_TRUE(marked.ok());
+    const QRect mark = test::changedBox(plain, *marked.picture);
+    ASSERT_FALSE(mark.isEmpty());
+    EXPECT_NEAR(mark.center().y(), plain.height() / 2, 3);
 }
 
 } // namespace
