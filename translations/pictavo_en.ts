@@ -604,7 +604,7 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     </message>
     <message>
         <source>列表“%1”的第 %2 项：没有字段“%3”</source>
-        <translation>entry %2 of the list "%1": there is no field "%3"</translation>
+        <translation>entry %2 of the list &quot;%1&quot;: there is no field &quot;%3&quot;</translation>
     </message>
 </context>
 <context>
