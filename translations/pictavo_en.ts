@@ -1965,7 +1965,7 @@ Click OK to open the official forum.</translation>
     </message>
     <message>
         <source>群成员：</source>
-        <translation>Group members:</translation>
+        <translation>Members:</translation>
     </message>
     <message>
         <source>名字</source>
@@ -2070,6 +2070,66 @@ Click OK to open the official forum.</translation>
     <message>
         <source>同消息时间</source>
         <translation>as the message time</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>语音</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>转账</source>
+        <translation>Transfer</translation>
+    </message>
+    <message>
+        <source>红包</source>
+        <translation>Red packet</translation>
+    </message>
+    <message>
+        <source>系统提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>未领取</source>
+        <translation>Not opened</translation>
+    </message>
+    <message>
+        <source>已收钱</source>
+        <translation>Received</translation>
+    </message>
+    <message>
+        <source>已领取</source>
+        <translation>Opened</translation>
+    </message>
+    <message>
+        <source>已过期</source>
+        <translation>Expired</translation>
+    </message>
+    <message>
+        <source>待收款</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>对方</source>
+        <translation>Partner</translation>
+    </message>
+    <message>
+        <source>我</source>
+        <translation>Me</translation>
+    </message>
+    <message>
+        <source>选择您的头像</source>
+        <translation>Choose your avatar</translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>请选择图片</source>
+        <translation>Choose a picture</translation>
     </message>
 </context>
 </TS>
