@@ -606,6 +606,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>至多 %1 项，全部画出</source>
         <translation>at most %1 entries, all drawn</translation>
     </message>
+    <message>
+        <source>默认值：“%1”（placement=fixed 时 “%2”）</source>
+        <translation>default: &quot;%1&quot; (&quot;%2&quot; with placement=fixed)</translation>
+    </message>
 </context>
 <context>
     <name>Composer</name>
