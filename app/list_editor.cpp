@@ -21,11 +21,13 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 namespace pictavo {
@@ -243,8 +245,14 @@ void ListEditor::setCurrent(int index) {
     current_ = index;
     showCurrent();
     updateButtons();
-    if (current_ >= 0)
-        scroll_->ensureWidgetVisible(rows_[current_]->frame, 4, 4);
+    if (current_ >= 0) {
+        // Once the layout has placed a row just made.
+        QPointer<QFrame> frame = rows_[current_]->frame;
+        QTimer::singleShot(0, this, [this, frame] {
+            if (frame)
+                scroll_->ensureWidgetVisible(frame, 4, 4);
+        });
+    }
     emit currentChanged(current_);
 }
 
@@ -285,6 +293,9 @@ ListEditor::Row* ListEditor::makeRow() {
         if (look_.choices.contains(field.name)) {
             auto* box = new QComboBox(row->frame);
             box->setFixedHeight(kEditHeight);
+            // As wide as a short choice: the row's texts get the room.
+            box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            box->setMinimumContentsLength(4);
             box->setMinimumWidth(look_.editWidths.value(field.name, 40));
             setItems(*box, look_.choices.value(field.name));
             if (field.name == look_.kindField)
@@ -404,6 +415,8 @@ void ListEditor::fill(Row& row, const ListEntry& entry) {
             check->setChecked(isTrueText(entry.fields.value(field.name)));
         } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             edit->setText(entry.fields.value(field.name));
+            // A text longer than its box shows its start.
+            edit->setCursorPosition(0);
         } else if (auto* choice = qobject_cast<QComboBox*>(control)) {
             setChoice(*choice, entry.fields.value(field.name));
         }

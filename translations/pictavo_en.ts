@@ -606,6 +606,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>列表“%1”的第 %2 项：没有字段“%3”</source>
         <translation>entry %2 of the list &quot;%1&quot;: there is no field &quot;%3&quot;</translation>
     </message>
+    <message>
+        <source>默认值：“%1”（placement=fixed 时 “%2”）</source>
+        <translation>default: &quot;%1&quot; (&quot;%2&quot; with placement=fixed)</translation>
+    </message>
 </context>
 <context>
     <name>Composer</name>
