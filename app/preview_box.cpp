@@ -188,6 +188,11 @@ QPointF PreviewBox::scale() const {
     case Zoom::Fit:
         break;
     }
+    // A page longer than a screen keeps its proportion, its whole height in the box.
+    if (qint64(picture_.height()) * kCanvasWidthPx > qint64(picture_.width()) * kCanvasHeightPx) {
+        const qreal s = qreal(height()) / picture_.height();
+        return {s, s};
+    }
     return {qreal(width()) / picture_.width(), qreal(height()) / picture_.height()};
 }
 
@@ -224,6 +229,9 @@ QRectF PreviewBox::widgetBox(const LayoutItem& item) const {
 }
 
 int PreviewBox::itemIndex(const QString& name) const {
+    // No name is no item: unnamed pieces (a page's backdrop, a panel's corners) are never chosen.
+    if (name.isEmpty())
+        return -1;
     for (qsizetype i = 0; i < layout_.size(); ++i)
         if (layout_[i].name == name)
             return static_cast<int>(i);
@@ -402,7 +410,7 @@ const QImage& PreviewBox::shownPicture() {
     QSize target;
     switch (zoom_) {
     case Zoom::Fit:
-        target = (QSizeF(size()) * ratio).toSize();
+        target = (shownSize() * ratio).toSize();
         break;
     case Zoom::Actual:
         target = picture_.size();
@@ -520,6 +528,12 @@ void PreviewBox::mousePressEvent(QMouseEvent* event) {
         moved_ = false;
         selectItem(pressed_);
         setFocus(Qt::MouseFocusReason);
+        const QPointF at = toPicture(event->position());
+        for (qsizetype i = layout_.size() - 1; i >= 0; --i)
+            if (!layout_[i].fields.isEmpty() && layout_[i].pixelBox().contains(at)) {
+                emit itemPressed(layout_[i].fields);
+                break;
+            }
     }
     QWidget::mousePressEvent(event);
 }

@@ -13,6 +13,8 @@ bash "$here/batch_scaling.sh" "$build"
 bash "$here/ratios_text.sh" "$build/cli/pictavo-cli"
 bash "$here/ratios_aes.sh" "$build/cli/pictavo-cli"
 bash "$here/scaled_render.sh" "$build"
+bash "$here/chat_render.sh" "$build"
+bash "$here/wallet_placement.sh" "$build"
 
 echo
 echo "== Summary: each ratio beside its goal (ours against the peer measured in the same run)"

@@ -83,6 +83,7 @@ def share(profile, cause):
 every = [r[-1][1] for r in results]
 one = [r[0][1] for r in results]
 causes = [
+    ("each thread's first line (faces etc.)", lambda p: share(p, "first_line")),
     ("rendering, on a core", lambda p: share(p, "render_cpu")),
     ("rendering, waiting for a core", lambda p: share(p, "render_queue")),
     ("rendering, asleep (locks, page faults)",
@@ -96,8 +97,8 @@ causes = [
     ("thread start (heap, session)", lambda p: share(p, "start")),
     ("done before the last lines", lambda p: share(p, "tail")),
 ]
-measured = ["render", "stage", "commit", "wait_line", "earlier", "bytes_room", "hand_over",
-            "start", "tail"]
+measured = ["first_line", "render", "stage", "commit", "wait_line", "earlier", "bytes_room",
+            "hand_over", "start", "tail"]
 for what, value in causes:
     print("cause", f"{med(value(p) for p in every) * 100:.1f}", what)
 print("cause", f"{med(1 - sum(share(p, c) for c in measured) for p in every) * 100:.1f}",

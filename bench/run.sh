@@ -20,12 +20,16 @@ QT_QPA_PLATFORM=offscreen "$build/bench/core/core_bench" --benchmark_repetitions
     --benchmark_report_aggregates_only=true
 
 echo
-echo "== Editing in the window: Moments detail page, every picture filled"
+echo "== Editing in the window: Moments detail page flowing, 20 likers and 20 comments, every picture filled; a chat of 40 messages"
 QT_QPA_PLATFORM=offscreen "$build/bench/app/app_bench" 2000 | tee "$work/editing.txt"
 read -r edit_p99 drag_p99 < <(awk '/^p99 / { print $2, $3 }' "$work/editing.txt")
+read -r flow_p50 fixed_p50 < <(awk '/^p50 flow fixed / { print $4, $5 }' "$work/editing.txt")
+report "edit p50 in fixed places / flowing" "$(awk -v a="$fixed_p50" -v b="$flow_p50" 'BEGIN { print a / b }')" -
 # Goal: the 99th percentile within 8 ms, one frame at 120 Hz; the ratio is 8 ms over it.
 report "edit to preview p99 within 8 ms" "$(awk -v p="$edit_p99" 'BEGIN { print 8 / p }')" 1.0
 report "drag step p99 within 8 ms" "$(awk -v p="$drag_p99" 'BEGIN { print 8 / p }')" 1.0
+chat_p99=$(awk '/^chat p99 / { print $3 }' "$work/editing.txt")
+report "chat (40 messages) edit p99 within 8 ms" "$(awk -v p="$chat_p99" 'BEGIN { print 8 / p }')" 1.0
 
 echo
 echo "== One render as a whole process, beside ImageMagick drawing the same text"

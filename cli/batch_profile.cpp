@@ -18,6 +18,7 @@ BatchTimes& BatchTimes::operator+=(const BatchTimes& other) {
     room += other.room;
     earlier += other.earlier;
     bytesRoom += other.bytesRoom;
+    firstLine += other.firstLine;
     render += other.render;
     renderCpu += other.renderCpu;
     renderQueue += other.renderQueue;
@@ -77,6 +78,7 @@ void writeBatchProfile(const QString& file, int threads, qint64 lines, double wa
     causes.insert(QStringLiteral("room"), times.room);
     causes.insert(QStringLiteral("earlier"), times.earlier);
     causes.insert(QStringLiteral("bytes_room"), times.bytesRoom);
+    causes.insert(QStringLiteral("first_line"), times.firstLine);
     causes.insert(QStringLiteral("render"), times.render);
     causes.insert(QStringLiteral("render_cpu"), times.renderCpu);
     causes.insert(QStringLiteral("render_queue"), times.renderQueue);

@@ -14,7 +14,8 @@ struct BatchTimes {
     double room = 0;        ///< the reading waiting for the ordered writing to catch up
     double earlier = 0;     ///< a line waiting for the earlier line that writes a file it draws
     double bytesRoom = 0;   ///< a picture kept in memory, waiting for the writing to come near
-    double render = 0;      ///< parsing, drawing and encoding
+    double firstLine = 0;   ///< a thread's first line: finding its faces and templates too
+    double render = 0;      ///< parsing, drawing and encoding the other lines
     double renderCpu = 0;   ///< the processor time of that
     double renderQueue = 0; ///< its time waiting for a core; the rest of it, asleep (locks, faults)
     double stage = 0;       ///< writing the files beside their targets

@@ -180,16 +180,24 @@ struct BatchRun {
     BatchTimes times;
 };
 
-/// Renders a line, adding its processor time to `times` when the batch is measured: asking for
-/// it costs a system call.
+/// Renders a line and counts its time. A thread's first line counts apart: it finds the faces
+/// and templates that the thread's later lines reuse. The others count as rendering, with their
+/// processor time when the batch is measured (asking for it costs a system call).
 LineOutcome timedProcessLine(RenderSession& session, int lineNumber, const QByteArray& line,
                              const QString& source, const ThreadSchedule& schedule,
-                             BatchTimes& times) {
+                             BatchClock& clock, bool& firstLine, BatchTimes& times) {
+    if (firstLine) {
+        firstLine = false;
+        LineOutcome outcome = processLine(session, lineNumber, line, source);
+        clock.lap(times.firstLine);
+        return outcome;
+    }
     const ThreadSchedule::Sample before = schedule.now();
     LineOutcome outcome = processLine(session, lineNumber, line, source);
     const ThreadSchedule::Sample after = schedule.now();
     times.renderCpu += after.cpu - before.cpu;
     times.renderQueue += after.queue - before.queue;
+    clock.lap(times.render);
     return outcome;
 }
 
@@ -211,12 +219,12 @@ BatchRun runOnThisThread(BatchSource& source, OutcomeWriter& writer, bool measur
     QByteArray line;
     LineOutcome stop;
     RenderSession session;
+    bool firstLine = true;
     clock.lap(times.start);
     while (source.next(lineNumber, line, stop)) {
         clock.lap(times.read);
-        LineOutcome outcome =
-            timedProcessLine(session, lineNumber, line, source.file(), schedule, times);
-        clock.lap(times.render);
+        LineOutcome outcome = timedProcessLine(session, lineNumber, line, source.file(), schedule,
+                                               clock, firstLine, times);
         stageFiles(outcome);
         clock.lap(times.stage);
         writer.write(outcome);
@@ -330,6 +338,7 @@ private:
         BatchClock clock;
         prefaultHeap(kRenderHeapBytes);
         RenderSession session;
+        bool firstLine = true;
         clock.lap(times.start);
         for (;;) {
             const qint64 sequence = claimed_.fetch_add(1);
@@ -346,9 +355,8 @@ private:
             aheadBytes_.notify_one();
             waitForWriting(line.waitFor);
             clock.lap(times.earlier);
-            LineOutcome outcome =
-                timedProcessLine(session, line.number, line.text, source_.file(), schedule, times);
-            clock.lap(times.render);
+            LineOutcome outcome = timedProcessLine(session, line.number, line.text, source_.file(),
+                                                   schedule, clock, firstLine, times);
             stageFiles(outcome);
             clock.lap(times.stage);
             const qint64 held = heldBytes(outcome);

@@ -118,9 +118,12 @@ void Canvas::endItem() {
 }
 
 void Canvas::cutLayoutAt(double bottomTwips) {
+    endItem();
+    layout_.removeIf(
+        [bottomTwips](const LayoutItem& item) { return item.twips.top() >= bottomTwips; });
     for (LayoutItem& item : layout_)
         if (item.twips.bottom() > bottomTwips)
-            item.twips.setBottom(std::max(item.twips.top(), bottomTwips));
+            item.twips.setBottom(bottomTwips);
 }
 
 void Canvas::record(LayoutItem::Kind kind, const QRectF& twips, const QString& text,

@@ -166,8 +166,8 @@ public:
     void beginItem(const QString& name, const QStringList& fields = {}, const QString& xField = {},
                    const QString& yField = {}, QPointF fieldOffset = {});
     void endItem();
-    /// Ends every box drawn so far at `bottomTwips`: what a bar painted over them hides is no
-    /// longer part of them. A box wholly below it keeps its top and no height.
+    /// Ends every box drawn so far at `bottomTwips`: what a bar painted over them (or the foot of
+    /// the picture) hides is no longer part of them, and an item wholly below it is dropped.
     void cutLayoutAt(double bottomTwips);
     /// Draws `text` across the whole picture as a mock-up's mark (drawWatermark), over
     /// everything drawn; not an item of the layout.

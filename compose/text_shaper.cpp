@@ -1,6 +1,7 @@
 #include "text_shaper.h"
 
 #include "face_catalog.h"
+#include "fonts.h"
 #include "glyph_outlines.h"
 
 #include <QFontMetricsF>
@@ -57,7 +58,19 @@ double measuredAdvance(QTextLayout& layout, const QString& text) {
 
 } // namespace
 
+void TextShaper::forgetOldFaces() {
+    if (fontGeneration_ == fontGeneration())
+        return;
+    fontGeneration_ = fontGeneration();
+    fonts_.clear();
+    lines_ = {};
+    linesThisRun_ = 0;
+    emojiFace_ = {};
+    emojiFaceLooked_ = false;
+}
+
 TextShaper::FontFacts& TextShaper::facts(const QFont& font, const QPaintDevice* device) {
+    forgetOldFaces();
     const QString key = fontKey(font, device);
     if (const auto it = fonts_.find(key); it != fonts_.end())
         return *it;
@@ -80,6 +93,7 @@ double TextShaper::maxWidth(const QFont& font, const QPaintDevice* device) {
 }
 
 const QRawFont& TextShaper::emojiFace() {
+    forgetOldFaces();
     if (!emojiFaceLooked_) {
         emojiFaceLooked_ = true;
         if (const QFont* emoji = emojiShapingFont())

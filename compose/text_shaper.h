@@ -62,12 +62,15 @@ private:
     };
     FontFacts& facts(const QFont& font, const QPaintDevice* device);
     const QRawFont& emojiFace();
+    /// Forgets every face and line once the fonts were taken again (fontGeneration).
+    void forgetOldFaces();
 
     QHash<QString, FontFacts> fonts_;
     TwoRunStore<ShapedLine> lines_;
     int linesThisRun_ = 0; ///< lines laid out since the run began, to bound a long run's store
     QRawFont emojiFace_;
     bool emojiFaceLooked_ = false;
+    quint64 fontGeneration_ = 0; ///< of the faces kept
 };
 
 } // namespace pictavo

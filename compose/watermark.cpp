@@ -110,8 +110,10 @@ void drawWatermark(QImage& picture, const QString& text, int scale) {
         last = drawnMark(line, scale);
     if (last.image.isNull())
         return;
+    // A page longer than a screen has the mark across its middle screen.
+    const int below = std::max(0, picture.height() - kCanvasHeightPx * scale) / 2;
     QPainter painter(&picture);
-    painter.drawImage(last.at, last.image);
+    painter.drawImage(last.at + QPoint(0, below), last.image);
 }
 
 } // namespace pictavo

@@ -119,16 +119,29 @@ public:
         // Earlier messages pass under the title bar, as they scroll out.
         if (underTitle) {
             canvas_.beginItem(QStringLiteral("title_bar"));
-            const QImage& page = canvas_.templatePicture();
-            const int s = canvas_.scale();
-            canvas_.PaintPicture(page.copy(0, 0, page.width(), int(kAreaTop) * s), 0, 0,
-                                 px(kCanvasWidthPx), px(kAreaTop));
+            canvas_.PaintPicture(titleBar(), 0, 0, px(kCanvasWidthPx), px(kAreaTop));
         }
         drawTitle();
         return std::move(result_);
     }
 
 private:
+    /// The template's top down to the messages: the same picture for the same template, so
+    /// that a redraw finds it drawn already.
+    QImage titleBar() const {
+        struct Kept {
+            qint64 page = 0;
+            QImage top;
+        };
+        thread_local Kept kept[kMaxScale + 1];
+        const QImage& page = canvas_.templatePicture();
+        Kept& mine = kept[canvas_.scale()];
+        if (mine.page != page.cacheKey())
+            mine = {page.cacheKey(),
+                    page.copy(0, 0, page.width(), int(kAreaTop) * canvas_.scale())};
+        return mine.top;
+    }
+
     Placed measure(const ChatMessage& message) {
         Placed placed;
         placed.message = message;
@@ -289,11 +302,16 @@ private:
         }
     }
 
+    /// A bubble or card in `color`, its tail towards the sender.
+    void fillBubble(const QRectF& box, bool fromMe, const QColor& color) {
+        canvas_.fillPath(roundedBox(box, px(5)), color);
+        canvas_.fillPath(bubbleTail(box, fromMe), color);
+    }
+
     void drawTextBubble(const Placed& placed, const QRectF& box) {
         const ChatMessage& message = placed.message;
         beginMessage(message, {field("text")});
-        canvas_.fillPath(bubbleOutline(box, message.fromMe),
-                         message.fromMe ? kOwnBubble : kOtherBubble);
+        fillBubble(box, message.fromMe, message.fromMe ? kOwnBubble : kOtherBubble);
         canvas_.beginItem(entry(message, "text"), {entry(message, "text")});
         const double step = text_fit::lineHeight(canvas_, kBubbleStyle);
         for (qsizetype i = 0; i < placed.lines.size(); ++i)
@@ -321,8 +339,7 @@ private:
     void drawVoice(const Placed& placed, const QRectF& box) {
         const ChatMessage& message = placed.message;
         beginMessage(message, {field("seconds"), field("unread")});
-        canvas_.fillPath(bubbleOutline(box, message.fromMe),
-                         message.fromMe ? kOwnBubble : kOtherBubble);
+        fillBubble(box, message.fromMe, message.fromMe ? kOwnBubble : kOtherBubble);
         // The waves face away from the sender, towards the rest of the bubble.
         const double middle = box.center().y();
         const QPointF waves(message.fromMe ? box.right() - px(kBubblePadX + 6)
@@ -358,7 +375,7 @@ private:
                          kCardShadow);
         beginMessage(message, transfer ? QStringList{field("amount"), field("state"), field("text")}
                                        : QStringList{field("greeting"), field("state")});
-        canvas_.fillPath(bubbleOutline(card, message.fromMe), cardColor(message.state));
+        fillBubble(card, message.fromMe, cardColor(message.state));
         canvas_.fillPath(cardFooter(card, card.top() + px(kCardFooterTop)), kWhite);
         canvas_.fillPath(
             roundedBox(

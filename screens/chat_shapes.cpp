@@ -24,6 +24,14 @@ QPainterPath stroked(const QPainterPath& line, double width) {
     return stroker.createStroke(line);
 }
 
+/// Both outlines as one to fill: path operations that merge them cost more than the drawing.
+/// Only for outlines that do not cross, whose windings then add up.
+QPainterPath joined(QPainterPath first, const QPainterPath& second) {
+    first.setFillRule(Qt::WindingFill);
+    first.addPath(second);
+    return first;
+}
+
 QPainterPath ring(QPointF centre) {
     QPainterPath circle;
     circle.addEllipse(centre, px(20), px(20));
@@ -38,8 +46,7 @@ QPainterPath roundedBox(const QRectF& box, double radius) {
     return path;
 }
 
-QPainterPath bubbleOutline(const QRectF& box, bool tailRight) {
-    QPainterPath path = roundedBox(box, px(5));
+QPainterPath bubbleTail(const QRectF& box, bool tailRight) {
     // The tail sits level with the middle of the avatar's upper part, as on the cards.
     const double top = box.top() + px(13), bottom = box.top() + px(26);
     const double edge = tailRight ? box.right() - px(1) : box.left() + px(1);
@@ -49,16 +56,21 @@ QPainterPath bubbleOutline(const QRectF& box, bool tailRight) {
     tail.lineTo(tip, (top + bottom) / 2);
     tail.lineTo(edge, bottom);
     tail.closeSubpath();
-    return path.united(tail);
+    return tail;
 }
 
 QPainterPath cardFooter(const QRectF& card, double top) {
-    const QRectF lower(card.left(), top, card.width(), card.bottom() - top);
     // Square upper corners: the card's body goes on above.
-    QPainterPath upper;
-    upper.addRect(
-        QRectF(lower.left(), lower.top(), lower.width(), std::min(lower.height(), px(6))));
-    return roundedBox(lower, px(5)).united(upper);
+    const double r = std::min(px(5), (card.bottom() - top) / 2);
+    QPainterPath path;
+    path.moveTo(card.left(), top);
+    path.lineTo(card.right(), top);
+    path.lineTo(card.right(), card.bottom() - r);
+    path.arcTo(QRectF(card.right() - 2 * r, card.bottom() - 2 * r, 2 * r, 2 * r), 0, -90);
+    path.lineTo(card.left() + r, card.bottom());
+    path.arcTo(QRectF(card.left(), card.bottom() - 2 * r, 2 * r, 2 * r), 270, -90);
+    path.closeSubpath();
+    return path;
 }
 
 QPainterPath transferArrowsMark(QPointF centre) {
@@ -69,7 +81,7 @@ QPainterPath transferArrowsMark(QPointF centre) {
     arrows.moveTo(centre + QPointF(px(11), px(6)));
     arrows.lineTo(centre + QPointF(px(-11), px(6)));
     arrows.lineTo(centre + QPointF(px(-5.5), px(11.5)));
-    return ring(centre).united(stroked(arrows, 2));
+    return joined(ring(centre), stroked(arrows, 2));
 }
 
 QPainterPath checkMark(QPointF centre) {
@@ -77,7 +89,7 @@ QPainterPath checkMark(QPointF centre) {
     check.moveTo(centre + QPointF(px(-9.5), px(0.5)));
     check.lineTo(centre + QPointF(px(-2.5), px(7)));
     check.lineTo(centre + QPointF(px(10), px(-6.5)));
-    return ring(centre).united(stroked(check, 2.2));
+    return joined(ring(centre), stroked(check, 2.2));
 }
 
 QPainterPath clockMark(QPointF centre) {
@@ -85,7 +97,7 @@ QPainterPath clockMark(QPointF centre) {
     hands.moveTo(centre + QPointF(0, px(-11)));
     hands.lineTo(centre);
     hands.lineTo(centre + QPointF(px(8), px(5)));
-    return ring(centre).united(stroked(hands, 2.2));
+    return joined(ring(centre), stroked(hands, 2.2));
 }
 
 QPainterPath envelopeBody(QPointF topLeft) {
@@ -123,13 +135,12 @@ QPainterPath envelopeSeal(QPointF topLeft, bool opened) {
 QPainterPath voiceWaves(QPointF centre, bool toRight) {
     // A dot and two arcs around it, opening towards the far side of the bubble.
     const double turn = toRight ? 1 : -1;
-    QPainterPath dot;
-    dot.moveTo(centre + QPointF(turn * px(-5), 0));
-    dot.lineTo(centre + QPointF(turn * px(-1), px(-3.5)));
-    dot.lineTo(centre + QPointF(turn * px(-1), px(3.5)));
-    dot.closeSubpath();
-    QPainterPath waves = stroked(dot, 1.2);
-    waves.addPath(dot);
+    QPainterPath waves;
+    waves.setFillRule(Qt::WindingFill);
+    waves.moveTo(centre + QPointF(turn * px(-5.6), 0));
+    waves.lineTo(centre + QPointF(turn * px(-0.6), px(-4.1)));
+    waves.lineTo(centre + QPointF(turn * px(-0.6), px(4.1)));
+    waves.closeSubpath();
     for (const double radius : {6.0, 11.0}) {
         QPainterPath arc;
         const QRectF round(centre.x() + turn * px(-5) - px(radius), centre.y() - px(radius),
@@ -139,7 +150,7 @@ QPainterPath voiceWaves(QPointF centre, bool toRight) {
         arc.arcTo(round, start, 90);
         waves.addPath(stroked(arc, 1.8));
     }
-    return waves.simplified();
+    return waves;
 }
 
 QImage roundedPicture(const QImage& picture, QSize size, double radius) {

@@ -8,8 +8,8 @@ namespace pictavo::chat {
 
 // Outlines of the conversation's bubbles, cards and marks, in twips.
 
-/// A rounded box with its tail pointing at the sender's avatar: right for mine, left for others'.
-QPainterPath bubbleOutline(const QRectF& box, bool tailRight);
+/// The tail of the bubble `box`, pointing at the sender's avatar: right for mine, left for others'.
+QPainterPath bubbleTail(const QRectF& box, bool tailRight);
 QPainterPath roundedBox(const QRectF& box, double radius);
 /// The lower part of a card below `top`, its bottom corners rounded like the card's.
 QPainterPath cardFooter(const QRectF& card, double top);

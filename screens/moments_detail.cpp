@@ -1,9 +1,14 @@
 #include "moments_detail.h"
 
+#include "moments_flow.h"
 #include "screens.h"
+#include "text_fit.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace pictavo {
 
@@ -59,6 +64,200 @@ void drawComment(Canvas& canvas, const Composition& input, int index, const QIma
     canvas.print(input.text(commentTextField(index)), {kCommentTextX, textY}, kCommentTextStyle);
 }
 
+// ---- the page laid out from its content ----
+
+// The template below the avatar down to the comment bar, which the flow draws again where its
+// parts fall.
+constexpr double kPageTop = kAvatarY + kAvatarSize + 10, kBarTop = 11250;
+const QRect kCommentBar(0, 750, 450, 50);
+// The post's column from x 1150 to the comment button's right edge.
+constexpr double kNameX = 1140, kNameY = 1450; // the name's default coordinates in fixed
+constexpr double kPostX = 1150, kPostRight = 6525, kPostWidth = kPostRight - kPostX;
+constexpr double kAfterName = 60, kBeforeTime = 220;
+constexpr double kDeleteGap = 240, kDeleteDrop = kDeleteY - kTimeY;
+const QRect kCommentButton(409, 346, 27, 19); // two pixels above the time's top
+constexpr double kButtonAboveTime = 30;
+
+// The likes-and-comments panel, its pointer under the time's start.
+constexpr double kPanelBelowTime = 570, kPanelX = 180, kPanelWidth = 6390;
+const QRect kTemplatePanel(12, 410, 426, 312);
+const QRect kPanelPointer(24, 403, 16, 7);
+const QColor kPanelColor(0xF2, 0xF3, 0xF5);
+// Liker avatars eight to a row after the heart, the rows 715 apart.
+constexpr int kLikersPerRow = 8;
+const QRect kHeart(22, 432, 20, 18); // 22 px below the row's top
+constexpr double kLikerRowPad = 150, kLikerBottomPad = 120;
+// Each comment a row: its icon on the first, the avatar and name on the left, the time at the
+// right edge, the text under the name wrapped to it.
+const QRect kCommentIcon(21, 479, 22, 21); // 10 px below the first row's top
+constexpr double kNameDrop = 75, kAvatarDrop = 145, kTextDrop = 385, kRowPad = 150;
+constexpr double kCommentRight = 6390, kCommentWidth = kCommentRight - kCommentTextX;
+constexpr double kNameTimeGap = 120;
+
+/// One comment as the flow draws it, measured before the panel under it is drawn.
+struct FlowComment {
+    int index;
+    QString name;
+    QStringList lines;
+    double top = 0, bottom = 0;
+};
+
+/// Every liker with a picture, in order: empty entries take no place.
+QList<int> drawnLikers(const Composition& input) {
+    static const QRegularExpression liker(QStringLiteral("^liker(\\d+)$"));
+    QList<int> drawn;
+    for (int index : moments_flow::entryNumbers(input, liker))
+        if (moments::pictureGiven(input, likerField(index)))
+            drawn << index;
+    return drawn;
+}
+
+/// Every comment that shows something: an avatar, a name or a text.
+QList<int> drawnComments(const Composition& input) {
+    static const QRegularExpression comment(
+        QStringLiteral("^comment(\\d+)_(?:avatar|name|time|text)$"));
+    QList<int> drawn;
+    for (int index : moments_flow::entryNumbers(input, comment))
+        if (moments::pictureGiven(input, commentAvatarField(index)) ||
+            !input.text(commentNameField(index)).isEmpty() ||
+            !input.text(commentTextField(index)).isEmpty())
+            drawn << index;
+    return drawn;
+}
+
+ComposeResult composeFlow(const Composition& input, Canvas& canvas) {
+    if (QString prompt = checkFields(input); !prompt.isEmpty())
+        return ComposeResult::rejected(prompt);
+
+    ComposeResult result;
+    canvas.Cls();
+    canvas.FillBox(0, kPageTop, kCanvasOuterWidthTwips, kBarTop - kPageTop, Qt::white);
+
+    canvas.beginItem(field("avatar"), {field("avatar")});
+    canvas.PaintPicture(loadPictureField(input, field("avatar"), result), kAvatarX, kAvatarY,
+                        kAvatarSize, kAvatarSize);
+
+    const TextStyle nameStyle = kNameStyle.withPointSize(numberText(input, field("name_size")));
+    const QString name =
+        text_fit::elideText(canvas, input.text(field("name")), nameStyle, kPostRight - kNameX);
+    const QPointF nameAt = moments_flow::beginShifted(
+        canvas, input, field("name"), {field("name"), field("name_size")}, field("name_x"),
+        field("name_y"), {kNameX, kNameY});
+    canvas.print(name, nameAt, nameStyle);
+    double below = nameAt.y() + text_fit::lineHeight(canvas, nameStyle) + kAfterName;
+
+    // The text and the picture, each below the part before it with its own shift.
+    below =
+        moments_flow::printPostBody(canvas, input, result, {kPostX, below}, kPostWidth, kTextStyle);
+
+    const double timeTop = moments_flow::onPixel(below + kBeforeTime);
+    const QString time = input.text(field("time"));
+    canvas.beginItem(field("time"), {field("time")});
+    canvas.print(time, {kTimeX, timeTop}, kTimeStyle);
+    canvas.beginItem(field("delete"));
+    canvas.print(QStringLiteral("删除"),
+                 {kTimeX + canvas.textWidth(time, kTimeStyle) + kDeleteGap, timeTop + kDeleteDrop},
+                 kDeleteStyle);
+    canvas.beginItem(QStringLiteral("comment_button"));
+    moments_flow::paintPiece(canvas, kCommentButton,
+                             {kCommentButton.x() * kTwipsPerPixel, timeTop - kButtonAboveTime});
+
+    // The panel's rows measured first: the panel is drawn under them.
+    const QList<int> likers = drawnLikers(input);
+    const int likerRows = (int(likers.size()) + kLikersPerRow - 1) / kLikersPerRow;
+    const double panelTop = timeTop + kPanelBelowTime;
+    double rowTop = panelTop;
+    const double likesBottom =
+        likers.isEmpty()
+            ? panelTop
+            : panelTop + kLikerRowPad + (likerRows - 1) * kLikerStep + kLikerSize + kLikerBottomPad;
+    std::vector<FlowComment> comments;
+    const double textStep = text_fit::lineHeight(canvas, kCommentTextStyle);
+    rowTop = likers.isEmpty() ? panelTop : likesBottom + kRuleHeight;
+    for (int index : drawnComments(input)) {
+        if (rowTop >= kBarTop)
+            break; // hidden under the comment bar
+        FlowComment comment{index, {}, {}, rowTop, 0};
+        comment.lines = text_fit::wrapText(canvas, input.text(commentTextField(index)),
+                                           kCommentTextStyle, kCommentWidth);
+        const double timeWidth =
+            canvas.textWidth(input.text(commentTimeField(index)), kCommentTimeStyle);
+        comment.name =
+            text_fit::elideText(canvas, input.text(commentNameField(index)), kCommentNameStyle,
+                                kCommentRight - timeWidth - kNameTimeGap - kCommentNameX);
+        comment.bottom = std::max(rowTop + kAvatarDrop + kCommentAvatarSize,
+                                  rowTop + kTextDrop + double(comment.lines.size()) * textStep) +
+                         kRowPad;
+        comment.bottom = moments_flow::onPixel(comment.bottom);
+        rowTop = comment.bottom + kRuleHeight;
+        comments.push_back(std::move(comment));
+    }
+    const double panelBottom = comments.empty() ? likesBottom : comments.back().bottom;
+
+    if (panelBottom > panelTop && panelTop < kBarTop) {
+        canvas.beginItem(QStringLiteral("panel"));
+        moments_flow::paintPanel(
+            canvas, {kPanelX, panelTop, kPanelWidth, std::min(panelBottom, kBarTop) - panelTop},
+            kPanelColor, kTemplatePanel);
+        moments_flow::paintPiece(canvas, kPanelPointer,
+                                 {kPanelPointer.x() * kTwipsPerPixel,
+                                  panelTop - kPanelPointer.height() * kTwipsPerPixel});
+    }
+    if (!likers.isEmpty()) {
+        canvas.beginItem(QStringLiteral("like_icon"));
+        moments_flow::paintPiece(canvas, kHeart,
+                                 {kHeart.x() * kTwipsPerPixel, panelTop + 22 * kTwipsPerPixel});
+        for (qsizetype k = 0; k < likers.size(); ++k) {
+            const double y = panelTop + kLikerRowPad + double(k / kLikersPerRow) * kLikerStep;
+            if (y >= kBarTop)
+                break;
+            const int index = likers[k];
+            canvas.beginItem(likerField(index), {likerField(index)});
+            canvas.PaintPicture(loadPictureField(input, likerField(index), result),
+                                kLikerX + double(k % kLikersPerRow) * kLikerStep, y, kLikerSize,
+                                kLikerSize);
+        }
+        if (!comments.empty()) {
+            canvas.beginItem(QStringLiteral("likes_rule"));
+            canvas.FillBox(kPanelX, likesBottom, kPanelWidth, kRuleHeight, kRuleColor);
+        }
+    }
+    for (std::size_t row = 0; row < comments.size(); ++row) {
+        const FlowComment& comment = comments[row];
+        if (row == 0) {
+            canvas.beginItem(QStringLiteral("comment_icon"));
+            moments_flow::paintPiece(
+                canvas, kCommentIcon,
+                {kCommentIcon.x() * kTwipsPerPixel, comment.top + 10 * kTwipsPerPixel});
+        } else {
+            canvas.beginItem(QStringLiteral("comment_rule%1").arg(row - 1));
+            canvas.FillBox(kRuleX, comment.top - kRuleHeight, kRuleWidth, kRuleHeight, kRuleColor);
+        }
+        const int index = comment.index;
+        canvas.beginItem(commentAvatarField(index), {commentAvatarField(index)});
+        canvas.PaintPicture(loadPictureField(input, commentAvatarField(index), result),
+                            kCommentAvatarX, comment.top + kAvatarDrop, kCommentAvatarSize,
+                            kCommentAvatarSize);
+        canvas.beginItem(commentNameField(index), {commentNameField(index)});
+        canvas.print(comment.name, {kCommentNameX, comment.top + kNameDrop}, kCommentNameStyle);
+        const QString commentTime = input.text(commentTimeField(index));
+        canvas.beginItem(commentTimeField(index), {commentTimeField(index)});
+        canvas.print(commentTime,
+                     {kCommentRight - canvas.textWidth(commentTime, kCommentTimeStyle),
+                      comment.top + kNameDrop},
+                     kCommentTimeStyle);
+        canvas.beginItem(commentTextField(index), {commentTextField(index)});
+        text_fit::printLines(canvas, comment.lines, {kCommentTextX, comment.top + kTextDrop},
+                             kCommentTextStyle);
+    }
+
+    // What runs past the comment bar is hidden under it, as on a phone.
+    canvas.beginItem(QStringLiteral("comment_bar"));
+    moments_flow::paintPiece(canvas, kCommentBar, {0, kBarTop});
+    canvas.cutLayoutAt(kBarTop);
+    return result;
+}
+
 } // namespace
 
 namespace {
@@ -103,6 +302,8 @@ QString checkFields(const Composition& input) {
 }
 
 ComposeResult compose(const Composition& input, Canvas& canvas) {
+    if (placementOf(input) == Placement::Flow)
+        return composeFlow(input, canvas);
     if (QString prompt = checkFields(input); !prompt.isEmpty())
         return ComposeResult::rejected(prompt);
 
@@ -263,6 +464,7 @@ ScreenDef momentsDetailScreen() {
                   str(QT_TRANSLATE_NOOP("Screens", "附件的纵坐标，1/15 像素")),
                   QT_TRANSLATE_NOOP("Window", "附   件："));
 
+    moments_flow::shiftFromFlow(fields);
     return {QStringLiteral("moments-detail"),
             QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "单条朋友圈")),
             QStringLiteral("moments_detail"), fields, moments_detail::compose};

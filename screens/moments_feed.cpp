@@ -1,7 +1,9 @@
 #include "moments_feed.h"
 
 #include "artwork.h"
+#include "moments_flow.h"
 #include "screens.h"
+#include "text_fit.h"
 
 #include <QCoreApplication>
 
@@ -44,6 +46,131 @@ QImage avatarFrame(int scale) {
     return sharedArtwork(QStringLiteral("avatar_frame"), QSize(106, 107) * scale);
 }
 
+// ---- the page laid out from its content ----
+
+// The cover name ends this far left of the avatar frame; it starts no further left than kLeft.
+constexpr double kCoverNameRight = kFrameX - 300, kCoverNameLeft = 300;
+// The post's column: its texts and picture from x 1150 to the like bar's right edge.
+constexpr double kPostX = kPostNameX, kPostRight = 6525, kPostWidth = kPostRight - kPostX;
+// Gaps between the post's parts, top to bottom.
+constexpr double kAfterName = 60, kBeforeTime = 240;
+// The template's rows from the time down, which the flow draws again where they fall.
+constexpr double kRowsTop = 10200;
+const QRect kCommentButton(409, 687, 27, 19); // its top is the time's
+const QRect kBarNotch(86, 718, 16, 7);
+const QRect kBarHeart(83, 732, 20, 18);
+const QRect kTemplateBar(77, 725, 358, 35);
+const QColor kBarColor(0xF2, 0xF3, 0xF5);
+const QColor kSeparatorColor(0xE4, 0xE4, 0xE4);
+// The like bar under the time, its likers from x 1650 with a 105-twip margin all round.
+constexpr double kBarBelowTime = 575, kBarX = 1155, kBarWidth = kPostRight - kBarX;
+constexpr double kLikersX = 1650, kBarMargin = 105;
+constexpr double kLikersWidth = kPostRight - 120 - kLikersX;
+constexpr double kSeparatorGap = 225, kSeparatorBelowTime = 525;
+
+QString checkFlowFields(const Composition& input) {
+    // As in fixed, except that the attachment and the likers may be left out.
+    const Cover cover = coverFor(input);
+    if (!moments::pictureGiven(input, field("avatar")))
+        return QCoreApplication::translate("Composer", "请选择您的头像");
+    if (cover == Cover::Picked && !moments::pictureGiven(input, field("cover")))
+        return QCoreApplication::translate("Composer", "请选择朋友圈背景图");
+    if (input.text(field("name")).isEmpty())
+        return QCoreApplication::translate("Composer", "请输入畅聊名");
+    if (moments::pictureGiven(input, field("attachment"))) {
+        if (input.text(field("attachment_width")).isEmpty())
+            return QCoreApplication::translate("Composer", "请输入图片附件宽度");
+        if (input.text(field("attachment_height")).isEmpty())
+            return QCoreApplication::translate("Composer", "请输入图片附件高度");
+    }
+    if (input.text(field("text")).isEmpty())
+        return QCoreApplication::translate("Composer", "请输入朋友圈内容");
+    if (input.text(field("time")).isEmpty())
+        return QCoreApplication::translate("Composer", "请输入发表时间");
+    return {};
+}
+
+ComposeResult composeFlow(const Composition& input, Canvas& canvas) {
+    if (QString prompt = checkFlowFields(input); !prompt.isEmpty())
+        return ComposeResult::rejected(prompt);
+    const Cover cover = coverFor(input);
+
+    ComposeResult result;
+    canvas.Cls();
+    canvas.FillBox(0, kRowsTop, kCanvasOuterWidthTwips, 12000 - kRowsTop, Qt::white);
+
+    const QImage coverPicture = cover == Cover::BuiltIn
+                                    ? builtInCover(canvas.scale())
+                                    : loadPictureField(input, field("cover"), result);
+    canvas.beginItem(field("cover"), {field("cover")});
+    canvas.PaintPicture(coverPicture, kCoverX, kCoverY, kCoverWidth, kCoverHeight);
+    canvas.beginItem(field("avatar_frame"));
+    canvas.PaintPicture(avatarFrame(canvas.scale()), kFrameX, kFrameY, kFrameSize, kFrameSize);
+    const QImage avatar = loadPictureField(input, field("avatar"), result);
+    canvas.beginItem(field("avatar"), {field("avatar")});
+    canvas.PaintPicture(avatar, kLargeAvatarX, kLargeAvatarY, kLargeAvatarSize, kLargeAvatarSize);
+    canvas.beginItem(field("post_avatar"), {field("avatar")});
+    canvas.PaintPicture(avatar, kSmallAvatarX, kSmallAvatarY, kSmallAvatarSize, kSmallAvatarSize);
+
+    // The cover name ends left of the frame and is shortened before it would reach the left
+    // edge; the post's copy is shortened at the post's right edge.
+    const QString name = input.text(field("name"));
+    const std::optional<double> nameSize = numberText(input, field("name_size"));
+    const TextStyle coverNameStyle = kCoverNameStyle.withPointSize(nameSize);
+    const QString coverName =
+        text_fit::elideText(canvas, name, coverNameStyle, kCoverNameRight - kCoverNameLeft);
+    const QPointF coverNameAt = moments_flow::beginShifted(
+        canvas, input, field("name"), {field("name"), field("name_size")}, field("name_x"),
+        field("name_y"),
+        {kCoverNameRight - canvas.textWidth(coverName, coverNameStyle), kLargeAvatarY + 210});
+    canvas.print(coverName, coverNameAt, coverNameStyle);
+
+    const TextStyle postNameStyle = kPostNameStyle.withPointSize(nameSize);
+    canvas.beginItem(field("post_name"), {field("name"), field("name_size")});
+    canvas.print(text_fit::elideText(canvas, name, postNameStyle, kPostWidth),
+                 {kPostNameX, kPostNameY}, postNameStyle);
+    double below = kPostNameY + text_fit::lineHeight(canvas, postNameStyle) + kAfterName;
+
+    // The text and the picture, each below the part before it with its own shift.
+    below =
+        moments_flow::printPostBody(canvas, input, result, {kPostX, below}, kPostWidth, kTextStyle);
+
+    const double timeTop = moments_flow::onPixel(below + kBeforeTime);
+    canvas.beginItem(field("time"), {field("time")});
+    canvas.print(input.text(field("time")), {kTimeX, timeTop}, kTimeStyle);
+    canvas.beginItem(QStringLiteral("comment_button"));
+    moments_flow::paintPiece(canvas, kCommentButton,
+                             {kCommentButton.x() * kTwipsPerPixel, timeTop});
+
+    double separatorY = timeTop + kSeparatorBelowTime;
+    if (const QString likers = input.text(field("likers")); !likers.isEmpty()) {
+        const double barTop = timeTop + kBarBelowTime;
+        const QStringList lines = text_fit::wrapText(canvas, likers, kLikersStyle, kLikersWidth);
+        const double lineStep = text_fit::lineHeight(canvas, kLikersStyle);
+        const double barHeight = moments_flow::onPixel(
+            2 * kBarMargin + double(lines.size()) * lineStep + kTwipsPerPixel - 1);
+        canvas.beginItem(QStringLiteral("like_bar"));
+        moments_flow::paintPiece(
+            canvas, kBarNotch,
+            {kBarNotch.x() * kTwipsPerPixel, barTop - kBarNotch.height() * kTwipsPerPixel});
+        moments_flow::paintPanel(canvas, {kBarX, barTop, kBarWidth, barHeight}, kBarColor,
+                                 kTemplateBar);
+        canvas.beginItem(QStringLiteral("like_icon"));
+        moments_flow::paintPiece(canvas, kBarHeart,
+                                 {kBarHeart.x() * kTwipsPerPixel, barTop + kBarMargin});
+        const QPointF likersAt = moments_flow::beginShifted(
+            canvas, input, field("likers"), {field("likers")}, field("likers_x"), field("likers_y"),
+            {kLikersX, barTop + kBarMargin});
+        text_fit::printLines(canvas, lines, likersAt, kLikersStyle);
+        separatorY = barTop + barHeight + kSeparatorGap;
+    }
+    canvas.beginItem(QStringLiteral("separator"));
+    canvas.FillBox(0, separatorY, kCanvasOuterWidthTwips, kTwipsPerPixel, kSeparatorColor);
+    // A long post runs off the foot of the screen.
+    canvas.cutLayoutAt(12000);
+    return result;
+}
+
 } // namespace
 
 Cover coverFor(const Composition& input) {
@@ -78,6 +205,8 @@ QString checkFields(const Composition& input) {
 }
 
 ComposeResult compose(const Composition& input, Canvas& canvas) {
+    if (placementOf(input) == Placement::Flow)
+        return composeFlow(input, canvas);
     if (QString prompt = checkFields(input); !prompt.isEmpty())
         return ComposeResult::rejected(prompt);
     const Cover cover = coverFor(input);
@@ -151,7 +280,7 @@ ScreenDef momentsFeedScreen() {
     };
     constexpr FieldKind Picture = FieldKind::Picture, Text = FieldKind::Text,
                         Number = FieldKind::Number;
-    return {
+    ScreenDef screen{
         QStringLiteral("moments-feed"),
         QString::fromUtf8(QT_TRANSLATE_NOOP("Screens", "朋友圈首页")),
         QStringLiteral("moments_feed"),
@@ -210,6 +339,8 @@ ScreenDef momentsFeedScreen() {
                  QT_TRANSLATE_NOOP("Window", "点赞人：")),
         },
         moments_feed::compose};
+    moments_flow::shiftFromFlow(screen.fields);
+    return screen;
 }
 
 } // namespace pictavo

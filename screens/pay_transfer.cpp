@@ -30,9 +30,9 @@ const TextStyle kUnitStyle{.pointSize = 15, .color = kWhite};
 const TextStyle kTransferTimeStyle{.pointSize = 12, .color = kWhite};
 const TextStyle kClockStyle{.pointSize = 10, .color = QColor(239, 239, 239)};
 
-// Where the flowing texts end, in twips: left of the title bar's icons, and inside the card with
+// Where the flowing texts end, in twips: clear of the title bar's icon, and inside the card with
 // its 12 px margin.
-constexpr double kTitleRight = 6000;
+constexpr double kTitleRight = 5850;
 constexpr double kCardRight = 5490;
 constexpr double kSmallestAmountPoints = 8;
 

@@ -606,6 +606,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <source>至多 %1 项，全部画出</source>
         <translation>at most %1 entries, all drawn</translation>
     </message>
+    <message>
+        <source>默认值：“%1”（placement=fixed 时 “%2”）</source>
+        <translation>default: &quot;%1&quot; (&quot;%2&quot; with placement=fixed)</translation>
+    </message>
 </context>
 <context>
     <name>Composer</name>
@@ -1324,11 +1328,11 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     </message>
     <message>
         <source>发红包人的头像；空着时用页面自带的头像</source>
-        <translation>The sender&apos;s avatar; when empty, the page&apos;s own portrait</translation>
+        <translation>the sender&apos;s avatar; when empty, the page&apos;s own portrait</translation>
     </message>
     <message>
         <source>状态栏时间；空着时显示消息时间</source>
-        <translation>Status bar clock; when empty, the time of the message</translation>
+        <translation>clock in the status bar; when empty, the message time</translation>
     </message>
 </context>
 <context>
@@ -1591,7 +1595,7 @@ Click OK to open the official forum.</translation>
     </message>
     <message>
         <source>时     间：</source>
-        <translation>Clock:</translation>
+        <translation>Time:</translation>
     </message>
     <message>
         <source>图片文件无效，请重新选择</source>
@@ -1941,7 +1945,7 @@ Click OK to open the official forum.</translation>
     </message>
     <message>
         <source>群人数：</source>
-        <translation>Members:</translation>
+        <translation>Member count:</translation>
     </message>
     <message>
         <source>未读数：</source>
@@ -1961,7 +1965,7 @@ Click OK to open the official forum.</translation>
     </message>
     <message>
         <source>群成员：</source>
-        <translation>Group members:</translation>
+        <translation>Members:</translation>
     </message>
     <message>
         <source>名字</source>
@@ -2062,6 +2066,70 @@ Click OK to open the official forum.</translation>
     <message>
         <source>下移</source>
         <translation>Down</translation>
+    </message>
+    <message>
+        <source>同消息时间</source>
+        <translation>as the message time</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>语音</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>转账</source>
+        <translation>Transfer</translation>
+    </message>
+    <message>
+        <source>红包</source>
+        <translation>Red packet</translation>
+    </message>
+    <message>
+        <source>系统提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>未领取</source>
+        <translation>Not opened</translation>
+    </message>
+    <message>
+        <source>已收钱</source>
+        <translation>Received</translation>
+    </message>
+    <message>
+        <source>已领取</source>
+        <translation>Opened</translation>
+    </message>
+    <message>
+        <source>已过期</source>
+        <translation>Expired</translation>
+    </message>
+    <message>
+        <source>待收款</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>对方</source>
+        <translation>Partner</translation>
+    </message>
+    <message>
+        <source>我</source>
+        <translation>Me</translation>
+    </message>
+    <message>
+        <source>选择您的头像</source>
+        <translation>Choose your avatar</translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>请选择图片</source>
+        <translation>Choose a picture</translation>
     </message>
 </context>
 </TS>

@@ -86,6 +86,7 @@ TEST_F(CardPages, TheChatTabsClockBoxSetsThePhonesClockAlone) {
         auto* clockBox = shown->findChild<QLineEdit*>(QStringLiteral("StatusClock"));
         ASSERT_NE(clockBox, nullptr);
         EXPECT_EQ(clockBox->text(), QString());
+        EXPECT_EQ(clockBox->placeholderText(), QStringLiteral("同消息时间"));
         for (const char* clock : {"09:41", ""}) {
             clockBox->setText(QString::fromLatin1(clock));
             generated(tab.button, tab.screen);

@@ -352,8 +352,9 @@ TEST_F(Editing, DraggingTheAttachmentLeavesItsSize) {
     const QString width = text(QStringLiteral("Text21"));
 
     const QPointF moved = drag(preview, QStringLiteral("attachment"), QPointF(-12, 30));
-    EXPECT_EQ(field(kMoments, "attachment_x").toInt(), 1150 + std::lround(moved.x() * 15));
-    EXPECT_EQ(field(kMoments, "attachment_y").toInt(), 2400 + std::lround(moved.y() * 15));
+    // The page flows: its fields hold the shift from the flowed place, none at first.
+    EXPECT_EQ(field(kMoments, "attachment_x").toInt(), std::lround(moved.x() * 15));
+    EXPECT_EQ(field(kMoments, "attachment_y").toInt(), std::lround(moved.y() * 15));
     EXPECT_EQ(text(QStringLiteral("Text21")), width);
     EXPECT_EQ(text(QStringLiteral("Text19")), QStringLiteral("1500"));
 }
@@ -567,6 +568,38 @@ TEST_F(Undo, TakesBackOneDragAtATimeAndRedoesIt) {
     EXPECT_EQ(field(kDetail, "amount_x"), movedX);
     EXPECT_EQ(field(kDetail, "amount_y"), movedY);
     EXPECT_DOUBLE_EQ(item(*preview, QStringLiteral("amount")).twips.x(), movedX.toDouble());
+}
+
+// While the page flows a drag writes a shift from the flowed place into the coordinate fields;
+// the item keeps that shift when its text changes the flowed place, and undo takes it back.
+TEST_F(Undo, AFlowingDragWritesAShiftThatOutlivesAChangeOfText) {
+    showPage(QString::fromLatin1(kDetail));
+    click(QStringLiteral("Command13"));
+    PreviewBox* preview = page(QString::fromLatin1(kDetail))->preview();
+    const LayoutItem before = item(*preview, QStringLiteral("nickname"));
+    ASSERT_EQ(field(kDetail, "name_x"), QStringLiteral("0"));
+
+    const QPointF moved = drag(preview, QStringLiteral("nickname"), QPointF(40, -24));
+    const QString x = field(kDetail, "name_x"), y = field(kDetail, "name_y");
+    EXPECT_EQ(x.toInt(), std::lround(moved.x() * 15)) << x.toStdString();
+    EXPECT_EQ(y.toInt(), std::lround(moved.y() * 15)) << y.toStdString();
+    EXPECT_NE(x, QStringLiteral("0"));
+    const LayoutItem after = item(*preview, QStringLiteral("nickname"));
+    EXPECT_NEAR(after.twips.x(), before.twips.x() + x.toDouble(), 1e-6);
+    EXPECT_NEAR(after.twips.y(), before.twips.y() + y.toDouble(), 1e-6);
+
+    // A longer name is centred anew; the dragged line keeps its shift from there.
+    setText(QStringLiteral("Text32"), QStringLiteral("王小明Ming（上海分公司）"));
+    settle();
+    const LayoutItem longer = item(*preview, QStringLiteral("nickname"));
+    EXPECT_LT(longer.fieldOffset.x(), before.fieldOffset.x());
+    EXPECT_NEAR(longer.twips.x() - longer.fieldOffset.x(), x.toDouble(), 1e-6);
+
+    undo(); // the name
+    undo(); // the drag
+    EXPECT_EQ(field(kDetail, "name_x"), QStringLiteral("0"));
+    EXPECT_EQ(field(kDetail, "name_y"), QStringLiteral("0"));
+    EXPECT_NEAR(item(*preview, QStringLiteral("nickname")).twips.x(), before.twips.x(), 1e-6);
 }
 
 // Undoing "清空内容" brings back every text and picture it cleared, and the preview with them.

@@ -101,6 +101,10 @@ const PageCase kPageCases[] = {
       {"liker1", "@avatar3"},
       {"liker3", "@avatar4"},
       {"comment0_avatar", "@avatar2"},
+      // The entry added on the way to the third one, with a new entry's texts: drawn in flow.
+      {"comment1_name", "畅聊名"},
+      {"comment1_time", "9月3日 15:59"},
+      {"comment1_text", "评论内容"},
       {"comment2_avatar", "@avatar3"},
       {"comment2_name", "阿珍"},
       {"comment2_time", "9月4日 08:00"},
@@ -368,6 +372,7 @@ TEST_F(PagesTest, InvalidLikerPickCountsAsAPickedDefaultAvatar) {
 }
 
 TEST_F(PagesTest, FieldsStartWithTheirTexts) {
+    // The Moments coordinates start as no shift from where the pages flow their items.
     const std::pair<const char*, const char*> defaults[] = {// 朋友圈首页
                                                             {"Text1", ""},
                                                             {"Text28", "14"},
@@ -375,14 +380,14 @@ TEST_F(PagesTest, FieldsStartWithTheirTexts) {
                                                             {"Text17", ""},
                                                             {"Text2", ""},
                                                             {"Text11", "1分钟前"},
-                                                            {"Text4", "2000"},
-                                                            {"Text7", "3250"},
-                                                            {"Text5", "1150"},
-                                                            {"Text8", "5200"},
-                                                            {"Text15", "1150"},
-                                                            {"Text16", "5560"},
-                                                            {"Text6", "1650"},
-                                                            {"Text9", "10980"},
+                                                            {"Text4", "0"},
+                                                            {"Text7", "0"},
+                                                            {"Text5", "0"},
+                                                            {"Text8", "0"},
+                                                            {"Text15", "0"},
+                                                            {"Text16", "0"},
+                                                            {"Text6", "0"},
+                                                            {"Text9", "0"},
                                                             // 单条朋友圈
                                                             {"Text25", "L"},
                                                             {"Text29", "14"},
@@ -393,12 +398,12 @@ TEST_F(PagesTest, FieldsStartWithTheirTexts) {
                                                             {"plname0", "畅聊名"},
                                                             {"plsj0", "9月3日 15:59"},
                                                             {"plnr0", "评论内容"},
-                                                            {"Text30", "1140"},
-                                                            {"Text33", "1450"},
-                                                            {"Text31", "1150"},
-                                                            {"Text34", "1880"},
-                                                            {"Text27", "1150"},
-                                                            {"Text26", "2400"},
+                                                            {"Text30", "0"},
+                                                            {"Text33", "0"},
+                                                            {"Text31", "0"},
+                                                            {"Text34", "0"},
+                                                            {"Text27", "0"},
+                                                            {"Text26", "0"},
                                                             // 畅聊转账
                                                             {"Text23", "老婆"},
                                                             {"Text18", "100"},

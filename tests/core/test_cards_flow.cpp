@@ -5,10 +5,14 @@
 #include "artwork.h"
 #include "composer_layout.h"
 #include "layout_checks.h"
+#include "process_run.h"
 #include "screen.h"
 #include "test_pictures.h"
 
+#include <QFile>
 #include <QPair>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pictavo {
@@ -463,6 +467,79 @@ TEST(CardsFlowSenderAvatar, APickedAvatarCoversThePortraitsFace) {
                 << changed.x() << "," << changed.y() << " " << changed.width() << "x"
                 << changed.height();
         }
+    }
+}
+
+// On the command line the sender's avatar is a picture file like any other: drawn when it reads,
+// named with its reason when it does not, and then nothing is written.
+TEST(CardsFlowSenderAvatar, TheCommandLineTakesItAsAFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString face = test::writePicture(dir, QStringLiteral("face.png"),
+                                            test::solidPicture(QColor(20, 140, 60), 30, 50));
+    const QString broken = test::writeBytes(dir, QStringLiteral("face.jpg"), "not a picture");
+    const auto run = [&](const QString& avatar, const QString& output) {
+        QProcess process;
+        process.start(QStringLiteral(PICTAVO_CLI),
+                      {QStringLiteral("render"), QStringLiteral("redpacket-detail"),
+                       QStringLiteral("--set"), QStringLiteral("sender_avatar=") + avatar,
+                       QStringLiteral("-o"), output});
+        return test::finishRun(process);
+    };
+    const QString good = dir.filePath(QStringLiteral("good.png"));
+    const test::ProcessRun drawn = run(face, good);
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.errors.toStdString();
+    EXPECT_EQ(QImage(good).pixelColor(225, 195), QColor(20, 140, 60));
+
+    const QString bad = dir.filePath(QStringLiteral("bad.png"));
+    const test::ProcessRun refused = run(broken, bad);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.errors.startsWith(QStringLiteral("sender_avatar: ")) &&
+                refused.errors.contains(broken))
+        << refused.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(bad));
+}
+
+// Flowing, every field of these screens given a hostile value draws or gives one of the screen's
+// prompts: far shifts, endless names and lone surrogates are measured and drawn without a hang.
+TEST(CardsFlowHostileInput, NeitherCrashesNorHangs) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString avatar =
+        test::writePicture(dir, QStringLiteral("a.png"), test::solidPicture(kAvatarColor));
+    const struct {
+        const char* screen;
+        QStringList prompts;
+    } cases[] = {
+        {"chat-transfer",
+         {QStringLiteral("请选择您的头像"), QStringLiteral("请选择收款人的头像"),
+          QStringLiteral("请输入收款人"), QStringLiteral("请输入金额"),
+          QStringLiteral("金额不得小于0.01"), QStringLiteral("位数不得超过12位"),
+          QStringLiteral("请输入手机时间")}},
+        {"pay-transfer",
+         {QStringLiteral("请选择用户头像"), QStringLiteral("请输入转账用户"),
+          QStringLiteral("请输入转账金额"), QStringLiteral("金额不得小于0.01"),
+          QStringLiteral("位数不得超过10位"), QStringLiteral("请输入转账时间"),
+          QStringLiteral("请输入手机时间")}},
+        {"redpacket-card",
+         {QStringLiteral("请选择您的头像"), QStringLiteral("请输入畅聊昵称"),
+          QStringLiteral("请输入红包内容"), QStringLiteral("请输入时间")}},
+        {"redpacket-detail",
+         {QStringLiteral("请输入畅聊名"), QStringLiteral("请输入钱包金额"),
+          QStringLiteral("金额不得小于0.01"), QStringLiteral("位数不得超过12位")}},
+        {"wallet",
+         {QStringLiteral("请输入钱包金额"), QStringLiteral("金额不得小于0.01"),
+          QStringLiteral("位数不得超过12位")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const ScreenDef& screen = test::screenNamed(c.screen);
+        Composition valid = screen.withDefaults({});
+        ASSERT_EQ(placementOf(valid), Placement::Flow);
+        for (const FieldDef& field : shownFields(screen))
+            if (field.kind == FieldKind::Picture)
+                valid.set(field.name, avatar);
+        test::renderWithHostileValues(screen, valid, c.prompts);
     }
 }
 

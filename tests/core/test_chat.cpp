@@ -5,6 +5,7 @@
 #include "composition_fields.h"
 #include "layout_checks.h"
 #include "process_run.h"
+#include "render_session.h"
 #include "screen.h"
 #include "test_pictures.h"
 
@@ -532,6 +533,95 @@ TEST_F(ChatScreen, ALongPageIsSavedAtItsHeight) {
     const QJsonObject layout =
         QJsonDocument::fromJson(fileBytes(dir_, "long_layout.json")).object();
     EXPECT_EQ(layout.value(QStringLiteral("height")).toInt(), saved.height());
+}
+
+} // namespace
+} // namespace pictavo
+
+namespace pictavo {
+namespace {
+
+// The example of the manual as it stands: drawn, and its layout lists every message with the
+// texts it shows and the fields of its row.
+TEST_F(ChatScreen, TheManualsExampleListsEveryMessageInItsLayout) {
+    for (const char* name : {"me.png", "whale.png"})
+        test::writePicture(dir_, QString::fromLatin1(name), test::solidPicture(Qt::blue, 80, 80));
+    test::writePicture(dir_, QStringLiteral("menu.jpg"), test::solidPicture(Qt::yellow, 640, 480));
+    writeText(dir_, QStringLiteral("conv.json"),
+              R"({ "partner": "小鲸", "self_avatar": "me.png", "partner_avatar": "whale.png",
+  "messages": [
+    {"kind": "time", "text": "晚上7:28"},
+    {"from": "partner", "kind": "text", "text": "在吗？今晚一起吃饭🍜"},
+    {"from": "me", "kind": "text", "text": "好呀"},
+    {"from": "me", "kind": "picture", "picture": "menu.jpg"},
+    {"from": "partner", "kind": "voice", "seconds": 12},
+    {"from": "me", "kind": "transfer", "amount": "520", "state": "received"},
+    {"from": "partner", "kind": "redpacket", "greeting": "恭喜发财，大吉大利", "state": "opened"},
+    {"kind": "system", "text": "你撤回了一条消息"} ] })");
+    const test::ProcessRun run = cli(dir_, {"render", "chat", "--fields", "conv.json", "-o",
+                                            "conv.png", "--layout", "conv.json.out"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonArray items =
+        QJsonDocument::fromJson(fileBytes(dir_, QStringLiteral("conv.json.out")))
+            .object()
+            .value(QStringLiteral("items"))
+            .toArray();
+    QMap<QString, QJsonObject> byName;
+    for (const QJsonValue& item : items)
+        byName.insert(item[QStringLiteral("name")].toString(), item.toObject());
+    const struct {
+        const char* name;
+        const char* kind;
+        const char* text; ///< null: no text to check
+    } expected[] = {
+        {"message0", "fill", nullptr},
+        {"message0_text", "text", "晚上7:28"},
+        {"message1", "fill", nullptr},
+        {"message1_text", "text", "在吗？今晚一起吃饭🍜"},
+        {"message1_avatar", "picture", nullptr},
+        {"message2_text", "text", "好呀"},
+        {"message3", "picture", nullptr},
+        {"message4", "fill", nullptr},
+        {"message4_seconds", "text", "12″"},
+        {"message5", "fill", nullptr},
+        {"message5_text", "text", "已收钱"},
+        {"message5_amount", "text", "￥520.00"},
+        {"message6", "fill", nullptr},
+        {"message6_greeting", "text", "恭喜发财，大吉大利"},
+        {"message6_state", "text", "已领取"},
+        {"message7", "text", "你撤回了一条消息"},
+        {"title", "text", "小鲸"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        ASSERT_TRUE(byName.contains(QString::fromLatin1(e.name)));
+        const QJsonObject item = byName.value(QString::fromLatin1(e.name));
+        EXPECT_EQ(item[QStringLiteral("kind")].toString(), QString::fromLatin1(e.kind));
+        if (e.text)
+            EXPECT_EQ(item[QStringLiteral("text")].toString(), QString::fromUtf8(e.text));
+    }
+    EXPECT_EQ(byName.value(QStringLiteral("message3"))[QStringLiteral("fields")].toArray(),
+              QJsonArray({"message3_from", "message3_kind", "message3_picture"}));
+}
+
+// A mock-up's mark crosses the middle of a long page, not its first screen.
+TEST_F(ChatScreen, ALongPagesMarkCrossesItsMiddle) {
+    QStringList messages;
+    for (int i = 0; i < 40; ++i)
+        messages << QStringLiteral(R"({"from":"me","text":"%1"})").arg(i);
+    const Composition longChat = chat().withDefaults(
+        fromJson(conversation(messages.join(u','), QStringLiteral(R"("long_screenshot":true,)"))));
+    RenderSession session;
+    const Rendering bare = session.render(chat(), longChat);
+    ASSERT_TRUE(bare.ok());
+    const QImage plain = *bare.picture;
+    ASSERT_GT(plain.height(), 1600);
+    session.setWatermark(QStringLiteral("示例"));
+    const Rendering marked = session.render(chat(), longChat);
+    ASSERT_TRUE(marked.ok());
+    const QRect mark = test::changedBox(plain, *marked.picture);
+    ASSERT_FALSE(mark.isEmpty());
+    EXPECT_NEAR(mark.center().y(), plain.height() / 2, 3);
 }
 
 } // namespace

@@ -326,8 +326,8 @@ TEST_F(RenderFiles, BatchProfilesAccountForTheThreadsTime) {
                      .arg(i == 5 ? QString() : QString::number(i))
                      .arg(i % 4);
     write(QStringLiteral("jobs.jsonl"), lines.toUtf8());
-    const char* rendering[] = {"render",     "stage",     "commit", "wait_line", "earlier",
-                               "bytes_room", "hand_over", "start",  "tail"};
+    const char* rendering[] = {"first_line", "render",    "stage", "commit", "wait_line",
+                               "earlier",    "hand_over", "start", "tail",   "bytes_room"};
     for (const int jobs : {1, 3}) {
         SCOPED_TRACE(jobs);
         const ScriptRun batch =
@@ -351,6 +351,8 @@ TEST_F(RenderFiles, BatchProfilesAccountForTheThreadsTime) {
         }
         EXPECT_LE(sum, jobs * wall * 1.001);
         EXPECT_GT(seconds.value(QStringLiteral("render")).toDouble(), 0);
+        // Every thread that rendered had a first line, which found the faces and the template.
+        EXPECT_GT(seconds.value(QStringLiteral("first_line")).toDouble(), 0);
         // On a core or waiting for one, never longer than it took.
         EXPECT_GE(seconds.value(QStringLiteral("render_queue")).toDouble(), 0);
         EXPECT_LE(seconds.value(QStringLiteral("render_cpu")).toDouble() +

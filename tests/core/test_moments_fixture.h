@@ -47,8 +47,13 @@ inline const ScreenDef& screen(const char* id) {
 }
 
 /// A feed run that passes every check: the default fields with pictures and texts filled in.
+/// Placed at the coordinates as typed: the pictures these tests pin.
+inline Composition fixedPlaces() {
+    return Composition({{kPlacementField, kFixedPlacement}});
+}
+
 inline Composition validFeedInput(const PictureFiles& files) {
-    Composition input = screen("moments-feed").withDefaults({});
+    Composition input = screen("moments-feed").withDefaults(fixedPlaces());
     input.set(QStringLiteral("avatar"), files.avatar);
     input.set(QStringLiteral("name"), QStringLiteral("林小北"));
     input.set(QStringLiteral("attachment"), files.attachment);
@@ -60,7 +65,7 @@ inline Composition validFeedInput(const PictureFiles& files) {
 
 /// A detail run that passes every check: the default fields with an avatar and a post text.
 inline Composition validDetailInput(const PictureFiles& files) {
-    Composition input = screen("moments-detail").withDefaults({});
+    Composition input = screen("moments-detail").withDefaults(fixedPlaces());
     input.set(QStringLiteral("avatar"), files.avatar);
     input.set(QStringLiteral("text"), QStringLiteral("周末去爬山"));
     return input;
