@@ -587,10 +587,6 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <translation>entry %2 of the list &quot;%1&quot; is not an object</translation>
     </message>
     <message>
-        <source>列表“%1”的项没有字段“%2”</source>
-        <translation>the entries of the list &quot;%1&quot; have no field &quot;%2&quot;</translation>
-    </message>
-    <message>
         <source>输出 %1 就是要读的 %2：不会覆盖它，什么也没写</source>
         <translation>the output %1 is %2, which is read: it is not overwritten, nothing was written</translation>
     </message>
@@ -605,6 +601,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     <message>
         <source>至多 %1 项，全部画出</source>
         <translation>at most %1 entries, all drawn</translation>
+    </message>
+    <message>
+        <source>列表“%1”的第 %2 项：没有字段“%3”</source>
+        <translation>entry %2 of the list &quot;%1&quot;: there is no field &quot;%3&quot;</translation>
     </message>
     <message>
         <source>默认值：“%1”（placement=fixed 时 “%2”）</source>
