@@ -398,7 +398,10 @@ void ListEditor::showCurrent() {
 
 void ListEditor::updateButtons() {
     const bool selected = current_ >= 0 && current_ < count();
-    duplicate_->setEnabled(selected);
+    // A list the composer refuses beyond a length takes no more.
+    const bool room = list_.maxEntries <= 0 || count() < list_.maxEntries;
+    add_->setEnabled(room);
+    duplicate_->setEnabled(selected && room);
     remove_->setEnabled(selected);
     up_->setEnabled(selected && current_ > 0);
     down_->setEnabled(selected && current_ + 1 < count());

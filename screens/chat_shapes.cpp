@@ -199,8 +199,16 @@ QImage roundedPicture(const QImage& picture, QSize size, double radius) {
         painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
     }
     recent.prepend({key, rounded});
-    if (recent.size() > 64)
-        recent.removeLast();
+    // A few screens' worth of pictures per thread; a batch runs one thread per core.
+    constexpr qsizetype kKeptBytes = 16 * 1024 * 1024;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        kept += recent[i].image.sizeInBytes();
+        if (i > 0 && kept > kKeptBytes) {
+            recent.resize(i);
+            break;
+        }
+    }
     return rounded;
 }
 

@@ -246,3 +246,20 @@ TEST_F(ChatEditorTest, AThreadMadeInTheWindowIsDrawnTheSameOnTheCommandLine) {
 }
 
 } // namespace
+
+namespace {
+
+// The composer refuses a list beyond its length: the editor takes no more entries than that.
+TEST_F(ChatEditorTest, AListAtItsLongestTakesNoMoreEntries) {
+    ListEditor& members = chat()->members();
+    const int longest = members.list().maxEntries;
+    ASSERT_GT(longest, 0);
+    while (members.count() < longest)
+        members.appendEntry();
+    QPushButton* add = find<QPushButton>(QStringLiteral("MembersAdd"));
+    EXPECT_FALSE(add->isEnabled());
+    members.removeEntry(0);
+    EXPECT_TRUE(add->isEnabled());
+}
+
+} // namespace

@@ -421,6 +421,16 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"kind":"system","text":"以下为新消息"})",
                     ""}));
 
+// A key that no message has is named with the message it is in.
+TEST(ChatFields, AnUnknownKeyNamesItsMessage) {
+    Composition composition(chat().id);
+    const FieldOutcome outcome = setJsonFields(
+        composition, chat(),
+        json(conversation(QStringLiteral(R"({"from":"me","text":"a"},{"from":"me","txt":"b"})"))));
+    EXPECT_EQ(outcome.problem, FieldProblem::UnknownField);
+    EXPECT_EQ(outcome.message, QStringLiteral("列表“messages”的第 2 项：没有字段“txt”"));
+}
+
 TEST(ChatLimits, FiveHundredMessagesAreDrawnAndOneMoreIsRefused) {
     Composition composition(chat().id);
     for (int i = 0; i < 500; ++i) {
