@@ -416,10 +416,11 @@ ScreenDef momentsDetailScreen() {
             str(QT_TRANSLATE_NOOP("Screens", "发表时间")),
             QT_TRANSLATE_NOOP("Window", "时   间：")),
     };
-    FieldDef likers = def(
-        str("likers"), "", FieldKind::List,
-        str(QT_TRANSLATE_NOOP("Screens", "点赞人，每位一张头像；依次画出前 8 位，空的不占位置")),
-        QT_TRANSLATE_NOOP("Window", "点赞人："));
+    FieldDef likers =
+        def(str("likers"), "", FieldKind::List,
+            str(QT_TRANSLATE_NOOP("Screens", "点赞人，每位一张头像；自动排版时全部画出、每行 8 位，"
+                                             "按坐标时依次画出前 8 位；空的不占位置")),
+            QT_TRANSLATE_NOOP("Window", "点赞人："));
     likers.group = {def(str("avatar"), "", FieldKind::Picture,
                         str(QT_TRANSLATE_NOOP("Screens", "点赞人的头像")))};
     likers.group[0].entryName = moments_detail::kLikerEntry;
@@ -427,8 +428,8 @@ ScreenDef momentsDetailScreen() {
 
     FieldDef comments =
         def(str("comments"), "", FieldKind::List,
-            str(QT_TRANSLATE_NOOP("Screens",
-                                  "评论；依次画出前 4 条，第一条总会画出，之后的有头像才画")));
+            str(QT_TRANSLATE_NOOP("Screens", "评论；自动排版时有头像、名字或内容的都画出，按坐标时"
+                                             "依次画出前 4 条，第一条总会画出，之后的有头像才画")));
     comments.group = {
         def(str("avatar"), "", FieldKind::Picture, str(QT_TRANSLATE_NOOP("Screens", "评论人头像"))),
         def(str("name"), "畅聊名", FieldKind::Text, str(QT_TRANSLATE_NOOP("Screens", "评论人")),

@@ -313,7 +313,8 @@ ScreenDef momentsFeedScreen() {
             text("time", "1分钟前", Text, QT_TRANSLATE_NOOP("Screens", "发表时间"),
                  QT_TRANSLATE_NOOP("Window", "时   间：")),
             text("likers", "李雷, 韩梅梅, 张伟, 王芳, 刘洋, 陈静", Text,
-                 QT_TRANSLATE_NOOP("Screens", "点赞人的名字，照原样画成一行"),
+                 QT_TRANSLATE_NOOP("Screens", "点赞人的名字；自动排版时在点赞栏里换行，"
+                                              "按坐标时照原样画成一行"),
                  QT_TRANSLATE_NOOP("Window", "点赞人：")),
             text("name_x", "2000", Number,
                  QT_TRANSLATE_NOOP("Screens", "畅聊名的横坐标，1/15 像素，越大越靠右"),

@@ -1079,10 +1079,6 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <translation>Moments cover picture; empty: the built-in cover</translation>
     </message>
     <message>
-        <source>点赞人的名字，照原样画成一行</source>
-        <translation>names of those who liked it, drawn as written on one line</translation>
-    </message>
-    <message>
         <source>点赞人的横坐标，1/15 像素</source>
         <translation>across position of the likes, in 1/15 pixel</translation>
     </message>
@@ -1203,16 +1199,8 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <translation>the user&apos;s own avatar</translation>
     </message>
     <message>
-        <source>点赞人，每位一张头像；依次画出前 8 位，空的不占位置</source>
-        <translation>likers, one avatar each; the first 8 are drawn in order, an empty one takes no place</translation>
-    </message>
-    <message>
         <source>点赞人的头像</source>
         <translation>the liker’s avatar</translation>
-    </message>
-    <message>
-        <source>评论；依次画出前 4 条，第一条总会画出，之后的有头像才画</source>
-        <translation>comments; the first 4 are drawn in order, the first always, a later one only with an avatar</translation>
     </message>
     <message>
         <source>评论人头像</source>
@@ -1333,6 +1321,18 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     <message>
         <source>状态栏时间；空着时显示消息时间</source>
         <translation>clock in the status bar; when empty, the message time</translation>
+    </message>
+    <message>
+        <source>点赞人，每位一张头像；自动排版时全部画出、每行 8 位，按坐标时依次画出前 8 位；空的不占位置</source>
+        <translation>likers, one avatar each; flowing, all of them, eight to a row; in fixed places the first 8 in order; an empty one takes no place</translation>
+    </message>
+    <message>
+        <source>评论；自动排版时有头像、名字或内容的都画出，按坐标时依次画出前 4 条，第一条总会画出，之后的有头像才画</source>
+        <translation>comments; flowing, every one with an avatar, a name or a text; in fixed places the first 4 in order, the first always, a later one only with an avatar</translation>
+    </message>
+    <message>
+        <source>点赞人的名字；自动排版时在点赞栏里换行，按坐标时照原样画成一行</source>
+        <translation>names of those who liked it; flowing, wrapped inside the like bar; in fixed places drawn as written on one line</translation>
     </message>
 </context>
 <context>
