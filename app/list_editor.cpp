@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -20,11 +21,13 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 namespace pictavo {
@@ -68,6 +71,25 @@ void copyPicture(const AvatarBox& from, AvatarBox& to) {
         to.showPicked(*source, from.picture());
     else
         to.setPicture(from.picture());
+}
+
+/// Fills `box` with `choices`, keeping the value it holds; a value of none of them stays as an
+/// item of its own.
+void setItems(QComboBox& box, const QList<ListEditor::Choice>& choices) {
+    const QString value = box.currentData().toString();
+    const QSignalBlocker quiet(&box);
+    box.clear();
+    for (const ListEditor::Choice& choice : choices)
+        box.addItem(choice.label ? ui::text(choice.label) : choice.shown, choice.value);
+    if (box.findData(value) < 0 && !value.isEmpty())
+        box.addItem(value, value);
+    box.setCurrentIndex(std::max(0, box.findData(value)));
+}
+
+void setChoice(QComboBox& box, const QString& value) {
+    if (box.findData(value) < 0)
+        box.addItem(value, value);
+    box.setCurrentIndex(box.findData(value));
 }
 
 } // namespace
@@ -146,7 +168,20 @@ ListEditor::ListEditor(const FieldDef& list, Look look, QWidget* parent)
                  QT_TRANSLATE_NOOP("Window", "选中项前移一位 (Ctrl+↑)"));
     down_ = button("Down", QT_TRANSLATE_NOOP("Window", "↓"),
                    QT_TRANSLATE_NOOP("Window", "选中项后移一位 (Ctrl+↓)"));
-    connect(add_, &QPushButton::clicked, this, &ListEditor::addEntry);
+    if (look_.kindField.isEmpty()) {
+        connect(add_, &QPushButton::clicked, this, [this] { addEntry(); });
+    } else {
+        // A new entry of the kind chosen in the button's menu.
+        auto* kinds = new QMenu(add_);
+        for (const Choice& kind : look_.choices.value(look_.kindField)) {
+            QAction* action = kinds->addAction(ui::text(kind.label));
+            action->setObjectName(objectName() + QStringLiteral("Add_") + kind.value);
+            ui::setText(action, kind.label);
+            connect(action, &QAction::triggered, this,
+                    [this, value = kind.value] { addEntry(value); });
+        }
+        add_->setMenu(kinds);
+    }
     connect(duplicate_, &QPushButton::clicked, this, [this] { duplicateEntry(current_); });
     connect(remove_, &QPushButton::clicked, this, [this] { removeEntry(current_); });
     connect(up_, &QPushButton::clicked, this, [this] { moveEntry(current_, current_ - 1); });
@@ -168,7 +203,7 @@ ListEditor::ListEditor(const FieldDef& list, Look look, QWidget* parent)
     moves->addWidget(up_);
     moves->addWidget(down_);
     buttons->addLayout(moves);
-    if (strip) {
+    if (strip || look_.fewButtons) {
         // A strip keeps to one line: copies and moves go through the tiles' menu and keys.
         duplicate_->hide();
         up_->hide();
@@ -210,8 +245,14 @@ void ListEditor::setCurrent(int index) {
     current_ = index;
     showCurrent();
     updateButtons();
-    if (current_ >= 0)
-        scroll_->ensureWidgetVisible(rows_[current_]->frame, 4, 4);
+    if (current_ >= 0) {
+        // Once the layout has placed a row just made.
+        QPointer<QFrame> frame = rows_[current_]->frame;
+        QTimer::singleShot(0, this, [this, frame] {
+            if (frame)
+                scroll_->ensureWidgetVisible(frame, 4, 4);
+        });
+    }
     emit currentChanged(current_);
 }
 
@@ -239,36 +280,59 @@ ListEditor::Row* ListEditor::makeRow() {
         row->grip->installEventFilter(this);
         layout->addWidget(row->grip);
     }
-    for (const FieldDef& field : list_.group) {
+    // The kind leads its row: the fields after it change with it.
+    std::vector<const FieldDef*> order;
+    for (const FieldDef& field : list_.group)
+        if (field.name == look_.kindField)
+            order.insert(order.begin(), &field);
+        else
+            order.push_back(&field);
+    for (const FieldDef* each : order) {
+        const FieldDef& field = *each;
         QWidget* control = nullptr;
-        switch (field.kind) {
-        case FieldKind::Picture: {
-            auto* box = new AvatarBox(row->frame);
-            box->setFixedSize(look_.pictureSide, look_.pictureSide);
-            box->setCursor(Qt::PointingHandCursor);
-            connect(box, &AvatarBox::clicked, this, [this, box] { emit pictureClicked(box); });
-            FileDrop::accept(
-                box, [this, box](const QStringList& paths) { emit picturesDropped(box, paths); });
+        if (look_.choices.contains(field.name)) {
+            auto* box = new QComboBox(row->frame);
+            box->setFixedHeight(kEditHeight);
+            // As wide as a short choice: the row's texts get the room.
+            box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            box->setMinimumContentsLength(4);
+            box->setMinimumWidth(look_.editWidths.value(field.name, 40));
+            setItems(*box, look_.choices.value(field.name));
+            if (field.name == look_.kindField)
+                connect(box, &QComboBox::currentIndexChanged, this,
+                        [this, row] { applyKind(*row); });
             control = box;
-            break;
-        }
-        case FieldKind::Bool: {
-            auto* check = new QCheckBox(row->frame);
-            if (field.label)
-                ui::setText(check, field.label);
-            control = check;
-            break;
-        }
-        default: {
-            auto* edit = new QLineEdit(row->frame);
-            edit->setMinimumWidth(look_.editWidths.value(field.name, 60));
-            edit->setFixedHeight(kEditHeight);
-            if (field.label)
-                ui::setPlaceholder(edit, field.label);
-            control = edit;
-            break;
-        }
-        }
+        } else
+            switch (field.kind) {
+            case FieldKind::Picture: {
+                auto* box = new AvatarBox(row->frame);
+                box->setFixedSize(look_.pictureSide, look_.pictureSide);
+                box->setCursor(Qt::PointingHandCursor);
+                connect(box, &AvatarBox::clicked, this,
+                        [this, box, name = field.name] { emit pictureClicked(box, name); });
+                FileDrop::accept(box, [this, box](const QStringList& paths) {
+                    emit picturesDropped(box, paths);
+                });
+                control = box;
+                break;
+            }
+            case FieldKind::Bool: {
+                auto* check = new QCheckBox(row->frame);
+                if (field.label)
+                    ui::setText(check, field.label);
+                control = check;
+                break;
+            }
+            default: {
+                auto* edit = new QLineEdit(row->frame);
+                edit->setMinimumWidth(look_.editWidths.value(field.name, 60));
+                edit->setFixedHeight(kEditHeight);
+                if (field.label)
+                    ui::setPlaceholder(edit, field.label);
+                control = edit;
+                break;
+            }
+            }
         // The filter selects the entry, and takes a dragged entry over the control, which
         // would refuse it.
         control->installEventFilter(this);
@@ -277,6 +341,9 @@ ListEditor::Row* ListEditor::makeRow() {
         // Text boxes share the row's width; pictures and check boxes keep theirs.
         layout->addWidget(control, qobject_cast<QLineEdit*>(control) ? 1 : 0);
     }
+    if (!look_.kindField.isEmpty())
+        layout->addStretch(0);
+    applyKind(*row);
     return row;
 }
 
@@ -331,7 +398,10 @@ void ListEditor::showCurrent() {
 
 void ListEditor::updateButtons() {
     const bool selected = current_ >= 0 && current_ < count();
-    duplicate_->setEnabled(selected);
+    // A list the composer refuses beyond a length takes no more.
+    const bool room = list_.maxEntries <= 0 || count() < list_.maxEntries;
+    add_->setEnabled(room);
+    duplicate_->setEnabled(selected && room);
     remove_->setEnabled(selected);
     up_->setEnabled(selected && current_ > 0);
     down_->setEnabled(selected && current_ + 1 < count());
@@ -348,15 +418,77 @@ void ListEditor::fill(Row& row, const ListEntry& entry) {
             check->setChecked(isTrueText(entry.fields.value(field.name)));
         } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             edit->setText(entry.fields.value(field.name));
+            // A text longer than its box shows its start.
+            edit->setCursorPosition(0);
+        } else if (auto* choice = qobject_cast<QComboBox*>(control)) {
+            setChoice(*choice, entry.fields.value(field.name));
         }
     }
+    applyKind(row);
+}
+
+QString ListEditor::kindOf(const Row& row) const {
+    const auto* box = qobject_cast<const QComboBox*>(row.controls.value(look_.kindField));
+    return box ? box->currentData().toString() : QString();
+}
+
+QList<ListEditor::Choice> ListEditor::choicesFor(const QString& kind, const QString& field) const {
+    return look_.choices.value(kind + u'/' + field, look_.choices.value(field));
+}
+
+bool ListEditor::shown(const Row& row, const QString& field) const {
+    if (look_.kindField.isEmpty() || field == look_.kindField)
+        return true;
+    const auto fields = look_.kindFields.constFind(kindOf(row));
+    return fields == look_.kindFields.cend() || fields->contains(field);
+}
+
+void ListEditor::applyKind(Row& row) {
+    if (look_.kindField.isEmpty())
+        return;
+    const QString kind = kindOf(row);
+    for (auto it = row.controls.cbegin(); it != row.controls.cend(); ++it) {
+        // A hidden control keeps what it holds, for a change of mind about the kind.
+        it.value()->setVisible(shown(row, it.key()));
+        if (auto* box = qobject_cast<QComboBox*>(it.value());
+            box && it.key() != look_.kindField && look_.choices.contains(kind + u'/' + it.key()))
+            setItems(*box, choicesFor(kind, it.key()));
+    }
+}
+
+void ListEditor::setChoices(const QString& field, const QList<Choice>& choices) {
+    look_.choices.insert(field, choices);
+    for (Row* row : std::as_const(rows_))
+        if (auto* box = qobject_cast<QComboBox*>(row->controls.value(field)))
+            setItems(*box, choicesFor(kindOf(*row), field));
+}
+
+void ListEditor::changeEvent(QEvent* event) {
+    // The choice boxes show window texts in the language now shown.
+    if (event->type() == QEvent::LanguageChange)
+        for (Row* row : std::as_const(rows_))
+            for (auto it = row->controls.cbegin(); it != row->controls.cend(); ++it)
+                if (auto* box = qobject_cast<QComboBox*>(it.value()))
+                    setItems(*box, choicesFor(kindOf(*row), it.key()));
+    QWidget::changeEvent(event);
 }
 
 ListEntry ListEditor::entryOfRow(const Row& row, Purpose purpose) const {
     ListEntry entry;
+    // Texts as given: an empty one or an unticked box is not written where entries keep only
+    // what was given.
+    const auto text = [&](const QString& name, const QString& value, bool given) {
+        if (given || look_.keepEmpty)
+            entry.fields.insert(name, value);
+    };
     for (const FieldDef& field : list_.group) {
         const QWidget* control = row.controls.value(field.name);
-        if (const auto* box = qobject_cast<const AvatarBox*>(control)) {
+        if (!shown(row, field.name))
+            continue;
+        if (const auto* choice = qobject_cast<const QComboBox*>(control)) {
+            const QString value = choice->currentData().toString();
+            text(field.name, value, !value.isEmpty());
+        } else if (const auto* box = qobject_cast<const AvatarBox*>(control)) {
             if (box->isEmpty())
                 continue;
             if (purpose == Purpose::Keep) {
@@ -369,9 +501,9 @@ ListEntry ListEditor::entryOfRow(const Row& row, Purpose purpose) const {
                 entry.pictures.insert(field.name, shown);
             }
         } else if (const auto* check = qobject_cast<const QCheckBox*>(control)) {
-            entry.fields.insert(field.name, boolText(check->isChecked()));
+            text(field.name, boolText(check->isChecked()), check->isChecked());
         } else if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
-            entry.fields.insert(field.name, edit->text());
+            text(field.name, edit->text(), !edit->text().isEmpty());
         }
     }
     return entry;
@@ -403,33 +535,34 @@ void ListEditor::setEntries(const QList<ListEntry>& entries) {
     renumber();
 }
 
-void ListEditor::addEntry() {
-    if (!picturesOnly()) {
-        const int index = appendEntry();
-        if (!rows_[index]->ordered.isEmpty())
-            rows_[index]->ordered.first()->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    Row* row = makeRow();
-    const int index = count();
-    insertRow(index, row);
-    renumber();
-    {
-        // An entry of pictures alone is its picture: it is asked for now, and without one
-        // there is no entry.
-        auto* box = qobject_cast<AvatarBox*>(row->ordered.value(0));
-        emit pictureClicked(box);
-        if (box->isEmpty()) {
+void ListEditor::addEntry(const QString& kind) {
+    const int index = appendEntry(kind);
+    Row* row = rows_[index];
+    // An entry that is its picture gets it now.
+    AvatarBox* picture = nullptr;
+    QString pictureField;
+    for (const FieldDef& field : list_.group)
+        if (field.kind == FieldKind::Picture && shown(*row, field.name) &&
+            (picturesOnly() || !look_.kindField.isEmpty())) {
+            picture = qobject_cast<AvatarBox*>(row->controls.value(field.name));
+            pictureField = field.name;
+        }
+    if (picture) {
+        emit pictureClicked(picture, pictureField);
+        if (picture->isEmpty()) {
             removeEntry(index);
             return;
         }
     }
-    setCurrent(index);
-    row->ordered.first()->setFocus(Qt::OtherFocusReason);
-    emit entriesChanged();
+    QWidget* first = nullptr;
+    for (QWidget* control : row->ordered)
+        if (!first && !control->isHidden())
+            first = control;
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
 }
 
-int ListEditor::appendEntry() {
+int ListEditor::appendEntry(const QString& kind) {
     Row* row = makeRow();
     const int index = count();
     insertRow(index, row);
@@ -437,6 +570,10 @@ int ListEditor::appendEntry() {
     for (const FieldDef& field : list_.group)
         if (field.kind != FieldKind::Picture)
             start.fields.insert(field.name, field.defaultValue);
+    if (!look_.kindField.isEmpty() && !kind.isEmpty()) {
+        start.fields.insert(look_.kindField, kind);
+        start.fields.insert(look_.kindStart.value(kind));
+    }
     fill(*row, start);
     renumber();
     setCurrent(index);

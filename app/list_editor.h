@@ -28,6 +28,13 @@ class AvatarBox;
 class ListEditor : public QWidget {
     Q_OBJECT
 public:
+    /// One value of a choice box: what the field holds, and what the box shows (a window
+    /// text's source, or a text of the user's such as a member's name).
+    struct Choice {
+        QString value;
+        const char* label = nullptr;
+        QString shown = {};
+    };
     enum class Arrangement {
         Rows,  ///< entries one under the other, the buttons under them
         Strip, ///< entries side by side, the buttons beside them
@@ -44,6 +51,23 @@ public:
         int pictureSide = 33;
         /// Rows (or tiles) shown without scrolling; a half row tells that there are more.
         double visibleEntries = 4;
+
+        /// The values a field takes, as a choice box: by field name, or as "kind/field" for
+        /// the entries of one kind.
+        QHash<QString, QList<Choice>> choices;
+        /// The field that tells an entry's kind (a message's "kind"); empty: entries have none.
+        /// The add button then asks for the kind, and each row shows the fields of its kind.
+        QString kindField;
+        /// The fields shown for each kind, besides the kind itself; a kind not listed shows all.
+        QHash<QString, QStringList> kindFields;
+        /// What a new entry of each kind starts with, over the group's start-up values.
+        QHash<QString, QMap<QString, QString>> kindStart;
+        /// Only the add and delete buttons, where the room is short: copies and moves go through
+        /// the entries' menu, their keys and dragging.
+        bool fewButtons = false;
+        /// Whether an entry keeps its empty texts and unticked boxes: false keeps only what was
+        /// given, as a list written by hand has it.
+        bool keepEmpty = true;
     };
 
     ListEditor(const FieldDef& list, Look look, QWidget* parent = nullptr);
@@ -62,13 +86,15 @@ public:
     /// Replaces every entry, quietly: no entriesChanged().
     void setEntries(const QList<ListEntry>& entries);
 
-    /// A new entry at the end with the group's start-up values, selected. For a group of
-    /// pictures alone the first picture is asked for at once, and the entry goes again when
-    /// none was given.
-    void addEntry();
-    /// A new entry at the end with the group's start-up values and no pictures, selected;
-    /// its index.
-    int appendEntry();
+    /// A new entry at the end with the group's start-up values (and those of `kind`),
+    /// selected. When the entry is its picture (a group of pictures alone, a kind that shows a
+    /// picture) the picture is asked for at once, and the entry goes again when none was given.
+    void addEntry(const QString& kind = {});
+    /// A new entry at the end with the start-up values and no pictures, selected; its index.
+    int appendEntry(const QString& kind = {});
+    /// The values that choice field `field` takes from now on, in every entry; an entry that
+    /// holds another keeps it.
+    void setChoices(const QString& field, const QList<Choice>& choices);
     void removeEntry(int index);
     /// A copy of entry `index` right after it, selected.
     void duplicateEntry(int index);
@@ -93,11 +119,12 @@ signals:
     void controlMade(QWidget* control);
     /// The user clicked a picture box of an entry, or dropped files on it (`box` null: on the
     /// entries' area beside the boxes).
-    void pictureClicked(AvatarBox* box);
+    void pictureClicked(AvatarBox* box, const QString& field);
     void picturesDropped(AvatarBox* box, const QStringList& paths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Row;
@@ -107,6 +134,11 @@ private:
     void showCurrent();
     void updateButtons();
     void fill(Row& row, const ListEntry& entry);
+    /// Shows the fields of the row's kind, with that kind's choices.
+    void applyKind(Row& row);
+    QString kindOf(const Row& row) const;
+    QList<Choice> choicesFor(const QString& kind, const QString& field) const;
+    bool shown(const Row& row, const QString& field) const;
     ListEntry entryOfRow(const Row& row, Purpose purpose) const;
     void startDrag(int index);
     /// A drag of an entry of this editor over `event`'s widget; false for any other drag.

@@ -99,6 +99,12 @@ void pickAvatar(AppContext& context, AvatarBox& box, const PictureField& target,
         useAvatarFile(context, box, target, restore, path);
 }
 
+void pickPicture(AppContext& context, AvatarBox& box, PickDialog& dialog) {
+    const QString path = askForPicture(context, dialog, box.window());
+    if (!path.isEmpty())
+        useAvatarFile(context, box, {}, DefaultRestore::Before, path);
+}
+
 void useAvatarFile(AppContext& context, AvatarBox& box, const PictureField& target,
                    DefaultRestore restore, const QString& path) {
     FieldPictures* pictures = target.pictures;

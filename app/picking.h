@@ -33,6 +33,8 @@ struct PickMemory {
         QT_TRANSLATE_NOOP("Window", "请选择图片附件"), {}, QStringLiteral("pick-attachment")};
     PickDialog coverDialog{
         QT_TRANSLATE_NOOP("Window", "请选择朋友圈背景图"), {}, QStringLiteral("pick-cover")};
+    PickDialog pictureDialog{
+        QT_TRANSLATE_NOOP("Window", "请选择图片"), {}, QStringLiteral("pick-picture")};
     QImage lastAttachment;
     QImage lastCover;
 };
@@ -59,6 +61,8 @@ enum class DefaultRestore { Before, After, BeforeAndAfter };
 /// field. Cancelling changes nothing.
 void pickAvatar(AppContext& context, AvatarBox& box, const PictureField& target,
                 DefaultRestore restore);
+/// A picture (a chat's photo) picked through `dialog` into `box`, checked as an avatar is.
+void pickPicture(AppContext& context, AvatarBox& box, PickDialog& dialog);
 /// The avatar pick after its dialog: `path` as if chosen there (or dropped on the box), with the
 /// same checks and messages.
 void useAvatarFile(AppContext& context, AvatarBox& box, const PictureField& target,

@@ -528,6 +528,12 @@ void PreviewBox::mousePressEvent(QMouseEvent* event) {
         moved_ = false;
         selectItem(pressed_);
         setFocus(Qt::MouseFocusReason);
+        const QPointF at = toPicture(event->position());
+        for (qsizetype i = layout_.size() - 1; i >= 0; --i)
+            if (!layout_[i].fields.isEmpty() && layout_[i].pixelBox().contains(at)) {
+                emit itemPressed(layout_[i].fields);
+                break;
+            }
     }
     QWidget::mousePressEvent(event);
 }

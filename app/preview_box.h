@@ -111,6 +111,8 @@ signals:
     void textEditRequested(const QString& item);
     /// The text typed over `item`, taken by Return or a click elsewhere.
     void textCommitted(const QString& item, const QString& text);
+    /// A press on the picture: the fields of the topmost item under it that has any.
+    void itemPressed(const QStringList& fields);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

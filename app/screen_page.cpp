@@ -13,6 +13,7 @@
 #include "window_text.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -206,11 +207,25 @@ void ScreenPage::connectPreview() {
                                    PreviewBox::Lines::Many);
         }
     });
+    // A press on an item of a list entry (a bubble, a comment) selects its row.
+    connect(preview_, &PreviewBox::itemPressed, this, [this](const QStringList& fields) {
+        if (ownsPreview())
+            selectEntryOf(fields);
+    });
     connect(preview_, &PreviewBox::textCommitted, this,
             [this](const QString& item, const QString& text) {
                 if (ownsPreview())
                     typeIntoField(item, text);
             });
+}
+
+void ScreenPage::selectEntryOf(const QStringList& fields) {
+    for (const QString& field : fields)
+        if (const std::optional<EntryAddress> entry = entryAddress(*screen_, field))
+            if (ListEditor* editor = listEditors_.value(entry->list->name)) {
+                editor->setCurrent(entry->index);
+                return;
+            }
 }
 
 QWidget* ScreenPage::textFieldEdit(const QString& item) const {
@@ -276,6 +291,8 @@ void ScreenPage::watch(QObject* control) {
         lines->installEventFilter(this);
     } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
         connect(check, &QCheckBox::toggled, this, &ScreenPage::edited);
+    } else if (auto* choice = qobject_cast<QComboBox*>(control)) {
+        connect(choice, &QComboBox::currentIndexChanged, this, &ScreenPage::edited);
     } else if (auto* box = qobject_cast<AvatarBox*>(control)) {
         connect(box, &AvatarBox::pictureChanged, this, &ScreenPage::edited);
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
@@ -286,15 +303,20 @@ void ScreenPage::watch(QObject* control) {
 }
 
 void ScreenPage::bindList(const QString& list, ListEditor* editor,
-                          std::function<void(AvatarBox*, const QStringList&)> drop) {
+                          std::function<void(AvatarBox*, const QStringList&)> drop,
+                          std::function<void(AvatarBox*, const QString&)> pick) {
     const auto listField = std::find_if(screen_->fields.cbegin(), screen_->fields.cend(),
                                         [&](const FieldDef& def) { return def.name == list; });
     Q_ASSERT(listField != screen_->fields.cend());
     fields_.bindList(*screen_, *listField, editor);
     connect(editor, &ListEditor::controlMade, this, [this](QWidget* control) { watch(control); });
     connect(editor, &ListEditor::entriesChanged, this, &ScreenPage::edited);
-    connect(editor, &ListEditor::pictureClicked, this,
-            [this](AvatarBox* box) { pickAvatar(context_, *box, {}, DefaultRestore::Before); });
+    listEditors_.insert(list, editor);
+    if (!pick)
+        pick = [this](AvatarBox* box, const QString&) {
+            pickAvatar(context_, *box, {}, DefaultRestore::Before);
+        };
+    connect(editor, &ListEditor::pictureClicked, this, std::move(pick));
     if (!drop)
         drop = [this, editor](AvatarBox* box, const QStringList& paths) {
             if (box) {

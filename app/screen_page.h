@@ -183,8 +183,11 @@ protected:
     /// avatar dialog or dropped, and each change of its entries a step of the history.
     /// Files dropped on a picture of an entry go to `drop` when it is given, else the first one
     /// into that picture, or a new entry each when dropped beside them.
+    /// A click on a picture of an entry picks it through `pick` when it is given, else through
+    /// the avatar dialog.
     void bindList(const QString& list, ListEditor* editor,
-                  std::function<void(AvatarBox* box, const QStringList& paths)> drop = {});
+                  std::function<void(AvatarBox* box, const QStringList& paths)> drop = {},
+                  std::function<void(AvatarBox* box, const QString& field)> pick = {});
     /// The attachment in picture field `field`, picked through `pick` (or dropped on it), with
     /// the lock and the reference of its `size` fields.
     void bindAttachment(const QString& field, QPushButton* pick, SizeFields* size);
@@ -209,6 +212,8 @@ private:
     bool ownsPreview() const;
     /// The text box of the field behind a text item of the preview, or null.
     QWidget* textFieldEdit(const QString& item) const;
+    /// Selects the list entry that one of `fields` belongs to, if any.
+    void selectEntryOf(const QStringList& fields);
     /// Text typed over an item on the preview, into its field.
     void typeIntoField(const QString& item, const QString& text);
     /// Whether a picture drawn now goes into the preview: always into the page's own; into a
@@ -219,6 +224,8 @@ private:
     void drawDraft(bool intoPreview);
 
     const ScreenDef* screen_;
+    /// The editors of the screen's lists, by list name.
+    QHash<QString, ListEditor*> listEditors_;
     PreviewBox* preview_ = nullptr;
     QPushButton* generateButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;

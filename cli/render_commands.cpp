@@ -355,8 +355,11 @@ void printField(QTextStream& out, const FieldDef& field, const QString& indent) 
         out << QCoreApplication::translate("Cli", "至多 %1 项，全部画出").arg(field.maxEntries);
     else if (field.kind == FieldKind::List)
         out << QCoreApplication::translate("Cli", "画出前 %1 项").arg(field.shownEntries);
-    else
+    else if (field.flowDefault.isNull() || field.flowDefault == field.defaultValue)
         out << QCoreApplication::translate("Cli", "默认值：“%1”").arg(field.defaultValue);
+    else
+        out << QCoreApplication::translate("Cli", "默认值：“%1”（placement=fixed 时 “%2”）")
+                   .arg(field.flowDefault, field.defaultValue);
     if (!field.description.isEmpty())
         out << "  " << fieldDescription(field);
     out << "\n";

@@ -9,6 +9,16 @@ namespace pictavo::text_fit {
 
 namespace {
 
+/// What stays before "…": no spaces, and no opening bracket or quote left without its text.
+QString beforeEllipsis(QStringView kept) {
+    qsizetype end = kept.size();
+    while (end > 0 && (kept[end - 1].isSpace() ||
+                       kept[end - 1].category() == QChar::Punctuation_Open ||
+                       kept[end - 1].category() == QChar::Punctuation_InitialQuote))
+        --end;
+    return kept.left(end).toString();
+}
+
 /// A line as drawn: the spaces it ends with hang past the edge and are not drawn.
 QString withoutTrailingSpaces(QStringView line) {
     qsizetype end = line.size();
@@ -111,12 +121,11 @@ QString elideText(const Canvas& canvas, const QString& text, const TextStyle& st
         return text;
     const std::vector<qsizetype> characters = boundaries(text, QTextBoundaryFinder::Grapheme, 0);
     const auto fits = [&](qsizetype end) {
-        return canvas.textWidth(withoutTrailingSpaces(QStringView(text).left(end)) + kEllipsis,
+        return canvas.textWidth(beforeEllipsis(QStringView(text).left(end)) + kEllipsis,
                                 style) <= widthTwips;
     };
     const qsizetype fit = lastFitting(characters, 0, fits);
-    return fit < 0 ? kEllipsis
-                   : withoutTrailingSpaces(QStringView(text).left(characters[fit])) + kEllipsis;
+    return fit < 0 ? kEllipsis : beforeEllipsis(QStringView(text).left(characters[fit])) + kEllipsis;
 }
 
 TextStyle shrinkToFit(const Canvas& canvas, const QString& text, const TextStyle& style,

@@ -24,7 +24,8 @@ QStringList wrapText(const Canvas& canvas, const QString& text, const TextStyle&
                      double widthTwips);
 
 /// `text` as it fits `widthTwips` on one line in `style`: itself when it fits, else as many of its
-/// characters (whole emoji) as fit before "…". A box too narrow for anything gives "…" alone.
+/// characters (whole emoji) as fit before "…", less the spaces and opening brackets or quotes
+/// they would end with. A box too narrow for anything gives "…" alone.
 QString elideText(const Canvas& canvas, const QString& text, const TextStyle& style,
                   double widthTwips);
 

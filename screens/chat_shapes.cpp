@@ -132,6 +132,24 @@ QPainterPath envelopeSeal(QPointF topLeft, bool opened) {
     return seal;
 }
 
+QPainterPath envelopeFlapEdge(QPointF topLeft) {
+    const double x = topLeft.x(), y = topLeft.y();
+    QPainterPath edge;
+    edge.moveTo(x, y + px(8));
+    edge.cubicTo(x + px(8), y + px(16), x + px(24), y + px(16), x + px(32), y + px(8));
+    QPainterPathStroker stroker;
+    stroker.setWidth(px(1));
+    return stroker.createStroke(edge);
+}
+
+QPainterPath envelopeSealRing(QPointF topLeft, bool opened) {
+    QPainterPath ring;
+    ring.addEllipse(topLeft + QPointF(px(16), px(opened ? 16 : 13)), px(3.2), px(3.2));
+    QPainterPathStroker stroker;
+    stroker.setWidth(px(1));
+    return stroker.createStroke(ring);
+}
+
 QPainterPath voiceWaves(QPointF centre, bool toRight) {
     // A dot and two arcs around it, opening towards the far side of the bubble.
     const double turn = toRight ? 1 : -1;
@@ -199,8 +217,16 @@ QImage roundedPicture(const QImage& picture, QSize size, double radius) {
         painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
     }
     recent.prepend({key, rounded});
-    if (recent.size() > 64)
-        recent.removeLast();
+    // A few screens' worth of pictures per thread; a batch runs one thread per core.
+    constexpr qsizetype kKeptBytes = 16 * 1024 * 1024;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        kept += recent[i].image.sizeInBytes();
+        if (i > 0 && kept > kKeptBytes) {
+            recent.resize(i);
+            break;
+        }
+    }
     return rounded;
 }
 

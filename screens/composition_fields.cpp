@@ -148,8 +148,10 @@ FieldOutcome setJsonList(Composition& composition, const ScreenDef& screen, cons
                                            [&](const FieldDef& f) { return f.name == it.key(); });
             if (part == list.group.end())
                 return {FieldProblem::UnknownField,
-                        QCoreApplication::translate("Cli", "列表“%1”的项没有字段“%2”")
-                            .arg(list.name, it.key())};
+                        QCoreApplication::translate("Cli", "列表“%1”的第 %2 项：没有字段“%3”")
+                            .arg(list.name)
+                            .arg(index + 1)
+                            .arg(it.key())};
             if (FieldOutcome outcome =
                     setJsonField(composition, screen, entryFieldName(*part, index), it.value());
                 !outcome.ok())

@@ -73,7 +73,7 @@ const QRect kCommentBar(0, 750, 450, 50);
 // The post's column from x 1150 to the comment button's right edge.
 constexpr double kNameX = 1140, kNameY = 1450; // the name's default coordinates in fixed
 constexpr double kPostX = 1150, kPostRight = 6525, kPostWidth = kPostRight - kPostX;
-constexpr double kAfterName = 60, kAfterText = 120, kBeforeTime = 220;
+constexpr double kAfterName = 60, kBeforeTime = 220;
 constexpr double kDeleteGap = 240, kDeleteDrop = kDeleteY - kTimeY;
 const QRect kCommentButton(409, 346, 27, 19); // two pixels above the time's top
 constexpr double kButtonAboveTime = 30;
@@ -101,14 +101,6 @@ struct FlowComment {
     QStringList lines;
     double top = 0, bottom = 0;
 };
-
-QPointF beginShifted(Canvas& canvas, const Composition& input, const char* item,
-                     const QStringList& fields, const char* xField, const char* yField,
-                     QPointF flowed) {
-    const QPointF shift = moments_flow::shiftOf(input, field(xField), field(yField));
-    canvas.beginItem(field(item), fields, field(xField), field(yField), flowed);
-    return flowed + shift;
-}
 
 /// Every liker with a picture, in order: empty entries take no place.
 QList<int> drawnLikers(const Composition& input) {
@@ -148,31 +140,15 @@ ComposeResult composeFlow(const Composition& input, Canvas& canvas) {
     const TextStyle nameStyle = kNameStyle.withPointSize(numberText(input, field("name_size")));
     const QString name =
         text_fit::elideText(canvas, input.text(field("name")), nameStyle, kPostRight - kNameX);
-    const QPointF nameAt = beginShifted(canvas, input, "name", {field("name"), field("name_size")},
-                                        "name_x", "name_y", {kNameX, kNameY});
+    const QPointF nameAt = moments_flow::beginShifted(
+        canvas, input, field("name"), {field("name"), field("name_size")}, field("name_x"),
+        field("name_y"), {kNameX, kNameY});
     canvas.print(name, nameAt, nameStyle);
     double below = nameAt.y() + text_fit::lineHeight(canvas, nameStyle) + kAfterName;
 
-    // Each part starts below where the one before ended, its own shift included.
-    const QPointF textAt =
-        beginShifted(canvas, input, "text", {field("text")}, "text_x", "text_y", {kPostX, below});
-    below = text_fit::printLines(
-        canvas, text_fit::wrapText(canvas, input.text(field("text")), kTextStyle, kPostWidth),
-        textAt, kTextStyle);
-
-    const std::optional<double> width = numberText(input, field("attachment_width"));
-    const std::optional<double> height = numberText(input, field("attachment_height"));
-    if (moments::pictureGiven(input, field("attachment")) && width && height) {
-        const QImage attachment = loadPictureField(input, field("attachment"), result);
-        // A picture wider than the post is drawn smaller in its own proportion.
-        const double fit = *width > kPostWidth ? kPostWidth / *width : 1.0;
-        const QPointF at = beginShifted(
-            canvas, input, "attachment",
-            {field("attachment"), field("attachment_width"), field("attachment_height")},
-            "attachment_x", "attachment_y", {kPostX, below + kAfterText});
-        canvas.PaintPicture(attachment, at.x(), at.y(), *width * fit, *height * fit);
-        below = at.y() + std::max(0.0, *height * fit);
-    }
+    // The text and the picture, each below the part before it with its own shift.
+    below =
+        moments_flow::printPostBody(canvas, input, result, {kPostX, below}, kPostWidth, kTextStyle);
 
     const double timeTop = moments_flow::onPixel(below + kBeforeTime);
     const QString time = input.text(field("time"));
@@ -440,10 +416,11 @@ ScreenDef momentsDetailScreen() {
             str(QT_TRANSLATE_NOOP("Screens", "发表时间")),
             QT_TRANSLATE_NOOP("Window", "时   间：")),
     };
-    FieldDef likers = def(
-        str("likers"), "", FieldKind::List,
-        str(QT_TRANSLATE_NOOP("Screens", "点赞人，每位一张头像；依次画出前 8 位，空的不占位置")),
-        QT_TRANSLATE_NOOP("Window", "点赞人："));
+    FieldDef likers =
+        def(str("likers"), "", FieldKind::List,
+            str(QT_TRANSLATE_NOOP("Screens", "点赞人，每位一张头像；自动排版时全部画出、每行 8 位，"
+                                             "按坐标时依次画出前 8 位；空的不占位置")),
+            QT_TRANSLATE_NOOP("Window", "点赞人："));
     likers.group = {def(str("avatar"), "", FieldKind::Picture,
                         str(QT_TRANSLATE_NOOP("Screens", "点赞人的头像")))};
     likers.group[0].entryName = moments_detail::kLikerEntry;
@@ -451,8 +428,8 @@ ScreenDef momentsDetailScreen() {
 
     FieldDef comments =
         def(str("comments"), "", FieldKind::List,
-            str(QT_TRANSLATE_NOOP("Screens",
-                                  "评论；依次画出前 4 条，第一条总会画出，之后的有头像才画")));
+            str(QT_TRANSLATE_NOOP("Screens", "评论；自动排版时有头像、名字或内容的都画出，按坐标时"
+                                             "依次画出前 4 条，第一条总会画出，之后的有头像才画")));
     comments.group = {
         def(str("avatar"), "", FieldKind::Picture, str(QT_TRANSLATE_NOOP("Screens", "评论人头像"))),
         def(str("name"), "畅聊名", FieldKind::Text, str(QT_TRANSLATE_NOOP("Screens", "评论人")),

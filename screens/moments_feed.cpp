@@ -53,7 +53,7 @@ constexpr double kCoverNameRight = kFrameX - 300, kCoverNameLeft = 300;
 // The post's column: its texts and picture from x 1150 to the like bar's right edge.
 constexpr double kPostX = kPostNameX, kPostRight = 6525, kPostWidth = kPostRight - kPostX;
 // Gaps between the post's parts, top to bottom.
-constexpr double kAfterName = 60, kAfterText = 120, kBeforeTime = 240;
+constexpr double kAfterName = 60, kBeforeTime = 240;
 // The template's rows from the time down, which the flow draws again where they fall.
 constexpr double kRowsTop = 10200;
 const QRect kCommentButton(409, 687, 27, 19); // its top is the time's
@@ -67,16 +67,6 @@ constexpr double kBarBelowTime = 575, kBarX = 1155, kBarWidth = kPostRight - kBa
 constexpr double kLikersX = 1650, kBarMargin = 105;
 constexpr double kLikersWidth = kPostRight - 120 - kLikersX;
 constexpr double kSeparatorGap = 225, kSeparatorBelowTime = 525;
-
-/// A shift's item: drawn at `flowed` + the shift of its fields, whose window boxes then map to
-/// it through the flowed place.
-QPointF beginShifted(Canvas& canvas, const Composition& input, const char* item,
-                     const QStringList& fields, const char* xField, const char* yField,
-                     QPointF flowed) {
-    const QPointF shift = moments_flow::shiftOf(input, field(xField), field(yField));
-    canvas.beginItem(field(item), fields, field(xField), field(yField), flowed);
-    return flowed + shift;
-}
 
 QString checkFlowFields(const Composition& input) {
     // As in fixed, except that the attachment and the likers may be left out.
@@ -129,8 +119,9 @@ ComposeResult composeFlow(const Composition& input, Canvas& canvas) {
     const TextStyle coverNameStyle = kCoverNameStyle.withPointSize(nameSize);
     const QString coverName =
         text_fit::elideText(canvas, name, coverNameStyle, kCoverNameRight - kCoverNameLeft);
-    const QPointF coverNameAt = beginShifted(
-        canvas, input, "name", {field("name"), field("name_size")}, "name_x", "name_y",
+    const QPointF coverNameAt = moments_flow::beginShifted(
+        canvas, input, field("name"), {field("name"), field("name_size")}, field("name_x"),
+        field("name_y"),
         {kCoverNameRight - canvas.textWidth(coverName, coverNameStyle), kLargeAvatarY + 210});
     canvas.print(coverName, coverNameAt, coverNameStyle);
 
@@ -140,26 +131,9 @@ ComposeResult composeFlow(const Composition& input, Canvas& canvas) {
                  {kPostNameX, kPostNameY}, postNameStyle);
     double below = kPostNameY + text_fit::lineHeight(canvas, postNameStyle) + kAfterName;
 
-    // Each part starts below where the one before ended, its own shift included.
-    const QPointF textAt =
-        beginShifted(canvas, input, "text", {field("text")}, "text_x", "text_y", {kPostX, below});
-    below = text_fit::printLines(
-        canvas, text_fit::wrapText(canvas, input.text(field("text")), kTextStyle, kPostWidth),
-        textAt, kTextStyle);
-
-    const std::optional<double> width = numberText(input, field("attachment_width"));
-    const std::optional<double> height = numberText(input, field("attachment_height"));
-    if (moments::pictureGiven(input, field("attachment")) && width && height) {
-        const QImage attachment = loadPictureField(input, field("attachment"), result);
-        // A picture wider than the post is drawn smaller in its own proportion.
-        const double fit = *width > kPostWidth ? kPostWidth / *width : 1.0;
-        const QPointF at = beginShifted(
-            canvas, input, "attachment",
-            {field("attachment"), field("attachment_width"), field("attachment_height")},
-            "attachment_x", "attachment_y", {kPostX, below + kAfterText});
-        canvas.PaintPicture(attachment, at.x(), at.y(), *width * fit, *height * fit);
-        below = at.y() + std::max(0.0, *height * fit);
-    }
+    // The text and the picture, each below the part before it with its own shift.
+    below =
+        moments_flow::printPostBody(canvas, input, result, {kPostX, below}, kPostWidth, kTextStyle);
 
     const double timeTop = moments_flow::onPixel(below + kBeforeTime);
     canvas.beginItem(field("time"), {field("time")});
@@ -184,9 +158,9 @@ ComposeResult composeFlow(const Composition& input, Canvas& canvas) {
         canvas.beginItem(QStringLiteral("like_icon"));
         moments_flow::paintPiece(canvas, kBarHeart,
                                  {kBarHeart.x() * kTwipsPerPixel, barTop + kBarMargin});
-        const QPointF likersAt =
-            beginShifted(canvas, input, "likers", {field("likers")}, "likers_x", "likers_y",
-                         {kLikersX, barTop + kBarMargin});
+        const QPointF likersAt = moments_flow::beginShifted(
+            canvas, input, field("likers"), {field("likers")}, field("likers_x"), field("likers_y"),
+            {kLikersX, barTop + kBarMargin});
         text_fit::printLines(canvas, lines, likersAt, kLikersStyle);
         separatorY = barTop + barHeight + kSeparatorGap;
     }
@@ -339,7 +313,8 @@ ScreenDef momentsFeedScreen() {
             text("time", "1分钟前", Text, QT_TRANSLATE_NOOP("Screens", "发表时间"),
                  QT_TRANSLATE_NOOP("Window", "时   间：")),
             text("likers", "李雷, 韩梅梅, 张伟, 王芳, 刘洋, 陈静", Text,
-                 QT_TRANSLATE_NOOP("Screens", "点赞人的名字，照原样画成一行"),
+                 QT_TRANSLATE_NOOP("Screens", "点赞人的名字；自动排版时在点赞栏里换行，"
+                                              "按坐标时照原样画成一行"),
                  QT_TRANSLATE_NOOP("Window", "点赞人：")),
             text("name_x", "2000", Number,
                  QT_TRANSLATE_NOOP("Screens", "畅聊名的横坐标，1/15 像素，越大越靠右"),

@@ -1,6 +1,7 @@
 #include "moments_flow.h"
 
 #include "moments_text.h"
+#include "text_fit.h"
 
 #include <QSet>
 #include <algorithm>
@@ -21,6 +22,40 @@ void shiftFromFlow(QList<FieldDef>& fields) {
         if (field.kind == FieldKind::Number &&
             (field.name.endsWith(QLatin1String("_x")) || field.name.endsWith(QLatin1String("_y"))))
             field.flowDefault = QStringLiteral("0");
+}
+
+QPointF beginShifted(Canvas& canvas, const Composition& input, const QString& name,
+                     const QStringList& fields, const QString& xField, const QString& yField,
+                     QPointF flowed) {
+    canvas.beginItem(name, fields, xField, yField, flowed);
+    return flowed + shiftOf(input, xField, yField);
+}
+
+double printPostBody(Canvas& canvas, const Composition& input, ComposeResult& result, QPointF at,
+                     double width, const TextStyle& style) {
+    // The gap between the text's last line and the picture.
+    constexpr double kAfterText = 120;
+    const auto field = [](const char* name) { return QString::fromLatin1(name); };
+    const QPointF textAt = beginShifted(canvas, input, field("text"), {field("text")},
+                                        field("text_x"), field("text_y"), at);
+    double below = text_fit::printLines(
+        canvas, text_fit::wrapText(canvas, input.text(field("text")), style, width), textAt, style);
+
+    const std::optional<double> pictureWidth =
+        moments::numberText(input, field("attachment_width"));
+    const std::optional<double> pictureHeight =
+        moments::numberText(input, field("attachment_height"));
+    if (!moments::pictureGiven(input, field("attachment")) || !pictureWidth || !pictureHeight)
+        return below;
+    const QImage attachment = loadPictureField(input, field("attachment"), result);
+    const double fit = *pictureWidth > width ? width / *pictureWidth : 1.0;
+    const QPointF pictureAt =
+        beginShifted(canvas, input, field("attachment"),
+                     {field("attachment"), field("attachment_width"), field("attachment_height")},
+                     field("attachment_x"), field("attachment_y"), {at.x(), below + kAfterText});
+    canvas.PaintPicture(attachment, pictureAt.x(), pictureAt.y(), *pictureWidth * fit,
+                        *pictureHeight * fit);
+    return pictureAt.y() + std::max(0.0, *pictureHeight * fit);
 }
 
 double onPixel(double twips) {

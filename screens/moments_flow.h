@@ -19,6 +19,19 @@ namespace pictavo::moments_flow {
 /// number shifts nothing.
 QPointF shiftOf(const Composition& input, const QString& xField, const QString& yField);
 
+/// Opens the item `name` that the coordinate pair `xField`, `yField` shifts from `flowed`, so that
+/// the window maps its box back to the pair through the flowed place; gives where to draw it.
+QPointF beginShifted(Canvas& canvas, const Composition& input, const QString& name,
+                     const QStringList& fields, const QString& xField, const QString& yField,
+                     QPointF flowed);
+
+/// Draws a post's body in the column from `at` (x and the top), `width` wide: every line of the
+/// "text" field wrapped in `style`, then the "attachment" picture (when given with a size that
+/// reads) below it, drawn smaller in its own proportion when wider than the column. Each part
+/// starts below where the one before ended, its own shift included. Gives the y below the body.
+double printPostBody(Canvas& canvas, const Composition& input, ComposeResult& result, QPointF at,
+                     double width, const TextStyle& style);
+
 /// Gives every coordinate field of `fields` (a name ending in "_x" or "_y") the flow's default:
 /// no shift.
 void shiftFromFlow(QList<FieldDef>& fields);

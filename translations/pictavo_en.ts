@@ -587,10 +587,6 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <translation>entry %2 of the list &quot;%1&quot; is not an object</translation>
     </message>
     <message>
-        <source>列表“%1”的项没有字段“%2”</source>
-        <translation>the entries of the list &quot;%1&quot; have no field &quot;%2&quot;</translation>
-    </message>
-    <message>
         <source>输出 %1 就是要读的 %2：不会覆盖它，什么也没写</source>
         <translation>the output %1 is %2, which is read: it is not overwritten, nothing was written</translation>
     </message>
@@ -605,6 +601,14 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     <message>
         <source>至多 %1 项，全部画出</source>
         <translation>at most %1 entries, all drawn</translation>
+    </message>
+    <message>
+        <source>列表“%1”的第 %2 项：没有字段“%3”</source>
+        <translation>entry %2 of the list &quot;%1&quot;: there is no field &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>默认值：“%1”（placement=fixed 时 “%2”）</source>
+        <translation>default: &quot;%1&quot; (&quot;%2&quot; with placement=fixed)</translation>
     </message>
 </context>
 <context>
@@ -1075,10 +1079,6 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <translation>Moments cover picture; empty: the built-in cover</translation>
     </message>
     <message>
-        <source>点赞人的名字，照原样画成一行</source>
-        <translation>names of those who liked it, drawn as written on one line</translation>
-    </message>
-    <message>
         <source>点赞人的横坐标，1/15 像素</source>
         <translation>across position of the likes, in 1/15 pixel</translation>
     </message>
@@ -1199,16 +1199,8 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <translation>the user&apos;s own avatar</translation>
     </message>
     <message>
-        <source>点赞人，每位一张头像；依次画出前 8 位，空的不占位置</source>
-        <translation>likers, one avatar each; the first 8 are drawn in order, an empty one takes no place</translation>
-    </message>
-    <message>
         <source>点赞人的头像</source>
         <translation>the liker’s avatar</translation>
-    </message>
-    <message>
-        <source>评论；依次画出前 4 条，第一条总会画出，之后的有头像才画</source>
-        <translation>comments; the first 4 are drawn in order, the first always, a later one only with an avatar</translation>
     </message>
     <message>
         <source>评论人头像</source>
@@ -1329,6 +1321,18 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     <message>
         <source>状态栏时间；空着时显示消息时间</source>
         <translation>clock in the status bar; when empty, the message time</translation>
+    </message>
+    <message>
+        <source>点赞人，每位一张头像；自动排版时全部画出、每行 8 位，按坐标时依次画出前 8 位；空的不占位置</source>
+        <translation>likers, one avatar each; flowing, all of them, eight to a row; in fixed places the first 8 in order; an empty one takes no place</translation>
+    </message>
+    <message>
+        <source>评论；自动排版时有头像、名字或内容的都画出，按坐标时依次画出前 4 条，第一条总会画出，之后的有头像才画</source>
+        <translation>comments; flowing, every one with an avatar, a name or a text; in fixed places the first 4 in order, the first always, a later one only with an avatar</translation>
+    </message>
+    <message>
+        <source>点赞人的名字；自动排版时在点赞栏里换行，按坐标时照原样画成一行</source>
+        <translation>names of those who liked it; flowing, wrapped inside the like bar; in fixed places drawn as written on one line</translation>
     </message>
 </context>
 <context>
@@ -1961,7 +1965,7 @@ Click OK to open the official forum.</translation>
     </message>
     <message>
         <source>群成员：</source>
-        <translation>Group members:</translation>
+        <translation>Members:</translation>
     </message>
     <message>
         <source>名字</source>
@@ -2066,6 +2070,66 @@ Click OK to open the official forum.</translation>
     <message>
         <source>同消息时间</source>
         <translation>as the message time</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>语音</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>转账</source>
+        <translation>Transfer</translation>
+    </message>
+    <message>
+        <source>红包</source>
+        <translation>Red packet</translation>
+    </message>
+    <message>
+        <source>系统提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>未领取</source>
+        <translation>Not opened</translation>
+    </message>
+    <message>
+        <source>已收钱</source>
+        <translation>Received</translation>
+    </message>
+    <message>
+        <source>已领取</source>
+        <translation>Opened</translation>
+    </message>
+    <message>
+        <source>已过期</source>
+        <translation>Expired</translation>
+    </message>
+    <message>
+        <source>待收款</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>对方</source>
+        <translation>Partner</translation>
+    </message>
+    <message>
+        <source>我</source>
+        <translation>Me</translation>
+    </message>
+    <message>
+        <source>选择您的头像</source>
+        <translation>Choose your avatar</translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>请选择图片</source>
+        <translation>Choose a picture</translation>
     </message>
 </context>
 </TS>

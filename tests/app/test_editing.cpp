@@ -3,6 +3,7 @@
 
 #include "file_drop.h"
 #include "moments_detail.h"
+#include "page_history.h"
 #include "preview_box.h"
 #include "test_pages_fixture.h"
 
@@ -175,6 +176,27 @@ TEST_F(Editing, LivePreviewFollowsTypingAndKeepsTheLastGoodPicture) {
     find<QLineEdit>(QStringLiteral("Text10"))->setText(QStringLiteral("88"));
     settle();
     EXPECT_TRUE(page(QStringLiteral("wallet"))->preview()->isEmpty());
+}
+
+// A change every picture carries (the mark) draws the last good picture again, and one the fields
+// no longer pass stays marked out of date.
+TEST_F(Editing, AnOutOfDatePictureStaysOutOfDateWhenTheMarkIsTurnedOn) {
+    bringToFront(QStringLiteral("wallet"));
+    auto* amount = find<QLineEdit>(QStringLiteral("Text10"));
+    PreviewBox* preview = page(QStringLiteral("wallet"))->preview();
+    amount->setText(QStringLiteral("2500"));
+    settle();
+    const QImage good = preview->picture();
+    amount->setText(QStringLiteral("0.001"));
+    settle();
+    ASSERT_TRUE(preview->isOutOfDate());
+    find<QAction>(QStringLiteral("shuiyin"))->setChecked(true);
+    settle();
+    EXPECT_NE(preview->picture(), good); // marked now
+    EXPECT_TRUE(preview->isOutOfDate());
+    amount->setText(QStringLiteral("2500"));
+    settle();
+    EXPECT_FALSE(preview->isOutOfDate());
 }
 
 // Once the tabs work, every preview shows what its fields draw, without a word on the status line
@@ -487,6 +509,27 @@ TEST_F(Editing, PressOnOverlappingItemsTakesTheOneOnTop) {
 }
 
 // Undo and redo of the page in front, as the program menu's entries do them.
+// Forgetting the history (as a restored session does) leaves nothing to undo however much was
+// done before, and the next change is one step from the state as it stands.
+TEST(PageHistory, ARestartForgetsEveryStepAndStartsFromTheStateAsItStands) {
+    Composition state;
+    state.set(QStringLiteral("amount"), QStringLiteral("1"));
+    PageHistory history([&] { return state; }, [&](const Composition& put) { state = put; });
+    for (const char* amount : {"2", "3"}) {
+        state.set(QStringLiteral("amount"), QString::fromLatin1(amount));
+        history.record();
+    }
+    ASSERT_EQ(history.stack().count(), 2);
+    history.restart();
+    EXPECT_EQ(history.stack().count(), 0);
+    EXPECT_FALSE(history.stack().canUndo());
+    state.set(QStringLiteral("amount"), QStringLiteral("4"));
+    history.record();
+    history.undo();
+    EXPECT_EQ(state.text(QStringLiteral("amount")), QStringLiteral("3"));
+    EXPECT_FALSE(history.stack().canUndo());
+}
+
 class Undo : public Editing {
 protected:
     void undo() {

@@ -1,6 +1,6 @@
 // The Moments tabs in the window: the "自动排版" box switches the coordinates between a shift from
-// the flowed place and the typed place in one undo step, and the preview's outlines are the
-// flowed boxes.
+// the flowed place and the typed place in one undo step, the preview's outlines are the flowed
+// boxes, and the flowing feed draws a post without a picture.
 
 #include "preview_box.h"
 #include "screen_page.h"
@@ -137,6 +137,25 @@ TEST_F(MomentsPages, NothingSelectedShowsNoSelectionOutline) {
         for (int x = 0; x < shown.width(); ++x)
             orange += shown.pixelColor(x, y) == selection;
     EXPECT_EQ(orange, 0);
+}
+
+// A post without a picture is drawn on the flowing feed tab; unticked, the tab asks for one.
+TEST_F(MomentsPages, TheFeedTabDrawsATextOnlyPostWhileItFlows) {
+    bringToFront(QStringLiteral("moments-feed"));
+    pickAvatar(QStringLiteral("Image1"), sample(QStringLiteral("avatar1")));
+    setText(QStringLiteral("Text1"), QStringLiteral("林小北"));
+    setText(QStringLiteral("Text2"), QStringLiteral("早安"));
+    click(QStringLiteral("Command1"));
+    settle();
+    EXPECT_EQ(status(), QStringLiteral("图片已成功生成.."));
+    EXPECT_TRUE(page(QStringLiteral("moments-feed"))->hasGenerated());
+
+    page(QStringLiteral("moments-feed"))
+        ->findChild<QCheckBox*>(QStringLiteral("PlacementCheck"))
+        ->click();
+    click(QStringLiteral("Command1"));
+    settle();
+    EXPECT_EQ(status(), QStringLiteral("请选择图片附件"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "session.h"
 #include "test_pages_fixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +82,54 @@ TEST_F(SessionKeepingTest, ASecondWindowLeavesTheFolderToTheFirst) {
     second->findChild<QLineEdit*>(QStringLiteral("Text10"))->setText(QStringLiteral("333"));
     second->close();
     EXPECT_EQ(walletAmount(sessionFile(QStringLiteral("wallet"))), QStringLiteral("333"));
+}
+
+// A lock is taken over only when its process is gone, never for its age: a window that has run
+// for hours keeps its folder.
+TEST_F(SessionKeepingTest, AnOldLockOfARunningWindowIsNotTakenOver) {
+    window->keepSessionIn(folder());
+    window->restoreSession();
+    {
+        QFile lock(QDir(folder()).filePath(QStringLiteral(".lock")));
+        ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                     QFileDevice::FileModificationTime));
+    }
+    std::unique_ptr<Form1> second = keepingWindow();
+    EXPECT_TRUE(second->statusPanel(2)->text().contains(QStringLiteral("另一个窗口")))
+        << second->statusPanel(2)->text().toStdString();
+}
+
+// A damaged file set aside leaves its name to the tab, which is written there again; and a file
+// under a tab's name that holds another screen is not taken for that screen, but set aside.
+TEST_F(SessionKeepingTest, WhatIsSetAsideLeavesItsNameToTheTab) {
+    Composition transfer(QStringLiteral("chat-transfer"));
+    transfer.set(QStringLiteral("amount"), QStringLiteral("9.99"));
+    struct Case {
+        const char* label;
+        QByteArray content;
+        const char* reason; // in the status line
+    };
+    const Case cases[] = {
+        {"damaged", "{\"format\": \"pictavo-comp", "wallet.pictavo.damaged"},
+        {"another screen's", compositionBytes(transfer), "这是画面“chat-transfer”的工程"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(folder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        test::writeBytes(dir, QStringLiteral("session/wallet.pictavo"), c.content);
+        reopen();
+        EXPECT_TRUE(status().contains(QString::fromUtf8(c.reason))) << status().toStdString();
+        EXPECT_TRUE(
+            QFileInfo::exists(sessionFile(QStringLiteral("wallet")) + QStringLiteral(".damaged")));
+        setText(QStringLiteral("Text10"), QStringLiteral("444"));
+        window->close();
+        EXPECT_EQ(walletAmount(sessionFile(QStringLiteral("wallet"))), QStringLiteral("444"));
+        window.reset();
+        window = std::make_unique<Form1>(dialogs, browser, settings, network);
+        window->tabs()->setEnabled(true);
+    }
 }
 
 TEST_F(SessionKeepingTest, AFileWrittenByAnotherProgramMeanwhileIsNotReplaced) {

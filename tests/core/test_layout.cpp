@@ -407,13 +407,12 @@ TEST(Layout, CommandLineWritesLayoutBesideThePicture) {
 
     // The moments detail's comment rule comes out as a fill of its own, the comment's text
     // as its own line.
-    const test::ProcessRun detail =
-        runCli(dir.path(),
-               {QStringLiteral("render"), QStringLiteral("moments-detail"), QStringLiteral("--set"),
-                QStringLiteral("avatar=") + avatar, QStringLiteral("--set"),
-                QStringLiteral("text=湖边"), QStringLiteral("--set"),
-                QStringLiteral("placement=fixed"), QStringLiteral("-o"), QStringLiteral("d.png"),
-                QStringLiteral("--layout"), QStringLiteral("d.json")});
+    const test::ProcessRun detail = runCli(
+        dir.path(),
+        {QStringLiteral("render"), QStringLiteral("moments-detail"), QStringLiteral("--set"),
+         QStringLiteral("avatar=") + avatar, QStringLiteral("--set"), QStringLiteral("text=湖边"),
+         QStringLiteral("--set"), QStringLiteral("placement=fixed"), QStringLiteral("-o"),
+         QStringLiteral("d.png"), QStringLiteral("--layout"), QStringLiteral("d.json")});
     ASSERT_EQ(detail.exitCode, 0) << detail.errors.toStdString();
     const QJsonObject detailLayout = readJson(dir.filePath(QStringLiteral("d.json")));
     QStringList fills;
@@ -436,6 +435,56 @@ TEST(Layout, CommandLineWritesLayoutBesideThePicture) {
                      QStringLiteral("w.png"), QStringLiteral("--layout")});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("w.png"))));
+}
+
+// A flowing page's layout file has the flowed boxes: a longer post moves the time down and a
+// picture's box is where it was drawn, with its fields' shift on top of the flowed place.
+TEST(Layout, CommandLineWritesTheFlowedBoxes) {
+    QTemporaryDir dir;
+    const QString avatar = test::writePicture(dir, QStringLiteral("a.png"),
+                                              test::solidPicture(QColor(200, 30, 90), 40, 40));
+    const auto render = [&](const QString& text, const QString& out) {
+        const test::ProcessRun run =
+            runCli(dir.path(), {QStringLiteral("render"), QStringLiteral("moments-detail"),
+                                QStringLiteral("--set"), QStringLiteral("avatar=") + avatar,
+                                QStringLiteral("--set"), QStringLiteral("text=") + text,
+                                QStringLiteral("--set"), QStringLiteral("attachment=") + avatar,
+                                QStringLiteral("--set"), QStringLiteral("attachment_width=1500"),
+                                QStringLiteral("--set"), QStringLiteral("attachment_height=1500"),
+                                QStringLiteral("--set"), QStringLiteral("attachment_y=150"),
+                                QStringLiteral("-o"), out + QStringLiteral(".png"),
+                                QStringLiteral("--layout"), out + QStringLiteral(".json")});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        return readJson(dir.filePath(out + QStringLiteral(".json")));
+    };
+    const auto top = [](const QJsonObject& item) {
+        return item[QStringLiteral("box")][QStringLiteral("y")].toDouble() * kTwipsPerPixel;
+    };
+    const QJsonObject one = render(QStringLiteral("一行"), QStringLiteral("one"));
+    const QJsonObject three = render(QStringLiteral("一\n二\n三"), QStringLiteral("three"));
+    const double grown = top(jsonItem(three, QStringLiteral("attachment"))) -
+                         top(jsonItem(one, QStringLiteral("attachment")));
+    EXPECT_GT(grown, 400);
+    // The time row sits on a whole pixel.
+    EXPECT_NEAR(top(jsonItem(three, QStringLiteral("time"))) -
+                    top(jsonItem(one, QStringLiteral("time"))),
+                grown, kTwipsPerPixel);
+
+    // The same boxes as the composer reports in process.
+    const ScreenDef& screen = *findScreen(QStringLiteral("moments-detail"));
+    Composition input = screen.withDefaults({});
+    input.set(QStringLiteral("avatar"), dir.filePath(QStringLiteral("a.png")));
+    input.set(QStringLiteral("text"), QStringLiteral("一\n二\n三"));
+    input.set(QStringLiteral("attachment"), dir.filePath(QStringLiteral("a.png")));
+    input.set(QStringLiteral("attachment_width"), QStringLiteral("1500"));
+    input.set(QStringLiteral("attachment_height"), QStringLiteral("1500"));
+    input.set(QStringLiteral("attachment_y"), QStringLiteral("150"));
+    Canvas canvas(templatePicture(screen.templateName));
+    const ComposeResult drawn = renderScreen(screen, input, canvas);
+    const LayoutItem* attachment = findItem(drawn.layout, QStringLiteral("attachment"));
+    ASSERT_NE(attachment, nullptr);
+    EXPECT_NEAR(top(jsonItem(three, QStringLiteral("attachment"))), attachment->twips.top(), 0.01);
+    EXPECT_DOUBLE_EQ(attachment->fieldOffset.y() + 150, attachment->twips.top());
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace pictavo;
@@ -43,23 +45,32 @@ TEST_F(PictureCacheTest, DecodesASettledFileOnce) {
     EXPECT_EQ(picture_cache::usage().pictures, 1);
 }
 
-// Whatever changes the file, the next load draws it as it is now.
+// Whatever changes the file, the next load draws it as it is now: its time, or its size alone
+// when the time was put back (a copy that keeps times, a coarse clock).
 TEST_F(PictureCacheTest, ReadsAChangedFileAfresh) {
     const struct {
         const char* change;
-        int age; ///< of the rewritten file, in seconds
-    } cases[] = {{"rewritten long ago", 7200}, {"rewritten just now", 0}};
+        int age; ///< of the rewritten file, in seconds; -1: the first file's very time
+        int side;
+    } cases[] = {{"rewritten long ago", 7200, 60},
+                 {"rewritten just now", 0, 60},
+                 {"rewritten larger at the same time", -1, 80}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
         picture_cache::clear();
         const QString path = write(test::solidPicture(Qt::red), 3600);
-        ASSERT_EQ(picture_cache::load(path).image.pixelColor(0, 0), QColor(Qt::red)) << c.change;
-        write(test::solidPicture(Qt::blue), c.age);
-        EXPECT_EQ(picture_cache::load(path).image.pixelColor(0, 0), QColor(Qt::blue)) << c.change;
+        const QDateTime firstTime = QFileInfo(path).lastModified();
+        ASSERT_EQ(picture_cache::load(path).image.pixelColor(0, 0), QColor(Qt::red));
+        write(test::solidPicture(Qt::blue, c.side, c.side), std::max(c.age, 0));
+        if (c.age < 0) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(firstTime, QFileDevice::FileModificationTime));
+        }
+        EXPECT_EQ(picture_cache::load(path).image.pixelColor(0, 0), QColor(Qt::blue));
     }
 }
 
-// A file written moments ago may change again within the file time's step: it is not kept.
-// Nor is a file that could not be read, so its message follows the file.
 TEST_F(PictureCacheTest, KeepsNeitherFreshFilesNorFailures) {
     const QString fresh = write(test::solidPicture(Qt::red), 0);
     const qint64 first = picture_cache::load(fresh).image.cacheKey();

@@ -98,12 +98,19 @@ TEST(TextFitElide, ShortensToTheBoxWithAnEllipsis) {
         const QString kept = shown.chopped(kEllipsis.size());
         EXPECT_TRUE(name.startsWith(kept));
         EXPECT_FALSE(cutsACharacter(name, kept.size()));
-        // The longest that fits: one more character would not.
+        // The longest that fits: one more character (past a bracket left out) would not.
         QTextBoundaryFinder next(QTextBoundaryFinder::Grapheme, name);
         next.setPosition(kept.size());
-        EXPECT_GT(canvas.textWidth(name.left(next.toNextBoundary()) + kEllipsis, kPost), width);
+        qsizetype more = next.toNextBoundary();
+        while (name[more - 1].category() == QChar::Punctuation_Open)
+            more = next.toNextBoundary();
+        EXPECT_GT(canvas.textWidth(name.left(more) + kEllipsis, kPost), width);
     }
     EXPECT_EQ(elideText(canvas, name, kPost, 10), kEllipsis);
+    // An opening bracket does not stay before "…" without its text.
+    const QString toBracket = QStringLiteral("转账给王小明Ming🐟（");
+    EXPECT_EQ(elideText(canvas, name, kPost, canvas.textWidth(toBracket + kEllipsis, kPost)),
+              QStringLiteral("转账给王小明Ming🐟…"));
 }
 
 TEST(TextFitShrink, TakesTheLargestSizeThatFits) {
