@@ -63,7 +63,8 @@ const QColor kFooterRule(0xED, 0xED, 0xED);
 const QColor kPill(0xC3, 0xC3, 0xC3);
 const QColor kUnreadDot(0xF0, 0x4A, 0x3A);
 const QColor kEnvelope(0xE8, 0x52, 0x3F), kEnvelopeFlap(0xF2, 0x6A, 0x55),
-    kEnvelopeSeal(0xFF, 0xD1, 0x5C);
+    kEnvelopeSeal(0xFF, 0xD1, 0x5C), kEnvelopeFlapEdge(0xC7, 0x40, 0x2F),
+    kEnvelopeSealRing(0xE6, 0xA9, 0x3A);
 
 const TextStyle kTitleStyle{.pointSize = 15, .color = kWhite};
 const TextStyle kUnreadStyle{.pointSize = 11, .color = kWhite};
@@ -392,7 +393,10 @@ private:
             const bool opened = message.state != CardState::Sent;
             canvas_.fillPath(envelopeBody(envelope), kEnvelope);
             canvas_.fillPath(envelopeFlap(envelope, opened), kEnvelopeFlap);
+            if (!opened)
+                canvas_.fillPath(envelopeFlapEdge(envelope), kEnvelopeFlapEdge);
             canvas_.fillPath(envelopeSeal(envelope, opened), kEnvelopeSeal);
+            canvas_.fillPath(envelopeSealRing(envelope, opened), kEnvelopeSealRing);
         }
         canvas_.beginItem(entry(message, "caption"));
         canvas_.print(transfer ? QStringLiteral("畅聊转账") : QStringLiteral("畅聊红包"),

@@ -132,6 +132,24 @@ QPainterPath envelopeSeal(QPointF topLeft, bool opened) {
     return seal;
 }
 
+QPainterPath envelopeFlapEdge(QPointF topLeft) {
+    const double x = topLeft.x(), y = topLeft.y();
+    QPainterPath edge;
+    edge.moveTo(x, y + px(8));
+    edge.cubicTo(x + px(8), y + px(16), x + px(24), y + px(16), x + px(32), y + px(8));
+    QPainterPathStroker stroker;
+    stroker.setWidth(px(1));
+    return stroker.createStroke(edge);
+}
+
+QPainterPath envelopeSealRing(QPointF topLeft, bool opened) {
+    QPainterPath ring;
+    ring.addEllipse(topLeft + QPointF(px(16), px(opened ? 16 : 13)), px(3.2), px(3.2));
+    QPainterPathStroker stroker;
+    stroker.setWidth(px(1));
+    return stroker.createStroke(ring);
+}
+
 QPainterPath voiceWaves(QPointF centre, bool toRight) {
     // A dot and two arcs around it, opening towards the far side of the bubble.
     const double turn = toRight ? 1 : -1;

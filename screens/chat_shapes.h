@@ -24,6 +24,9 @@ QPainterPath clockMark(QPointF centre);
 QPainterPath envelopeBody(QPointF topLeft);
 QPainterPath envelopeFlap(QPointF topLeft, bool opened);
 QPainterPath envelopeSeal(QPointF topLeft, bool opened);
+/// The line along a closed flap's edge and the ring on the seal, drawn darker.
+QPainterPath envelopeFlapEdge(QPointF topLeft);
+QPainterPath envelopeSealRing(QPointF topLeft, bool opened);
 /// The sound waves of a voice message, fanning out to the right, or mirrored to the left.
 QPainterPath voiceWaves(QPointF centre, bool toRight);
 

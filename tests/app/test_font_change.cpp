@@ -5,6 +5,7 @@
 #include "fonts.h"
 #include "test_pages_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -21,16 +22,17 @@ protected:
     static QString userConfiguration() {
         return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/fontconfig/fonts.conf");
     }
-    /// The file the text family's regular face is read from now.
-    static QByteArray regularFaceFile() {
+    /// The file the text family's regular (or bold) face is read from now.
+    static QByteArray faceFile(bool bold = false) {
         QFont font(QString::fromLatin1(kTextFamily));
         font.setPixelSize(20);
+        font.setBold(bold);
         const std::optional<FaceFile> file = faceFileOf(QRawFont::fromFont(font));
         return file ? file->path : QByteArray();
     }
     /// What pictavo-cli, a process started now and so with the fonts as they are now, draws of
-    /// the wallet's `fields`, caching nothing.
-    QImage startedNow(Composition fields) const {
+    /// the wallet's `fields` under `mark` (none when empty), caching nothing.
+    QImage startedNow(Composition fields, const QString& mark) const {
         fields.screenId = QStringLiteral("wallet");
         const QString composition =
             test::writeBytes(dir, QStringLiteral("now.pictavo"), compositionBytes(fields));
@@ -39,8 +41,10 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PICTAVO_CACHE_DIR"), QString());
         cli.setProcessEnvironment(environment);
-        cli.start(QStringLiteral(PICTAVO_CLI),
-                  {QStringLiteral("render"), composition, QStringLiteral("-o"), out});
+        QStringList arguments{QStringLiteral("render"), composition, QStringLiteral("-o"), out};
+        if (!mark.isEmpty())
+            arguments << QStringLiteral("--watermark") << mark;
+        cli.start(QStringLiteral(PICTAVO_CLI), arguments);
         EXPECT_TRUE(cli.waitForFinished(60000));
         EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
         return QImage(out).convertToFormat(QImage::Format_RGB32);
@@ -51,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(FontChangeTest, AFaceTakenAwayUnderTheWindowIsNoLongerDrawnAndComesBackWhenItDoes) {
+TEST_F(FontChangeTest, FacesTakenAwayUnderTheWindowAreNoLongerDrawnAndComeBackWhenTheyDo) {
     window->findChild<FontWatch*>()->setSettleTime(std::chrono::milliseconds(50));
     ScreenPage* wallet = page(QStringLiteral("wallet"));
     window->showPage(wallet);
@@ -59,33 +63,45 @@ TEST_F(FontChangeTest, AFaceTakenAwayUnderTheWindowIsNoLongerDrawnAndComesBackWh
     Composition fields = wallet->readInput();
     fields.set(kClockField, QStringLiteral("12:34"));
     wallet->setState(fields);
-    wallet->refreshPreview(ScreenPage::Draw::Quiet);
-    QApplication::processEvents();
-    const PreviewBox* preview = wallet->preview();
-    const QImage before = preview->picture();
-    ASSERT_FALSE(before.isNull());
-    const QByteArray regular = regularFaceFile();
+    const QByteArray regular = faceFile(), bold = faceFile(true);
     ASSERT_FALSE(regular.isEmpty());
+    ASSERT_NE(bold, regular);
+    const PreviewBox* preview = wallet->preview();
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "under the mark" : "without the mark");
+        // The mark's letters are drawn once and laid over each picture: they are redrawn too.
+        window->findChild<QAction*>(QStringLiteral("shuiyin"))->setChecked(marked);
+        wallet->refreshPreview(ScreenPage::Draw::Quiet);
+        QApplication::processEvents();
+        const QImage before = preview->picture();
+        ASSERT_FALSE(before.isNull());
 
-    // The user's configuration turns the regular face away: the family draws in another weight.
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(userConfiguration()).path()));
-    {
-        QFile configuration(userConfiguration());
-        ASSERT_TRUE(configuration.open(QIODevice::WriteOnly));
-        configuration.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                            "<fontconfig><selectfont><rejectfont><glob>" +
-                            regular + "</glob></rejectfont></selectfont></fontconfig>\n");
+        // The user's configuration turns the regular and bold faces away: the family draws in
+        // other weights.
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(userConfiguration()).path()));
+        {
+            QFile configuration(userConfiguration());
+            ASSERT_TRUE(configuration.open(QIODevice::WriteOnly));
+            configuration.write(
+                "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                "<fontconfig><selectfont><rejectfont><glob>" +
+                regular + "</glob><glob>" + bold +
+                "</glob></rejectfont></selectfont></fontconfig>\n");
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview->picture() != before; }, 10000));
+        EXPECT_NE(faceFile(), regular);
+        EXPECT_NE(faceFile(true), bold);
+        // What it shows is what a program started now draws from the same fields, template and
+        // all.
+        EXPECT_EQ(preview->picture().convertToFormat(QImage::Format_RGB32),
+                  startedNow(wallet->readInput(), marked ? QStringLiteral("示例") : QString()));
+
+        // Undone, the pictures are drawn exactly as before.
+        ASSERT_TRUE(QFile::remove(userConfiguration()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview->picture() == before; }, 10000));
+        EXPECT_EQ(faceFile(), regular);
+        EXPECT_EQ(faceFile(true), bold);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->picture() != before; }, 10000));
-    EXPECT_NE(regularFaceFile(), regular);
-    // What it shows is what a program started now draws from the same fields, template and all.
-    EXPECT_EQ(preview->picture().convertToFormat(QImage::Format_RGB32),
-              startedNow(wallet->readInput()));
-
-    // Undone, the pictures are drawn exactly as before.
-    ASSERT_TRUE(QFile::remove(userConfiguration()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->picture() == before; }, 10000));
-    EXPECT_EQ(regularFaceFile(), regular);
 }
 
 } // namespace
