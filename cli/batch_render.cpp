@@ -5,6 +5,7 @@
 #include "heap_prefault.h"
 #include "line_reader.h"
 #include "output_clash.h"
+#include "png_encoder.h"
 #include "render_job.h"
 #include "render_session.h"
 #include "saving.h"
@@ -266,6 +267,8 @@ public:
           bytesWindow_(4 * jobs), lines_(window_), slots_(window_) {}
 
     BatchRun run() {
+        // The rendering threads keep the cores busy; one picture's bands share what is left.
+        setPngBandThreads(qMax(1, int(std::thread::hardware_concurrency()) / jobs_));
         std::vector<std::thread> workers;
         std::vector<BatchTimes> times(jobs_);
         std::vector<std::chrono::steady_clock::time_point> ended(jobs_);

@@ -5,10 +5,14 @@
 #include <QHash>
 #include <QList>
 #include <QtEndian>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <thread>
+#include <vector>
 #include <zlib.h>
 
 namespace pictavo {
@@ -153,6 +157,60 @@ bool bandUnchanged(const QImage& image, const QImage& reference, int first, int 
     return true;
 }
 
+/// A band compressed on its own, and the Adler-32 of its filtered rows.
+struct CompressedBand {
+    QByteArray block;
+    quint32 adler = 1;
+};
+
+CompressedBand compressBand(const QImage& image, int band, BandCompressor& compressor) {
+    const int first = band * kPngBandRows;
+    const FilteredBand filtered =
+        filterBand(image, first, qMin(first + kPngBandRows, image.height()));
+    CompressedBand compressed;
+    compressor.append(filtered.data, filtered.size, compressed.block);
+    compressed.adler = static_cast<quint32>(adler32(1, filtered.data, uInt(filtered.size)));
+    return compressed;
+}
+
+/// Filtered bytes from which the bands are shared out among threads: below it, starting them
+/// costs more than it saves (a screen's few changed bands in a batch).
+constexpr size_t kParallelBytes = 2 * 1024 * 1024;
+/// Threads that one picture's bands are shared out among at most.
+constexpr int kMaxBandThreads = 4;
+
+std::atomic<int>& bandThreadLimit() {
+    static std::atomic<int> limit{kMaxBandThreads};
+    return limit;
+}
+
+/// For a large picture, `bands` of `image` compressed on a few threads; nothing for one that
+/// is faster done on the calling thread alone. Each band is compressed on its own, so the blocks
+/// are the same whichever thread makes them.
+std::optional<std::vector<CompressedBand>> compressedInParallel(const QImage& image,
+                                                                const std::vector<int>& bands) {
+    const size_t bytes = bands.size() * kPngBandRows * (1 + size_t(image.width()) * 3);
+    const int threads =
+        qMin(qMin(bandThreadLimit().load(), int(std::thread::hardware_concurrency())),
+             int(bands.size()));
+    if (bytes < kParallelBytes || threads < 2)
+        return std::nullopt;
+    std::vector<CompressedBand> compressed(bands.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        thread_local BandCompressor own;
+        for (size_t i = next++; i < bands.size(); i = next++)
+            compressed[i] = compressBand(image, bands[i], own);
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    return compressed;
+}
+
 /// The zlib stream of `image`'s filtered rows, band by band. With a `reference` (the template,
 /// same size and format), bands that are unchanged from it are not compressed again.
 QByteArray compressedBands(const QImage& image, const QImage* reference) {
@@ -165,21 +223,38 @@ QByteArray compressedBands(const QImage& image, const QImage* reference) {
             known = rowsFor(*reference);
         }
     }
+    const int bandCount = pngBandCount(image.height());
+    const auto unchanged = [&](int band) {
+        const int first = band * kPngBandRows;
+        return known &&
+               bandUnchanged(image, *reference, first, qMin(first + kPngBandRows, image.height()));
+    };
+    std::vector<int> changed;
+    changed.reserve(bandCount);
+    for (int band = 0; band < bandCount; ++band)
+        if (!unchanged(band))
+            changed.push_back(band);
+    const std::optional<std::vector<CompressedBand>> made = compressedInParallel(image, changed);
+
     QByteArray out("\x78\x01", 2); // zlib header: deflate, 32 KiB window, fastest
     out.reserve(256 * 1024);
     uLong adler = 1;
     const size_t stride = 1 + size_t(image.width()) * 3;
-    for (int band = 0, first = 0; first < image.height(); ++band, first += kPngBandRows) {
+    for (int band = 0, first = 0, nextChanged = 0; first < image.height();
+         ++band, first += kPngBandRows) {
         const int end = qMin(first + kPngBandRows, image.height());
-        if (known && bandUnchanged(image, *reference, first, end)) {
-            out.append(known->blocks[band]);
-            adler = adler32_combine(adler, known->adlers[band],
+        const bool isChanged = nextChanged < int(changed.size()) && changed[nextChanged] == band;
+        if (!isChanged || made) {
+            const CompressedBand* remade = isChanged ? &(*made)[nextChanged] : nullptr;
+            out.append(remade ? remade->block : known->blocks[band]);
+            adler = adler32_combine(adler, remade ? remade->adler : known->adlers[band],
                                     static_cast<z_off_t>(stride * size_t(end - first)));
-            continue;
+        } else {
+            const FilteredBand filtered = filterBand(image, first, end);
+            compressor.append(filtered.data, filtered.size, out);
+            adler = adler32(adler, filtered.data, static_cast<uInt>(filtered.size));
         }
-        const FilteredBand filtered = filterBand(image, first, end);
-        compressor.append(filtered.data, filtered.size, out);
-        adler = adler32(adler, filtered.data, static_cast<uInt>(filtered.size));
+        nextChanged += isChanged;
     }
     out.append("\x03\x00", 2); // an empty final block
     char trailer[4];
@@ -207,6 +282,10 @@ void adoptPngTemplateRows(const QImage& templatePicture, PngTemplateRows rows) {
         knownTemplateRows().clear();
     knownTemplateRows().insert(templatePicture.cacheKey(),
                                std::make_shared<const PngTemplateRows>(std::move(rows)));
+}
+
+void setPngBandThreads(int threads) {
+    bandThreadLimit() = qBound(1, threads, kMaxBandThreads);
 }
 
 bool hasPngTemplateRows(const QImage& templatePicture) {

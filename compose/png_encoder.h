@@ -41,6 +41,10 @@ PngTemplateRows compressPngTemplateRows(const QImage& templatePicture);
 /// (QImage::cacheKey), so that it need not compress them again. Bands that don't fit are
 /// ignored.
 void adoptPngTemplateRows(const QImage& templatePicture, PngTemplateRows rows);
+/// How many threads encodePng may share a large picture's bands among (1 to 4; 4 at start). The
+/// file is the same whatever the number. A batch that keeps every core busy with pictures of its
+/// own sets 1.
+void setPngBandThreads(int threads);
 /// Whether encodePng already has the rows of this template.
 bool hasPngTemplateRows(const QImage& templatePicture);
 
