@@ -161,7 +161,7 @@ void FieldBinding::readInto(Composition& input) const {
     }
 }
 
-void FieldBinding::resetTo(const ScreenDef& screen) {
+void FieldBinding::resetTo(const ScreenDef& screen, bool lists) {
     const Composition defaults = screen.withDefaults({});
     const Composition unset(screen.id);
     unshown_ = Composition();
@@ -177,7 +177,8 @@ void FieldBinding::resetTo(const ScreenDef& screen) {
         } else if (const auto* shown = std::get_if<BoxPicture>(&binding.control)) {
             shown->box->clear();
         } else if (const auto* list = std::get_if<List>(&binding.control)) {
-            list->editor->setEntries(startEntries(screen, *list->list));
+            if (lists)
+                list->editor->setEntries(startEntries(screen, *list->list));
         } else {
             setText(binding, defaults.text(field));
         }

@@ -98,7 +98,9 @@ public:
 
     /// The fields as the controls show them, with the restored ones that no control shows.
     void readInto(Composition& input) const;
-    void resetTo(const ScreenDef& screen);
+    /// The start-up values in every control; `lists` false leaves the lists' entries as they
+    /// are, for a restore that sets them all next.
+    void resetTo(const ScreenDef& screen, bool lists = true);
     void saveTo(Composition& state) const;
     /// How a list that `state` holds nothing of is restored.
     enum class MissingList {

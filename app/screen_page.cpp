@@ -449,7 +449,9 @@ bool ScreenPage::hasUnsavedChanges() const {
 }
 
 void ScreenPage::applyHistoryState(const Composition& state) {
-    fields_.resetTo(*screen_);
+    // The lists are set whole by the restore: their rows stay where they can, and the one being
+    // typed into keeps the keyboard.
+    fields_.resetTo(*screen_, false);
     // The tab took the state itself: a list it holds nothing of was empty.
     fields_.restoreFrom(state, FieldBinding::MissingList::Empty);
     // Undoing back to the fields the preview shows still deserves a picture.

@@ -243,6 +243,20 @@ TEST_F(ChatEditorTest, AThreadMadeInTheWindowIsDrawnTheSameOnTheCommandLine) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), encodePicture(generated, PictureFormat::Png, nullptr,
                                                {chat()->screen().id, chat()->screen().title}));
+
+    // At three times the size too, as the save dialog's 3x entries and the copy at 3x draw it.
+    const QImage large = chat()->pictureAt(3);
+    ASSERT_EQ(large.width(), 1350);
+    QProcess cli3;
+    cli3.start(QStringLiteral(PICTAVO_CLI),
+               {QStringLiteral("render"), path, QStringLiteral("--scale"), QStringLiteral("3"),
+                QStringLiteral("-o"), out});
+    ASSERT_TRUE(cli3.waitForFinished(60000));
+    ASSERT_EQ(cli3.exitCode(), 0) << cli3.readAllStandardError().toStdString();
+    QFile written3(out);
+    ASSERT_TRUE(written3.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written3.readAll(), encodePicture(large, PictureFormat::Png, nullptr,
+                                                {chat()->screen().id, chat()->screen().title}));
 }
 
 } // namespace

@@ -363,3 +363,23 @@ TEST_F(LongListsTest, TheLastSessionKeepsEveryLikerAndCommentInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// Undoing what was typed into a comment leaves the keyboard in that comment's box, whichever row
+// it is in.
+TEST_F(ListEditorTest, UndoOfTypingKeepsTheKeyboardInTheRow) {
+    makeComments(kStartTexts);
+    QLineEdit* third = commentEdit(2, "text");
+    third->setFocus();
+    QTest::keyClicks(third, QStringLiteral("ok"));
+    settle();
+    ASSERT_EQ(third->text(), QStringLiteral("丙ok"));
+    detail()->undo();
+    settle();
+    EXPECT_EQ(commentTexts(), kStartTexts);
+    EXPECT_EQ(QApplication::focusWidget(), third);
+    EXPECT_EQ(commentEdit(2, "text"), third);
+}
+
+} // namespace

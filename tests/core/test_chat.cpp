@@ -634,5 +634,27 @@ TEST_F(ChatScreen, ALongPagesMarkCrossesItsMiddle) {
     EXPECT_NEAR(mark.center().y(), plain.height() / 2, 3);
 }
 
+// `pictavo-cli screens` tells the conversation's lists and every key a message takes.
+TEST(ChatFields, TheScreensListTellsTheMessagesAndTheirKeys) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("zh_CN"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PICTAVO_CLI), {QStringLiteral("screens")});
+    ASSERT_EQ(test::finishRun(process).exitCode, 0);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const qsizetype start = out.indexOf(QStringLiteral("\nchat  (聊天对话)\n"));
+    ASSERT_GE(start, 0) << out.toStdString();
+    const QString chatPart = out.mid(start);
+    EXPECT_TRUE(chatPart.contains(QStringLiteral("\n    messages  [列表]  至多 500 项，全部画出")));
+    EXPECT_TRUE(chatPart.contains(QStringLiteral("\n    members  [列表]  至多 500 项，全部画出")));
+    for (const char* key :
+         {"from", "kind", "text", "picture", "seconds", "unread", "amount", "state", "greeting"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(chatPart.contains(QStringLiteral("\n        %1  [").arg(QLatin1String(key))));
+        EXPECT_TRUE(chatPart.contains(QStringLiteral("messageN_") + QLatin1String(key)));
+    }
+}
+
 } // namespace
 } // namespace pictavo
