@@ -40,6 +40,8 @@ ListEditor::Look messagesLook() {
     look.kindField = str("kind");
     look.keepEmpty = false;
     look.visibleEntries = 5;
+    look.emptyHint = QT_TRANSLATE_NOOP(
+        "Window", "点“添加”选择消息的种类，或把图片拖到这里；每条消息的内容在它的一行里填写");
     look.choices = {
         {str("kind"),
          {{str("text"), QT_TRANSLATE_NOOP("Window", "文字")},
@@ -142,6 +144,7 @@ ChatPage::ChatPage(AppContext& context, QWidget* parent)
     membersLook.keepEmpty = false;
     membersLook.visibleEntries = 1.5;
     membersLook.fewButtons = true;
+    membersLook.emptyHint = QT_TRANSLATE_NOOP("Window", "群聊时添加成员，消息可选他们为发送者");
     membersLook.editWidths = {{QStringLiteral("name"), 100}};
     members_ = new ListEditor(listOf(screen(), "members"), membersLook, info);
     bindList(QStringLiteral("members"), members_);

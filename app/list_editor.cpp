@@ -124,6 +124,15 @@ ListEditor::ListEditor(const FieldDef& list, Look look, QWidget* parent)
         new QBoxLayout(strip ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, body_);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->addLayout(entriesLayout_);
+    if (look_.emptyHint) {
+        emptyHint_ = new QLabel(body_);
+        emptyHint_->setObjectName(look_.name + QStringLiteral("Hint"));
+        ui::setText(emptyHint_, look_.emptyHint);
+        emptyHint_->setWordWrap(true);
+        emptyHint_->setContentsMargins(6, 2, 6, 2);
+        emptyHint_->setForegroundRole(QPalette::PlaceholderText);
+        bodyLayout->addWidget(emptyHint_);
+    }
     bodyLayout->addStretch(1);
     scroll_->setWidget(body_);
     if (std::any_of(list_.group.cbegin(), list_.group.cend(),
@@ -381,6 +390,8 @@ void ListEditor::renumber() {
         previous = button;
     }
     body_->setFocusPolicy(Qt::NoFocus);
+    if (emptyHint_)
+        emptyHint_->setVisible(rows_.isEmpty());
     showCurrent();
     updateButtons();
 }

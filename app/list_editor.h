@@ -11,6 +11,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QLabel;
 class QPushButton;
 class QScrollArea;
 
@@ -62,6 +63,8 @@ public:
         QHash<QString, QStringList> kindFields;
         /// What a new entry of each kind starts with, over the group's start-up values.
         QHash<QString, QMap<QString, QString>> kindStart;
+        /// What the empty list says in its place (a window text's source); null: nothing.
+        const char* emptyHint = nullptr;
         /// Only the add and delete buttons, where the room is short: copies and moves go through
         /// the entries' menu, their keys and dragging.
         bool fewButtons = false;
@@ -152,6 +155,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* body_ = nullptr;
     QBoxLayout* entriesLayout_ = nullptr;
+    QLabel* emptyHint_ = nullptr;
     QPushButton* add_ = nullptr;
     QPushButton* duplicate_ = nullptr;
     QPushButton* remove_ = nullptr;

@@ -92,6 +92,7 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
     likersLook.controlNames = {{QStringLiteral("avatar"), QStringLiteral("dz%1")}};
     likersLook.pictureSide = kSmallBox;
     likersLook.visibleEntries = 5;
+    likersLook.emptyHint = QT_TRANSLATE_NOOP("Window", "点“添加”选择头像，或把头像拖到这里");
     likers_ = new ListEditor(listOf("likers"), likersLook, info);
     bindList(QStringLiteral("likers"), likers_,
              [this](AvatarBox* box, const QStringList& paths) { dropLikers(box, paths); });
@@ -106,7 +107,7 @@ MomentsDetailPage::MomentsDetailPage(AppContext& context, QWidget* parent)
                                  {QStringLiteral("time"), QStringLiteral("plsj%1")},
                                  {QStringLiteral("text"), QStringLiteral("plnr%1")}};
     commentsLook.editWidths = {
-        {QStringLiteral("name"), 46}, {QStringLiteral("time"), 88}, {QStringLiteral("text"), 80}};
+        {QStringLiteral("name"), 40}, {QStringLiteral("time"), 98}, {QStringLiteral("text"), 70}};
     commentsLook.pictureSide = kSmallBox;
     commentsLook.visibleEntries = 2.5;
     comments_ = new ListEditor(listOf("comments"), commentsLook, info);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <ft2build.h>
+#include <map>
 #include <mutex>
 #include <optional>
 #include FT_FREETYPE_H
@@ -79,27 +80,43 @@ EmojiBitmapFace::EmojiBitmapFace(std::unique_ptr<Face> face) : face_(std::move(f
 
 EmojiBitmapFace::~EmojiBitmapFace() = default;
 
+std::unique_ptr<EmojiBitmapFace> EmojiBitmapFace::load() {
+    const std::optional<FaceFile> file = emojiFontFile();
+    if (!file)
+        return nullptr;
+    auto face = std::make_unique<Face>();
+    if (FT_Init_FreeType(&face->library) != 0 ||
+        FT_New_Face(face->library, file->path.constData(), file->index, &face->face) != 0)
+        return nullptr;
+    const int strike = largestStrike(face->face);
+    if (!FT_HAS_COLOR(face->face) || strike < 0 || FT_Select_Size(face->face, strike) != 0)
+        return nullptr;
+    face->pixelsPerEm = face->face->size->metrics.y_ppem;
+    face->ascent = fromFixed(face->face->size->metrics.ascender);
+    face->descent = -fromFixed(face->face->size->metrics.descender);
+    if (face->pixelsPerEm <= 0 || face->ascent + face->descent <= 0)
+        return nullptr;
+    return std::unique_ptr<EmojiBitmapFace>(new EmojiBitmapFace(std::move(face)));
+}
+
 const EmojiBitmapFace* EmojiBitmapFace::instance() {
-    static const std::unique_ptr<EmojiBitmapFace> loaded =
-        []() -> std::unique_ptr<EmojiBitmapFace> {
-        const std::optional<FaceFile> file = emojiFontFile();
-        if (!file)
-            return nullptr;
-        auto face = std::make_unique<Face>();
-        if (FT_Init_FreeType(&face->library) != 0 ||
-            FT_New_Face(face->library, file->path.constData(), file->index, &face->face) != 0)
-            return nullptr;
-        const int strike = largestStrike(face->face);
-        if (!FT_HAS_COLOR(face->face) || strike < 0 || FT_Select_Size(face->face, strike) != 0)
-            return nullptr;
-        face->pixelsPerEm = face->face->size->metrics.y_ppem;
-        face->ascent = fromFixed(face->face->size->metrics.ascender);
-        face->descent = -fromFixed(face->face->size->metrics.descender);
-        if (face->pixelsPerEm <= 0 || face->ascent + face->descent <= 0)
-            return nullptr;
-        return std::unique_ptr<EmojiBitmapFace>(new EmojiBitmapFace(std::move(face)));
-    }();
-    return loaded.get();
+    // Looked up once per thread and font generation; the lock only when the fonts were taken
+    // again (or on a thread's first emoji).
+    thread_local quint64 seenIn = ~quint64(0);
+    thread_local const EmojiBitmapFace* seen = nullptr;
+    const quint64 fonts = fontGeneration();
+    if (seenIn == fonts)
+        return seen;
+    static std::mutex mutex;
+    // The faces of fonts since taken again stay: another thread may still draw with one.
+    static std::map<quint64, std::unique_ptr<EmojiBitmapFace>> loaded;
+    const std::lock_guard lock(mutex);
+    auto it = loaded.find(fonts);
+    if (it == loaded.end())
+        it = loaded.emplace(fonts, load()).first;
+    seenIn = fonts;
+    seen = it->second.get();
+    return seen;
 }
 
 int EmojiBitmapFace::pixelsPerEm() const {

@@ -33,6 +33,8 @@ public:
 private:
     struct Face;
     explicit EmojiBitmapFace(std::unique_ptr<Face> face);
+    /// The installed emoji face as the fonts are now.
+    static std::unique_ptr<EmojiBitmapFace> load();
     std::unique_ptr<Face> face_;
 };
 

@@ -70,9 +70,15 @@ std::optional<EmojiShaper> loadShaper() {
     return shaper;
 }
 
-/// Fonts are not shared between threads; batch workers each load their own.
+/// Fonts are not shared between threads; batch workers each load their own, again once the
+/// fonts were taken again.
 const std::optional<EmojiShaper>& shaper() {
-    thread_local const std::optional<EmojiShaper> loaded = loadShaper();
+    thread_local quint64 loadedIn = ~quint64(0);
+    thread_local std::optional<EmojiShaper> loaded;
+    if (loadedIn != fontGeneration()) {
+        loaded = loadShaper();
+        loadedIn = fontGeneration();
+    }
     return loaded;
 }
 
@@ -103,7 +109,8 @@ struct EmojiPicture {
 
 const EmojiPicture& nativePicture(const QString& cluster) {
     // The face's own bitmaps, so an emoji's pixels depend on nothing but the cluster.
-    thread_local QHash<QString, EmojiPicture> cache;
+    thread_local DrawnWithFonts<QHash<QString, EmojiPicture>> kept;
+    QHash<QString, EmojiPicture>& cache = kept.current();
     auto it = cache.constFind(cluster);
     if (it != cache.constEnd())
         return *it;
@@ -127,7 +134,8 @@ double scaleFor(double pixelSize) {
 const EmojiPicture& scaledPicture(const QString& cluster, double pixelSize) {
     // A screen draws the same few emoji again and again; keep them, within reason. The key is
     // the exact size, so that what is drawn never depends on what was drawn before.
-    thread_local QHash<QPair<QString, qint64>, EmojiPicture> cache;
+    thread_local DrawnWithFonts<QHash<QPair<QString, qint64>, EmojiPicture>> kept;
+    QHash<QPair<QString, qint64>, EmojiPicture>& cache = kept.current();
     const QPair<QString, qint64> key(cluster, std::bit_cast<qint64>(pixelSize));
     auto it = cache.constFind(key);
     if (it != cache.constEnd())

@@ -2131,5 +2131,17 @@ Click OK to open the official forum.</translation>
         <source>请选择图片</source>
         <translation>Choose a picture</translation>
     </message>
+    <message>
+        <source>点“添加”选择消息的种类，或把图片拖到这里；每条消息的内容在它的一行里填写</source>
+        <translation>Add asks for the kind of message; or drop pictures here. Each message is filled in on its own line</translation>
+    </message>
+    <message>
+        <source>群聊时添加成员，消息可选他们为发送者</source>
+        <translation>In a group, add its members; messages can come from them</translation>
+    </message>
+    <message>
+        <source>点“添加”选择头像，或把头像拖到这里</source>
+        <translation>Add picks an avatar; or drop avatars here</translation>
+    </message>
 </context>
 </TS>

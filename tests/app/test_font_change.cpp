@@ -1,6 +1,7 @@
 // Fonts that change while the window runs: the pictures it shows are drawn again in the faces
 // as they are now, templates included, and drawn as before once the change is undone.
 #include "composition_file.h"
+#include "emoji_runs.h"
 #include "font_watch.h"
 #include "fonts.h"
 #include "test_pages_fixture.h"
@@ -31,11 +32,12 @@ protected:
         return file ? file->path : QByteArray();
     }
     /// What pictavo-cli, a process started now and so with the fonts as they are now, draws of
-    /// the wallet's `fields` under `mark` (none when empty), caching nothing.
-    QImage startedNow(Composition fields, const QString& mark) const {
-        fields.screenId = QStringLiteral("wallet");
-        const QString composition =
-            test::writeBytes(dir, QStringLiteral("now.pictavo"), compositionBytes(fields));
+    /// the tab in front, saved as a composition, under `mark` (none when empty), caching nothing.
+    QImage startedNow(const QString& mark = {}) {
+        const QString composition = QDir(dir.path()).filePath(QStringLiteral("now.pictavo"));
+        QFile::remove(composition);
+        dialogs.fileAnswers << composition;
+        find<QAction>(QStringLiteral("bcgc"))->trigger();
         const QString out = QDir(dir.path()).filePath(QStringLiteral("now.png"));
         QProcess cli;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -48,6 +50,18 @@ protected:
         EXPECT_TRUE(cli.waitForFinished(60000));
         EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
         return QImage(out).convertToFormat(QImage::Format_RGB32);
+    }
+    /// Writes the user's configuration so that fontconfig turns the face files away.
+    static void turnAway(const QList<QByteArray>& files) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(userConfiguration()).path()));
+        QByteArray globs;
+        for (const QByteArray& file : files)
+            globs += "<glob>" + file + "</glob>";
+        QFile configuration(userConfiguration());
+        ASSERT_TRUE(configuration.open(QIODevice::WriteOnly));
+        configuration.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                            "<fontconfig><selectfont><rejectfont>" +
+                            globs + "</rejectfont></selectfont></fontconfig>\n");
     }
     void TearDown() override {
         QFile::remove(userConfiguration());
@@ -78,23 +92,14 @@ TEST_F(FontChangeTest, FacesTakenAwayUnderTheWindowAreNoLongerDrawnAndComeBackWh
 
         // The user's configuration turns the regular and bold faces away: the family draws in
         // other weights.
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(userConfiguration()).path()));
-        {
-            QFile configuration(userConfiguration());
-            ASSERT_TRUE(configuration.open(QIODevice::WriteOnly));
-            configuration.write(
-                "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                "<fontconfig><selectfont><rejectfont><glob>" +
-                regular + "</glob><glob>" + bold +
-                "</glob></rejectfont></selectfont></fontconfig>\n");
-        }
+        turnAway({regular, bold});
         EXPECT_TRUE(QTest::qWaitFor([&] { return preview->picture() != before; }, 10000));
         EXPECT_NE(faceFile(), regular);
         EXPECT_NE(faceFile(true), bold);
         // What it shows is what a program started now draws from the same fields, template and
         // all.
         EXPECT_EQ(preview->picture().convertToFormat(QImage::Format_RGB32),
-                  startedNow(wallet->readInput(), marked ? QStringLiteral("示例") : QString()));
+                  startedNow(marked ? QStringLiteral("示例") : QString()));
 
         // Undone, the pictures are drawn exactly as before.
         ASSERT_TRUE(QFile::remove(userConfiguration()));
@@ -102,6 +107,32 @@ TEST_F(FontChangeTest, FacesTakenAwayUnderTheWindowAreNoLongerDrawnAndComeBackWh
         EXPECT_EQ(faceFile(), regular);
         EXPECT_EQ(faceFile(true), bold);
     }
+}
+
+// The colour emoji face taken away: the text draws without it, as a program started now draws
+// it; back, exactly as before.
+TEST_F(FontChangeTest, AnEmojiFaceTakenAwayUnderTheWindowIsNoLongerDrawn) {
+    window->findChild<FontWatch*>()->setSettleTime(std::chrono::milliseconds(50));
+    window->tabs()->setCurrentIndex(1);
+    ScreenPage* detail = page(QStringLiteral("moments-detail"));
+    window->showPage(detail);
+    pickAvatar(QStringLiteral("Image7"), sample(QStringLiteral("avatar2")));
+    setText(QStringLiteral("Text24"), QStringLiteral("周末去爬山😀🎉"));
+    QApplication::processEvents();
+    ASSERT_FALSE(detail->showsDraft());
+    const PreviewBox* preview = detail->preview();
+    const QImage before = preview->picture();
+    QFont emoji(QString::fromLatin1(kEmojiFamily));
+    emoji.setStyleStrategy(QFont::NoFontMerging);
+    const std::optional<FaceFile> file = faceFileOf(QRawFont::fromFont(emoji));
+    ASSERT_TRUE(file);
+
+    turnAway({file->path});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->picture() != before; }, 10000));
+    EXPECT_EQ(preview->picture().convertToFormat(QImage::Format_RGB32), startedNow());
+
+    ASSERT_TRUE(QFile::remove(userConfiguration()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->picture() == before; }, 10000));
 }
 
 } // namespace

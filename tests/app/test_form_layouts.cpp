@@ -109,6 +109,16 @@ protected:
 
 /// What of a label's or check box's text does not fit it; empty when all of it shows.
 QString cutText(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget); label && label->wordWrap()) {
+        // A label that wraps its text needs the height of its lines at its width.
+        const int needed = label->heightForWidth(label->width());
+        if (!label->text().isEmpty() && needed > label->height())
+            return QStringLiteral("\"%1\" needs %2 px in height, has %3")
+                .arg(label->text())
+                .arg(needed)
+                .arg(label->height());
+        return {};
+    }
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         const int needed = label->fontMetrics().horizontalAdvance(label->text());
         if (!label->text().isEmpty() && needed > label->contentsRect().width())
