@@ -354,7 +354,9 @@ void printField(QTextStream& out, const FieldDef& field, const QString& indent) 
     if (field.kind == FieldKind::List && field.shownEntries == 0)
         out << QCoreApplication::translate("Cli", "至多 %1 项，全部画出").arg(field.maxEntries);
     else if (field.kind == FieldKind::List)
-        out << QCoreApplication::translate("Cli", "画出前 %1 项").arg(field.shownEntries);
+        out << QCoreApplication::translate("Cli",
+                                           "自动排版时全部画出，placement=fixed 时画出前 %1 项")
+                   .arg(field.shownEntries);
     else if (field.flowDefault.isNull() || field.flowDefault == field.defaultValue)
         out << QCoreApplication::translate("Cli", "默认值：“%1”").arg(field.defaultValue);
     else

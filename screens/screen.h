@@ -46,7 +46,7 @@ struct FieldDef {
     /// before lists also take.
     std::vector<FieldDef> group = {};
     QString entryName = {};
-    /// How many entries the screen draws (and the window has boxes for); later ones are kept.
+    /// How many entries the fixed places draw (the flow draws them all); later ones are kept.
     int shownEntries = 0;
     /// How many entries the window starts with: those take the group's defaults.
     int defaultEntries = 0;

@@ -567,10 +567,6 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
         <translation>list</translation>
     </message>
     <message>
-        <source>画出前 %1 项</source>
-        <translation>the first %1 entries are drawn</translation>
-    </message>
-    <message>
         <source>每项：</source>
         <translation>each entry:</translation>
     </message>
@@ -609,6 +605,10 @@ of the picture, translucent and slanted, so that anyone sees it is a sample.
     <message>
         <source>默认值：“%1”（placement=fixed 时 “%2”）</source>
         <translation>default: &quot;%1&quot; (&quot;%2&quot; with placement=fixed)</translation>
+    </message>
+    <message>
+        <source>自动排版时全部画出，placement=fixed 时画出前 %1 项</source>
+        <translation>all drawn when flowing, the first %1 with placement=fixed</translation>
     </message>
 </context>
 <context>

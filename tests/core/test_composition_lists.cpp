@@ -267,8 +267,10 @@ TEST(ScreensCommand, ShowsTheListsWithTheirEntriesFields) {
     process.start(QStringLiteral(PICTAVO_CLI), {QStringLiteral("screens")});
     ASSERT_EQ(test::finishRun(process).exitCode, 0);
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    EXPECT_TRUE(out.contains(QStringLiteral("    likers  [列表]  画出前 8 项")));
-    EXPECT_TRUE(out.contains(QStringLiteral("    comments  [列表]  画出前 4 项")));
+    EXPECT_TRUE(out.contains(
+        QStringLiteral("    likers  [列表]  自动排版时全部画出，placement=fixed 时画出前 8 项")));
+    EXPECT_TRUE(out.contains(
+        QStringLiteral("    comments  [列表]  自动排版时全部画出，placement=fixed 时画出前 4 项")));
     EXPECT_TRUE(out.contains(QStringLiteral("        text  [文字]  默认值：“评论内容”")));
     EXPECT_TRUE(out.contains(QStringLiteral("commentN_text")));
     // The entries are no fields of their own any more.
