@@ -24,6 +24,15 @@ struct TimePill {
     double maxWidthPx = 0; ///< the widest pill; a longer text is shortened with "…"
 };
 
+/// The time pill of the 畅聊 chat screens (a transfer or red-packet card under it).
+inline const TimePill kChatTimePill{.templateBox = QRectF(188, 99, 74, 21),
+                                    .radiusPx = 4,
+                                    .fill = QColor(0xC3, 0xC3, 0xC3),
+                                    .background = QColor(0xED, 0xED, 0xED),
+                                    .textTop = 1500,
+                                    .paddingPx = 7.5,
+                                    .maxWidthPx = 360};
+
 /// The layout item a text opens: its name, the fields behind it and the coordinate fields that
 /// move it (empty where nothing does).
 struct ItemNames {

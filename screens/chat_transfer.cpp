@@ -38,14 +38,6 @@ constexpr double kSentCardRight = 5505;
 constexpr double kReceivedCardRight = 4965;
 constexpr double kSmallestAmountPoints = 8;
 
-const card_layout::TimePill kTimePill{.templateBox = QRectF(188, 99, 74, 21),
-                                      .radiusPx = 4,
-                                      .fill = QColor(0xC3, 0xC3, 0xC3),
-                                      .background = QColor(0xED, 0xED, 0xED),
-                                      .textTop = 1500,
-                                      .paddingPx = 7.5,
-                                      .maxWidthPx = 360};
-
 /// The phone clock: its own field, else the time of the chat as it always was.
 QString clockText(const Composition& input) {
     const QString clock = input.text(kClockField);
@@ -72,7 +64,8 @@ void drawFlowing(const Composition& input, Canvas& canvas, const QString& amount
     canvas.beginItem(kAmount, {kAmount});
     canvas.print(amount, {2720, sent.top}, sent.style);
 
-    card_layout::drawTimePill(canvas, kTimePill, input.text(kTime), kTimeStyle, {kTime, {kTime}});
+    card_layout::drawTimePill(canvas, card_layout::kChatTimePill, input.text(kTime), kTimeStyle,
+                              {kTime, {kTime}});
 
     canvas.beginItem(kClockField, {kClockField});
     canvas.print(clockText(input), {100, 20}, kClockStyle);

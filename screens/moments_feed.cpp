@@ -90,6 +90,25 @@ QString checkFlowFields(const Composition& input) {
     return {};
 }
 
+/// The cover, the avatar frame and both avatars, which stand where they are in either placement.
+void drawCoverAndAvatars(const Composition& input, Canvas& canvas, Cover cover,
+                         ComposeResult& result) {
+    const QImage coverPicture = cover == Cover::BuiltIn
+                                    ? builtInCover(canvas.scale())
+                                    : loadPictureField(input, field("cover"), result);
+    canvas.beginItem(field("cover"), {field("cover")});
+    canvas.PaintPicture(coverPicture, kCoverX, kCoverY, kCoverWidth, kCoverHeight);
+    canvas.beginItem(field("avatar_frame"));
+    canvas.PaintPicture(avatarFrame(canvas.scale()), kFrameX, kFrameY, kFrameSize, kFrameSize);
+
+    // One file read for both avatars, so an unreadable one is reported once.
+    const QImage avatar = loadPictureField(input, field("avatar"), result);
+    canvas.beginItem(field("avatar"), {field("avatar")});
+    canvas.PaintPicture(avatar, kLargeAvatarX, kLargeAvatarY, kLargeAvatarSize, kLargeAvatarSize);
+    canvas.beginItem(field("post_avatar"), {field("avatar")});
+    canvas.PaintPicture(avatar, kSmallAvatarX, kSmallAvatarY, kSmallAvatarSize, kSmallAvatarSize);
+}
+
 ComposeResult composeFlow(const Composition& input, Canvas& canvas) {
     if (QString prompt = checkFlowFields(input); !prompt.isEmpty())
         return ComposeResult::rejected(prompt);
@@ -99,18 +118,7 @@ ComposeResult composeFlow(const Composition& input, Canvas& canvas) {
     canvas.Cls();
     canvas.FillBox(0, kRowsTop, kCanvasOuterWidthTwips, 12000 - kRowsTop, Qt::white);
 
-    const QImage coverPicture = cover == Cover::BuiltIn
-                                    ? builtInCover(canvas.scale())
-                                    : loadPictureField(input, field("cover"), result);
-    canvas.beginItem(field("cover"), {field("cover")});
-    canvas.PaintPicture(coverPicture, kCoverX, kCoverY, kCoverWidth, kCoverHeight);
-    canvas.beginItem(field("avatar_frame"));
-    canvas.PaintPicture(avatarFrame(canvas.scale()), kFrameX, kFrameY, kFrameSize, kFrameSize);
-    const QImage avatar = loadPictureField(input, field("avatar"), result);
-    canvas.beginItem(field("avatar"), {field("avatar")});
-    canvas.PaintPicture(avatar, kLargeAvatarX, kLargeAvatarY, kLargeAvatarSize, kLargeAvatarSize);
-    canvas.beginItem(field("post_avatar"), {field("avatar")});
-    canvas.PaintPicture(avatar, kSmallAvatarX, kSmallAvatarY, kSmallAvatarSize, kSmallAvatarSize);
+    drawCoverAndAvatars(input, canvas, cover, result);
 
     // The cover name ends left of the frame and is shortened before it would reach the left
     // edge; the post's copy is shortened at the post's right edge.
@@ -214,20 +222,7 @@ ComposeResult compose(const Composition& input, Canvas& canvas) {
     ComposeResult result;
     canvas.Cls();
 
-    const QImage coverPicture = cover == Cover::BuiltIn
-                                    ? builtInCover(canvas.scale())
-                                    : loadPictureField(input, field("cover"), result);
-    canvas.beginItem(field("cover"), {field("cover")});
-    canvas.PaintPicture(coverPicture, kCoverX, kCoverY, kCoverWidth, kCoverHeight);
-    canvas.beginItem(field("avatar_frame"));
-    canvas.PaintPicture(avatarFrame(canvas.scale()), kFrameX, kFrameY, kFrameSize, kFrameSize);
-
-    // One file read for both avatars, so an unreadable one is reported once.
-    const QImage avatar = loadPictureField(input, field("avatar"), result);
-    canvas.beginItem(field("avatar"), {field("avatar")});
-    canvas.PaintPicture(avatar, kLargeAvatarX, kLargeAvatarY, kLargeAvatarSize, kLargeAvatarSize);
-    canvas.beginItem(field("post_avatar"), {field("avatar")});
-    canvas.PaintPicture(avatar, kSmallAvatarX, kSmallAvatarY, kSmallAvatarSize, kSmallAvatarSize);
+    drawCoverAndAvatars(input, canvas, cover, result);
 
     const QString name = input.text(field("name"));
     // A size that does not read as a number keeps the canvas's size.

@@ -53,14 +53,6 @@ constexpr double kTitleRight = 6000;
 const QPointF kGreetingAt(2760, 2330);
 constexpr double kCardRight = 5505;
 
-const card_layout::TimePill kTimePill{.templateBox = QRectF(188, 99, 74, 21),
-                                      .radiusPx = 4,
-                                      .fill = QColor(0xC3, 0xC3, 0xC3),
-                                      .background = QColor(0xED, 0xED, 0xED),
-                                      .textTop = 1500,
-                                      .paddingPx = 7.5,
-                                      .maxWidthPx = 360};
-
 /// The texts at the places the flow gives them, each moved by the shift its coordinate fields
 /// hold; names and greetings shortened with "…" to their boxes.
 void drawFlowing(const Composition& input, Canvas& canvas) {
@@ -79,7 +71,8 @@ void drawFlowing(const Composition& input, Canvas& canvas) {
     canvas.beginItem(QStringLiteral("view_caption"), {}, kGreetingX, kGreetingY, viewAt);
     canvas.print(QStringLiteral("查看红包"), viewAt + greetingShift, kViewCaptionStyle);
 
-    card_layout::drawTimePill(canvas, kTimePill, input.text(kTime), kTimeStyle, {kTime, {kTime}});
+    card_layout::drawTimePill(canvas, card_layout::kChatTimePill, input.text(kTime), kTimeStyle,
+                              {kTime, {kTime}});
 
     canvas.beginItem(kClockField, {kClockField});
     canvas.print(clockText(input), {100, 20}, kClockStyle);
