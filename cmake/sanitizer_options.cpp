@@ -9,3 +9,12 @@ extern "C" const char* __lsan_default_options() {
     // nothing; without the interception that walk reads only what glibc itself reports.
     return "intercept_tls_get_addr=0";
 }
+
+extern "C" const char* __lsan_default_suppressions();
+
+extern "C" const char* __lsan_default_suppressions() {
+    // Qt 6.4 takes one reference too many on the fallback engine it makes for a text laid out in
+    // a raw font (QTextEngine::fontEngine), so that engine, which its font cache keeps anyway,
+    // outlives the cache at exit: one per face and script, not one per text.
+    return "leak:QFontconfigDatabase::fontEngineMulti\n";
+}
