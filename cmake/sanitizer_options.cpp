@@ -15,6 +15,8 @@ extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
     // Qt 6.4 takes one reference too many on the fallback engine it makes for a text laid out in
     // a raw font (QTextEngine::fontEngine), so that engine, which its font cache keeps anyway,
-    // outlives the cache at exit: one per face and script, not one per text.
-    return "leak:QFontconfigDatabase::fontEngineMulti\n";
+    // outlives the cache at exit: one per face and script, not one per text. The faces of the
+    // face catalog come through Qt's own font database, the others through fontconfig's.
+    return "leak:QFontconfigDatabase::fontEngineMulti\n"
+           "leak:QPlatformFontDatabase::fontEngineMulti\n";
 }
