@@ -68,28 +68,6 @@ constexpr double kLikersX = 1650, kBarMargin = 105;
 constexpr double kLikersWidth = kPostRight - 120 - kLikersX;
 constexpr double kSeparatorGap = 225, kSeparatorBelowTime = 525;
 
-QString checkFlowFields(const Composition& input) {
-    // As in fixed, except that the attachment and the likers may be left out.
-    const Cover cover = coverFor(input);
-    if (!moments::pictureGiven(input, field("avatar")))
-        return QCoreApplication::translate("Composer", "请选择您的头像");
-    if (cover == Cover::Picked && !moments::pictureGiven(input, field("cover")))
-        return QCoreApplication::translate("Composer", "请选择朋友圈背景图");
-    if (input.text(field("name")).isEmpty())
-        return QCoreApplication::translate("Composer", "请输入畅聊名");
-    if (moments::pictureGiven(input, field("attachment"))) {
-        if (input.text(field("attachment_width")).isEmpty())
-            return QCoreApplication::translate("Composer", "请输入图片附件宽度");
-        if (input.text(field("attachment_height")).isEmpty())
-            return QCoreApplication::translate("Composer", "请输入图片附件高度");
-    }
-    if (input.text(field("text")).isEmpty())
-        return QCoreApplication::translate("Composer", "请输入朋友圈内容");
-    if (input.text(field("time")).isEmpty())
-        return QCoreApplication::translate("Composer", "请输入发表时间");
-    return {};
-}
-
 /// The cover, the avatar frame and both avatars, which stand where they are in either placement.
 void drawCoverAndAvatars(const Composition& input, Canvas& canvas, Cover cover,
                          ComposeResult& result) {
@@ -110,7 +88,7 @@ void drawCoverAndAvatars(const Composition& input, Canvas& canvas, Cover cover,
 }
 
 ComposeResult composeFlow(const Composition& input, Canvas& canvas) {
-    if (QString prompt = checkFlowFields(input); !prompt.isEmpty())
+    if (QString prompt = checkFields(input); !prompt.isEmpty())
         return ComposeResult::rejected(prompt);
     const Cover cover = coverFor(input);
 
@@ -189,6 +167,8 @@ Cover coverFor(const Composition& input) {
 }
 
 QString checkFields(const Composition& input) {
+    // A flowing post may leave out its picture and its likers; the fixed places want both.
+    const bool flows = placementOf(input) == Placement::Flow;
     const Cover cover = coverFor(input);
     // Only an entirely empty text fails; blanks pass.
     if (!moments::pictureGiven(input, field("avatar")))
@@ -197,17 +177,18 @@ QString checkFields(const Composition& input) {
         return QCoreApplication::translate("Composer", "请选择朋友圈背景图");
     if (input.text(field("name")).isEmpty())
         return QCoreApplication::translate("Composer", "请输入畅聊名");
-    if (!moments::pictureGiven(input, field("attachment")))
+    const bool attached = moments::pictureGiven(input, field("attachment"));
+    if (!attached && !flows)
         return QCoreApplication::translate("Composer", "请选择图片附件");
-    if (input.text(field("attachment_width")).isEmpty())
+    if (attached && input.text(field("attachment_width")).isEmpty())
         return QCoreApplication::translate("Composer", "请输入图片附件宽度");
-    if (input.text(field("attachment_height")).isEmpty())
+    if (attached && input.text(field("attachment_height")).isEmpty())
         return QCoreApplication::translate("Composer", "请输入图片附件高度");
     if (input.text(field("text")).isEmpty())
         return QCoreApplication::translate("Composer", "请输入朋友圈内容");
     if (input.text(field("time")).isEmpty())
         return QCoreApplication::translate("Composer", "请输入发表时间");
-    if (input.text(field("likers")).isEmpty())
+    if (!flows && input.text(field("likers")).isEmpty())
         return QCoreApplication::translate("Composer", "请输入点赞人");
     return {};
 }

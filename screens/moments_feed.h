@@ -19,7 +19,8 @@ inline const QString kUseDefaultCoverField = QStringLiteral("use_default_cover")
 /// The cover that the fields ask for.
 Cover coverFor(const Composition& input);
 
-/// The checks in order; empty when the page can be drawn, else the status-line prompt.
+/// The checks in order, for the placement the fields ask for; empty when the page can be drawn,
+/// else the status-line prompt.
 QString checkFields(const Composition& input);
 
 /// Checks the fields and draws the page.
