@@ -339,7 +339,7 @@ private:
         const ThreadSchedule schedule(measured_);
         const ThreadSchedule::Sample began = schedule.now();
         BatchClock clock;
-        prefaultHeap(kRenderHeapBytes);
+        growHeap(kRenderHeapBytes);
         RenderSession session;
         bool firstLine = true;
         clock.lap(times.start);

@@ -26,6 +26,20 @@ inline void prefaultHeap(size_t bytes) {
     std::free(block);
 }
 
+/// Grows the calling thread's heap by `bytes` at once, leaving its pages to be mapped as they
+/// are first written.
+///
+/// For a batch's rendering threads. Mapping a block in one call holds the process's memory map
+/// lock throughout, and while one thread holds it no other can map memory (a thread's stack,
+/// a picture, a face file) or grow its heap, so threads that start together would map their
+/// blocks one after the other. Grown in one step, a thread's heap does not change the map again
+/// while it renders; the faults on its fresh pages take no process-wide lock.
+inline void growHeap(size_t bytes) {
+    // Through a volatile pointer, so that the compiler can't drop the pair as unused.
+    void* volatile block = std::malloc(bytes);
+    std::free(block);
+}
+
 /// What one render takes from the heap, about.
 inline constexpr size_t kRenderHeapBytes = 4 * 1024 * 1024;
 

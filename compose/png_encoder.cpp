@@ -190,10 +190,12 @@ std::atomic<int>& bandThreadLimit() {
 std::optional<std::vector<CompressedBand>> compressedInParallel(const QImage& image,
                                                                 const std::vector<int>& bands) {
     const size_t bytes = bands.size() * kPngBandRows * (1 + size_t(image.width()) * 3);
-    const int threads =
-        qMin(qMin(bandThreadLimit().load(), int(std::thread::hardware_concurrency())),
-             int(bands.size()));
-    if (bytes < kParallelBytes || threads < 2)
+    if (bytes < kParallelBytes)
+        return std::nullopt;
+    // Asked once: the answer is read from a system file each time.
+    static const int cores = int(std::thread::hardware_concurrency());
+    const int threads = qMin(qMin(bandThreadLimit().load(), cores), int(bands.size()));
+    if (threads < 2)
         return std::nullopt;
     std::vector<CompressedBand> compressed(bands.size());
     std::atomic<size_t> next{0};

@@ -1,6 +1,7 @@
 #include "text_shaper.h"
 
 #include "face_catalog.h"
+#include "face_opening.h"
 #include "fonts.h"
 #include "glyph_outlines.h"
 
@@ -79,7 +80,7 @@ TextShaper::FontFacts& TextShaper::facts(const QFont& font, const QPaintDevice* 
     FontFacts found;
     found.key = key;
     found.font = device ? QFont(font, device) : font;
-    found.face = QRawFont::fromFont(found.font);
+    found.face = rawFontOf(found.font);
     found.maxWidth = QFontMetricsF(font, device).maxWidth();
     return *fonts_.insert(key, found);
 }
@@ -97,7 +98,7 @@ const QRawFont& TextShaper::emojiFace() {
     if (!emojiFaceLooked_) {
         emojiFaceLooked_ = true;
         if (const QFont* emoji = emojiShapingFont())
-            emojiFace_ = QRawFont::fromFont(*emoji);
+            emojiFace_ = rawFontOf(*emoji);
     }
     return emojiFace_;
 }
