@@ -1,5 +1,6 @@
 #include "cli_text.h"
 #include "codec_commands.h"
+#include "fontconfig_start.h"
 #include "heap_prefault.h"
 #include "render_module.h"
 #include "terminal_text.h"
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <malloc.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -36,8 +38,22 @@ bool asksForHelp(const char* arg) {
     return std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0;
 }
 
+/// Whether the command renders a batch: `render --batch ...`.
+bool rendersBatch(int argc, char** argv) {
+    if (argc < 1 || std::strcmp(argv[0], "render") != 0)
+        return false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--batch", 7) == 0)
+            return true;
+    return false;
+}
+
 /// Loads the picture module from beside the program or from its installed library folder.
 int runRenderModule(int argc, char** argv) {
+    // A single render may not need fontconfig at all (the face catalog); a batch always does.
+    std::optional<pictavo::cli::FontconfigStart> fontconfig;
+    if (rendersBatch(argc, argv))
+        fontconfig.emplace();
     pictavo::cli::prefaultHeap(pictavo::cli::kRenderHeapBytes);
     using pictavo::cli::arg;
     using pictavo::cli::localized;
@@ -52,6 +68,8 @@ int runRenderModule(int argc, char** argv) {
         std::fprintf(stderr, "pictavo-cli: %s\n", message.c_str());
         return 1;
     }
+    if (fontconfig)
+        fontconfig->finish();
     using Entry = int (*)(int, char**);
     auto entry = reinterpret_cast<Entry>(dlsym(module, "pictavo_render_main"));
     if (!entry) {

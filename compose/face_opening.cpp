@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QtGui/private/qfontengine_ft_p.h>
-#include <QtGui/private/qrawfont_p.h>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -23,7 +22,7 @@ public:
 
     /// The face file of `key` once known; nothing when the caller is the first to look it up,
     /// and then it must `tell` what it found.
-    std::optional<QFontEngine::FaceId> waitFor(const QString& key) {
+    std::optional<FaceFile> waitFor(const QString& key) {
         std::unique_lock lock(mutex_);
         if (!faces_.contains(key)) {
             faces_.insert(key, std::nullopt);
@@ -33,7 +32,7 @@ public:
         return *faces_.value(key);
     }
 
-    void tell(const QString& key, const QFontEngine::FaceId& face) {
+    void tell(const QString& key, const FaceFile& face) {
         {
             std::lock_guard lock(mutex_);
             faces_.insert(key, face);
@@ -44,28 +43,19 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable told_;
-    /// Absent: nobody looked the font up yet; nullopt: a thread is looking it up; a face id
-    /// without a file name: there is no file to open ahead.
-    QHash<QString, std::optional<QFontEngine::FaceId>> faces_;
+    /// Absent: nobody looked the font up yet; nullopt: a thread is looking it up; an empty path:
+    /// there is no file to open ahead (a face made from data, or none found).
+    QHash<QString, std::optional<FaceFile>> faces_;
 };
-
-/// The face's file as Qt opens it for a font of the database; nothing for faces made from data
-/// in memory or by other engines.
-QFontEngine::FaceId fileFaceOf(const QRawFont& face) {
-    if (!face.isValid())
-        return {};
-    const QFontEngine* engine = QRawFontPrivate::get(face)->fontEngine;
-    if (!engine || engine->type() != QFontEngine::Freetype)
-        return {};
-    QFontEngine::FaceId id = engine->faceId();
-    return id.uuid.isEmpty() ? id : QFontEngine::FaceId{};
-}
 
 /// A face file opened into the calling thread's store of faces, let go when done.
 class OpenedFace {
 public:
-    explicit OpenedFace(const QFontEngine::FaceId& id)
-        : id_(id), face_(id.filename.isEmpty() ? nullptr : QFreetypeFace::getFace(id)) {}
+    explicit OpenedFace(const FaceFile& file) {
+        id_.filename = file.path;
+        id_.index = file.index;
+        face_ = file.path.isEmpty() ? nullptr : QFreetypeFace::getFace(id_);
+    }
     ~OpenedFace() {
         if (face_)
             face_->release(id_);
@@ -75,7 +65,7 @@ public:
 
 private:
     QFontEngine::FaceId id_;
-    QFreetypeFace* face_;
+    QFreetypeFace* face_ = nullptr;
 };
 
 } // namespace
@@ -88,9 +78,9 @@ QRawFont rawFontOf(const QFont& font, const std::function<QRawFont(const QFont&)
     // Faces found before the fonts were taken again may be in other files now.
     const QString key = QString::number(fontGeneration()) + u'|' + font.key();
     FoundFaces& found = FoundFaces::instance();
-    if (const std::optional<QFontEngine::FaceId> id = found.waitFor(key)) {
+    if (const std::optional<FaceFile> file = found.waitFor(key)) {
         // Held until Qt's own lookup has taken the face from the thread's store.
-        const OpenedFace opened(*id);
+        const OpenedFace opened(*file);
         return lookUp(font);
     }
     QRawFont face;
@@ -100,7 +90,7 @@ QRawFont rawFontOf(const QFont& font, const std::function<QRawFont(const QFont&)
         found.tell(key, {}); // nobody waits for a lookup that never ends
         throw;
     }
-    found.tell(key, fileFaceOf(face));
+    found.tell(key, faceFileOf(face).value_or(FaceFile{}));
     return face;
 }
 
