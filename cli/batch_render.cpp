@@ -32,6 +32,11 @@ namespace pictavo::cli {
 
 namespace {
 
+std::atomic<bool>& processEndsWithBatch() {
+    static std::atomic<bool> ends{false};
+    return ends;
+}
+
 /// One message, one line: names and texts in it come from users' files.
 void printError(const QString& message) {
     std::fputs(terminalText(message.toUtf8().toStdString()).c_str(), stderr);
@@ -273,14 +278,10 @@ public:
         std::vector<BatchTimes> times(jobs_);
         std::vector<std::chrono::steady_clock::time_point> ended(jobs_);
         for (int i = 0; i < jobs_; ++i)
-            workers.emplace_back([this, &times, &ended, i] {
-                work(times[i]);
-                ended[i] = std::chrono::steady_clock::now();
-            });
+            workers.emplace_back([this, &times, &ended, i] { work(times[i], ended[i]); });
         BatchRun run;
         readAhead(run.times);
-        for (std::thread& worker : workers)
-            worker.join();
+        waitForWorkers(workers);
         const auto end = std::chrono::steady_clock::now();
         for (int i = 0; i < jobs_; ++i) {
             times[i].tail = std::chrono::duration<double>(end - ended[i]).count();
@@ -335,7 +336,29 @@ private:
         }
     }
 
-    void work(BatchTimes& times) {
+    /// Until every rendering thread is done: joined, or left standing when the process ends next.
+    void waitForWorkers(std::vector<std::thread>& workers) {
+        if (!processEndsWithBatch().load()) {
+            for (std::thread& worker : workers)
+                worker.join();
+            return;
+        }
+        for (int done = workersDone_.load(); done < int(workers.size()); done = workersDone_.load())
+            workersDone_.wait(done);
+        for (std::thread& worker : workers)
+            worker.detach();
+    }
+
+    /// Counts the calling thread as done and keeps it, with everything it holds, until the
+    /// process ends.
+    [[noreturn]] void standUntilTheEnd() {
+        workersDone_.fetch_add(1);
+        workersDone_.notify_all();
+        for (;;)
+            ::pause();
+    }
+
+    void work(BatchTimes& times, std::chrono::steady_clock::time_point& ended) {
         const ThreadSchedule schedule(measured_);
         const ThreadSchedule::Sample began = schedule.now();
         BatchClock clock;
@@ -370,6 +393,9 @@ private:
             handOver(clock, times, sequence, std::move(outcome));
         }
         addThreadTimes(schedule, began, times);
+        ended = std::chrono::steady_clock::now();
+        if (processEndsWithBatch().load())
+            standUntilTheEnd();
     }
 
     static qint64 heldBytes(const LineOutcome& outcome) {
@@ -458,6 +484,7 @@ private:
     std::atomic<qint64> aheadBytes_{0}; // bytes of the lines read and not yet taken
     std::atomic<qint64> keptBytes_{0};  // bytes of files waiting in memory to be written
     std::atomic<qint64> written_{0};    // outcomes put in place
+    std::atomic<int> workersDone_{0};   // rendering threads past their last line
     /// The outcome whose writing the reading waits for, and the bell that wakes it.
     static constexpr qint64 kNobodyWaits = std::numeric_limits<qint64>::max();
     std::atomic<qint64> readerWaitsFor_{kNobodyWaits};
@@ -490,6 +517,10 @@ int openSource(const QString& name) {
 }
 
 } // namespace
+
+void setProcessEndsWithBatch(bool ends) {
+    processEndsWithBatch() = ends;
+}
 
 int runBatch(const QString& sourceName, int jobs) {
     const auto began = std::chrono::steady_clock::now();

@@ -4,15 +4,23 @@
 
 namespace pictavo::cli {
 
-FontconfigStart::FontconfigStart()
-    : thread_([] {
-          // Stays loaded: the module's Qt links the very same library.
-          void* library = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL);
-          if (!library)
-              return;
-          using Init = int (*)();
-          if (const auto init = reinterpret_cast<Init>(dlsym(library, "FcInit")))
-              init();
-      }) {}
+namespace {
+
+using Init = int (*)();
+
+/// fontconfig's start, from the library loaded here: it stays loaded, as the module's Qt links
+/// the very same one. Loaded on the calling thread, so that loading the module next does not
+/// wait for this thread to load it.
+Init fontconfigInit() {
+    void* library = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL);
+    return library ? reinterpret_cast<Init>(dlsym(library, "FcInit")) : nullptr;
+}
+
+} // namespace
+
+FontconfigStart::FontconfigStart() {
+    if (const Init init = fontconfigInit())
+        thread_ = std::thread(init);
+}
 
 } // namespace pictavo::cli

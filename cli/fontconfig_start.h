@@ -9,8 +9,8 @@ namespace pictavo::cli {
 ///
 /// Before a batch draws its first picture, every rendering thread waits for fontconfig to
 /// start (about 4 ms); loading the module takes longer than that, so started beside it the
-/// reading is over by the time anyone asks. fontconfig is loaded here by name, as Qt would load
-/// it, so that the program stays free of it for the commands that draw nothing. Nothing
+/// reading is over by the time anyone asks. fontconfig is loaded by name, as the module would
+/// load it, so that the program stays free of it for the commands that draw nothing. Nothing
 /// happens when it can't be loaded: Qt starts it as before.
 class FontconfigStart {
 public:

@@ -1,6 +1,7 @@
 #include "render_module.h"
 
 #include "artwork.h"
+#include "batch_render.h"
 #include "catalog_platform.h"
 #include "face_catalog.h"
 #include "language.h"
@@ -123,6 +124,8 @@ extern "C" int pictavo_render_main(int argc, char** argv) {
                                            .toStdString())
                 .c_str());
     pictavo::useTemplateCache(cacheDirectory);
+    // The process ends without teardown after the command (below).
+    pictavo::cli::setProcessEndsWithBatch(!kReportsLeaks);
     const int status =
         std::strcmp(argv[0], "screens") == 0   ? pictavo::cli::runScreensCommand(argc, argv)
         : std::strcmp(argv[0], "compose") == 0 ? pictavo::cli::runComposeCommand(argc, argv)
