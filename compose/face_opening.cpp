@@ -22,8 +22,9 @@ public:
 
     /// The face file of `key` once known; nothing when the caller is the first to look it up,
     /// and then it must `tell` what it found.
-    std::optional<FaceFile> waitFor(const QString& key) {
+    std::optional<FaceFile> waitFor(const QString& key, quint64 generation) {
         std::unique_lock lock(mutex_);
+        forgetOlderThan(generation);
         if (!faces_.contains(key)) {
             faces_.insert(key, std::nullopt);
             return std::nullopt;
@@ -41,7 +42,17 @@ public:
     }
 
 private:
+    /// Drops what was found before the fonts were taken again; lookups still under way stay,
+    /// so that their waiters are told.
+    void forgetOlderThan(quint64 generation) {
+        if (generation == generation_)
+            return;
+        generation_ = generation;
+        faces_.removeIf([](const auto& entry) { return entry.value().has_value(); });
+    }
+
     std::mutex mutex_;
+    quint64 generation_ = 0;
     std::condition_variable told_;
     /// Absent: nobody looked the font up yet; nullopt: a thread is looking it up; an empty path:
     /// there is no file to open ahead (a face made from data, or none found).
@@ -76,9 +87,10 @@ QRawFont rawFontOf(const QFont& font) {
 
 QRawFont rawFontOf(const QFont& font, const std::function<QRawFont(const QFont&)>& lookUp) {
     // Faces found before the fonts were taken again may be in other files now.
-    const QString key = QString::number(fontGeneration()) + u'|' + font.key();
+    const quint64 generation = fontGeneration();
+    const QString key = QString::number(generation) + u'|' + font.key();
     FoundFaces& found = FoundFaces::instance();
-    if (const std::optional<FaceFile> file = found.waitFor(key)) {
+    if (const std::optional<FaceFile> file = found.waitFor(key, generation)) {
         // Held until Qt's own lookup has taken the face from the thread's store.
         const OpenedFace opened(*file);
         return lookUp(font);
