@@ -203,8 +203,12 @@ QImage roundedPicture(const QImage& picture, QSize size, double radius) {
     else
         part.setHeight(part.width() / wanted);
     part.moveCenter(QRectF(picture.rect()).center());
-    const QImage scaled = picture.copy(part.toAlignedRect())
-                              .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    QImage middle = picture.copy(part.toAlignedRect());
+    // Qt scales a palette picture within its palette: a two-colour avatar would come out
+    // dithered to black and white. In full colour first, then.
+    if (middle.colorCount() > 0)
+        middle = middle.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage scaled = middle.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 
     QImage rounded(size, QImage::Format_ARGB32_Premultiplied);

@@ -327,6 +327,44 @@ TEST_F(ChatScreen, PicturesKeepTheirProportionAndVoiceBubblesGrow) {
     EXPECT_NEAR(last, 220 + 7, 0.01);
 }
 
+// A picture keeps its colours whatever its pixels are stored as: a two-colour or palette PNG, as
+// small avatars often are, must not come out dithered to black and white.
+TEST_F(ChatScreen, AvatarsAndPicturesKeepTheirColoursInEveryPixelFormat) {
+    const QColor green(0x2E, 0x8B, 0x57);
+    const auto withPalette = [&](QImage::Format format) {
+        QImage picture(120, 120, format);
+        picture.setColorTable({green.rgb(), QColor(Qt::white).rgb()});
+        picture.fill(0);
+        return picture;
+    };
+    const struct {
+        const char* what;
+        QImage picture;
+    } cases[] = {
+        {"1-bit palette", withPalette(QImage::Format_Mono)},
+        {"8-bit palette", withPalette(QImage::Format_Indexed8)},
+        {"RGB", test::solidPicture(green, 120, 120)},
+        {"RGB with alpha",
+         test::solidPicture(green, 120, 120).convertToFormat(QImage::Format_ARGB32)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path =
+            test::writePicture(dir_, QStringLiteral("%1.png").arg(c.what), c.picture);
+        const Drawn drawn = render(fromJson(conversation(
+            QStringLiteral(R"({"from":"me","kind":"picture","picture":"%1"})").arg(path),
+            QStringLiteral(R"("self_avatar":"%1",)").arg(path))));
+        ASSERT_TRUE(drawn.result.ok()) << drawn.result.prompt.toStdString();
+        for (const char* item : {"message0", "message0_avatar"}) {
+            const QRect box = drawn.pixels(QString::fromLatin1(item)).toRect();
+            ASSERT_FALSE(box.isEmpty()) << item;
+            EXPECT_EQ(QColor(drawn.picture.pixel(box.center())).name(), green.name()) << item;
+            EXPECT_EQ(QColor(drawn.picture.pixel(box.center() + QPoint(1, 1))).name(), green.name())
+                << item;
+        }
+    }
+}
+
 // The title bar and the texts of a group: the member count, names above others' bubbles.
 TEST_F(ChatScreen, GroupShowsItsCountAndItsMembersNames) {
     const Drawn drawn = render(group());
