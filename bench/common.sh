@@ -17,8 +17,12 @@ report() {
     line=$(awk -v what="$1" -v r="$2" -v goal="$3" 'BEGIN {
         if (goal == "-")
             printf "%-40s %.2fx\n", what, r
-        else
-            printf "%-40s %.2fx (goal >= %.1fx) %s\n", what, r, goal, (r >= goal ? "met" : "NOT MET")
+        else {
+            # A figure just short of its goal shows the digit that tells them apart.
+            shown = sprintf("%.2f", r)
+            if (r < goal && shown + 0 >= goal) shown = sprintf("%.3f", r)
+            printf "%-40s %sx (goal >= %.1fx) %s\n", what, shown, goal, (r >= goal ? "met" : "NOT MET")
+        }
     }')
     echo "$line"
     if [[ -n ${BENCH_SUMMARY:-} ]]; then echo "$line" >>"$BENCH_SUMMARY"; fi
