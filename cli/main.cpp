@@ -2,6 +2,7 @@
 #include "codec_commands.h"
 #include "fontconfig_start.h"
 #include "heap_prefault.h"
+#include "render_arguments.h"
 #include "render_module.h"
 #include "terminal_text.h"
 
@@ -38,21 +39,11 @@ bool asksForHelp(const char* arg) {
     return std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0;
 }
 
-/// Whether the command renders a batch: `render --batch ...`.
-bool rendersBatch(int argc, char** argv) {
-    if (argc < 1 || std::strcmp(argv[0], "render") != 0)
-        return false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--batch", 7) == 0)
-            return true;
-    return false;
-}
-
 /// Loads the picture module from beside the program or from its installed library folder.
 int runRenderModule(int argc, char** argv) {
     // A single render may not need fontconfig at all (the face catalog); a batch always does.
     std::optional<pictavo::cli::FontconfigStart> fontconfig;
-    if (rendersBatch(argc, argv))
+    if (pictavo::cli::rendersBatch(argc, argv))
         fontconfig.emplace();
     pictavo::cli::prefaultHeap(pictavo::cli::kRenderHeapBytes);
     using pictavo::cli::arg;

@@ -231,15 +231,6 @@ QString parseCommandOptions(int argc, char** argv, bool renderOnly, CommandOptio
 
 } // namespace
 
-bool rendersOnePicture(int argc, char** argv) {
-    if (argc < 1 || std::strcmp(argv[0], "render") != 0)
-        return false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--batch", 7) == 0)
-            return false;
-    return true;
-}
-
 int runRenderCommand(int argc, char** argv) {
     CommandOptions options;
     if (QString error = parseCommandOptions(argc, argv, /*renderOnly=*/true, options);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render_arguments.h"
+
 namespace pictavo::cli {
 
 /// `render SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o OUT` and
@@ -11,9 +13,6 @@ int runRenderCommand(int argc, char** argv);
 /// the face catalog's faces alone do not draw: the picture must be drawn again in a process that
 /// asks fontconfig.
 inline constexpr int kDrawAgainWithEveryFace = 75;
-
-/// Whether the command line is a `render` of a single picture.
-bool rendersOnePicture(int argc, char** argv);
 
 /// `compose SCREEN [--set NAME=VALUE]... [--fields FILE.json] -o FILE.pictavo`: writes a
 /// composition file. Exit status 0, 1 when a picture can't be read or the file can't be
