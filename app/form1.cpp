@@ -142,12 +142,18 @@ Form1::Form1(Dialogs& dialogs, Browser& browser, Settings& settings, QNetworkAcc
     }
     connect(tabs_, &QTabWidget::currentChanged, this, &Form1::frontPageChanged);
     connect(innerTabs_, &QTabWidget::currentChanged, this, &Form1::frontPageChanged);
-    for (ScreenPage* page : pages_)
+    for (ScreenPage* page : pages_) {
         connect(page, &ScreenPage::documentChanged, this, [this, page] {
             if (page == currentPage())
                 showTitle();
         });
+        connect(page, &ScreenPage::undoableChanged, this, [this, page] {
+            if (page == currentPage())
+                updateUndoEntries();
+        });
+    }
     showTitle();
+    updateUndoEntries();
     // Composition files dropped anywhere on the window open.
     setAcceptDrops(true);
 
@@ -228,6 +234,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tabs_ && event->type() == QEvent::EnabledChange) {
         for (QAction* action : pageActions_)
             action->setEnabled(tabs_->isEnabled());
+        updateUndoEntries();
         if (tabs_->isEnabled())
             drawLivePreviews();
     } else if (watched == formArea_ && event->type() == QEvent::Resize) {
@@ -842,8 +849,18 @@ void Form1::drawLivePreviews() {
         front->showInPreview();
 }
 
+void Form1::updateUndoEntries() {
+    if (!undo_ || !redo_)
+        return;
+    const ScreenPage* front = currentPage();
+    const bool usable = tabs_->isEnabled() && front;
+    undo_->setEnabled(usable && front->canUndo());
+    redo_->setEnabled(usable && front->canRedo());
+}
+
 void Form1::frontPageChanged() {
     showTitle();
+    updateUndoEntries();
     // The status line speaks of the page the user looks at only.
     ScreenPage* front = currentPage();
     for (ScreenPage* page : pages_)

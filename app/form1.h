@@ -128,6 +128,8 @@ private:
     void drawLivePreviews();
     /// Another tab or inner tab came to the front.
     void frontPageChanged();
+    /// 撤销 and 重做 usable only when the tab in front has something to take back or bring back.
+    void updateUndoEntries();
     void buildStatusBar();
     void buildTabs();
     void clearCurrentTab();

@@ -353,6 +353,9 @@ void ScreenPage::watchEdits() {
                         [this](const Composition& state) { applyHistoryState(state); }, this);
     // The history's clean mark is the state last opened or saved: undoing back to it is clean.
     connect(&history_->stack(), &QUndoStack::cleanChanged, this, &ScreenPage::documentChanged);
+    connect(&history_->stack(), &QUndoStack::indexChanged, this, &ScreenPage::undoableChanged);
+    connect(&history_->stack(), &QUndoStack::canUndoChanged, this, &ScreenPage::undoableChanged);
+    connect(&history_->stack(), &QUndoStack::canRedoChanged, this, &ScreenPage::undoableChanged);
 }
 
 void ScreenPage::setLivePreview(bool on) {
@@ -369,6 +372,7 @@ void ScreenPage::edited() {
         pending_.move = moveNumber_;
     settleTimer_.start();
     emit changed();
+    emit undoableChanged();
 }
 
 void ScreenPage::recordChange() {
@@ -388,6 +392,8 @@ void ScreenPage::recordChange() {
     else if (typing)
         mergeKey = QStringLiteral("type %1").arg(change.control->objectName());
     history_->record(mergeKey);
+    // A change that came back to where it began records nothing, and the stack says nothing.
+    emit undoableChanged();
 }
 
 bool ScreenPage::eventFilter(QObject* watched, QEvent* event) {
@@ -418,10 +424,19 @@ void ScreenPage::redo() {
         history_->redo();
 }
 
+bool ScreenPage::canUndo() const {
+    return history_ && (pending_.changes > 0 || history_->stack().canUndo());
+}
+
+bool ScreenPage::canRedo() const {
+    return history_ && pending_.changes == 0 && history_->stack().canRedo();
+}
+
 void ScreenPage::forgetHistory() {
     pending_ = {};
     if (history_)
         history_->restart();
+    emit undoableChanged();
 }
 
 void ScreenPage::markSavedAs(const QString& path) {

@@ -101,6 +101,10 @@ public:
     void undo();
     void redo();
     PageHistory* history() const { return history_; }
+    /// Whether 撤销 would take something back: a step in the history, or typing not yet one.
+    bool canUndo() const;
+    /// Whether 重做 would bring a step back (typing since an undo ends that).
+    bool canRedo() const;
     /// Takes the tab as it stands as where its history begins, with no step to undo.
     void forgetHistory();
 
@@ -140,6 +144,8 @@ signals:
     void documentChanged();
     /// A field, box or picture of the tab changed, by the user or the program.
     void changed();
+    /// canUndo() or canRedo() may answer otherwise now.
+    void undoableChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

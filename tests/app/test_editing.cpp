@@ -705,6 +705,44 @@ TEST_F(Undo, TypingAfterRedoIsAStepOfItsOwn) {
     EXPECT_EQ(amount->text(), start);
 }
 
+// 撤销 and 重做 can be chosen only when the tab in front has something to take back or bring
+// back: typing not yet a step counts, and each tab answers for its own history.
+TEST_F(Undo, EntriesAreUsableOnlyWithSomethingToTakeOrBringBack) {
+    showPage(QStringLiteral("wallet"));
+    QAction* undoEntry = find<QAction>(QStringLiteral("chexiao"));
+    QAction* redoEntry = find<QAction>(QStringLiteral("chongzuo"));
+    const auto expectUsable = [&](bool undoable, bool redoable, const char* when) {
+        EXPECT_EQ(undoEntry->isEnabled(), undoable) << when;
+        EXPECT_EQ(redoEntry->isEnabled(), redoable) << when;
+    };
+    expectUsable(false, false, "at the start");
+
+    auto* amount = find<QLineEdit>(QStringLiteral("Text10"));
+    const QString start = amount->text();
+    amount->setText(start + QStringLiteral("7"));
+    expectUsable(true, false, "right after typing, before it is a step");
+    settle();
+    undo();
+    EXPECT_EQ(amount->text(), start);
+    expectUsable(false, true, "after taking the only step back");
+    redo();
+    EXPECT_EQ(amount->text(), start + QStringLiteral("7"));
+    expectUsable(true, false, "after bringing it back");
+    undo();
+    amount->setText(start + QStringLiteral("8"));
+    expectUsable(true, false, "typing after an undo ends what could be redone");
+
+    showPage(QStringLiteral("chat-transfer"));
+    expectUsable(false, false, "on a tab with no history of its own");
+    showPage(QStringLiteral("wallet"));
+    expectUsable(true, false, "back on the edited tab");
+
+    window->tabs()->setEnabled(false);
+    expectUsable(false, false, "while the tabs are disabled");
+    window->tabs()->setEnabled(true);
+    expectUsable(true, false, "once they are enabled again");
+}
+
 // A double click opens an editor over a text, holding its field's text (not the text as drawn)
 // in the item's face, colour and size at the zoom shown. Return, or a click elsewhere on the
 // picture, puts what was typed into the field as one step and redraws; Escape leaves the field
