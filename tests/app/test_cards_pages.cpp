@@ -14,19 +14,8 @@ namespace {
 
 class CardPages : public PagesTest {
 protected:
-    static void settle() { QApplication::processEvents(); }
     void undo() {
         find<QAction>(QStringLiteral("chexiao"))->trigger();
-        settle();
-    }
-    /// Puts the tab that holds `screenId` in front: the window's undo is the front tab's.
-    void bringToFront(const QString& screenId) {
-        ScreenPage* shown = page(screenId);
-        for (int i = 0; i < window->tabs()->count(); ++i)
-            if (window->tabs()->widget(i)->isAncestorOf(shown))
-                window->tabs()->setCurrentIndex(i);
-        if (auto* inner = qobject_cast<QTabWidget*>(shown->parentWidget()->parentWidget()))
-            inner->setCurrentWidget(shown);
         settle();
     }
     /// The picture the tab draws now.

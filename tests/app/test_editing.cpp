@@ -27,9 +27,6 @@ constexpr char kMoments[] = "moments-detail";
 
 class Editing : public PagesTest {
 protected:
-    /// Lets the queued redraw of the last edits run.
-    static void settle() { QApplication::processEvents(); }
-
     QString field(const char* screenId, const char* name) const {
         QLineEdit* edit = page(QString::fromLatin1(screenId))->fieldEdit(QString::fromLatin1(name));
         EXPECT_NE(edit, nullptr) << name;
@@ -58,17 +55,6 @@ protected:
     void showPage(const QString& screenId) {
         window->show();
         bringToFront(screenId);
-    }
-    /// Makes the tab (and inner tab) that holds `screenId` the one in front.
-    void bringToFront(const QString& screenId) {
-        ScreenPage* shown = page(screenId);
-        for (int i = 0; i < window->tabs()->count(); ++i)
-            if (window->tabs()->widget(i)->isAncestorOf(shown) ||
-                window->tabs()->widget(i) == shown)
-                window->tabs()->setCurrentIndex(i);
-        if (auto* inner = qobject_cast<QTabWidget*>(shown->parentWidget()->parentWidget()))
-            inner->setCurrentWidget(shown);
-        settle();
     }
 
     static const LayoutItem& item(const PreviewBox& box, const QString& name) {

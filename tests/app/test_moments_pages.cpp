@@ -18,19 +18,8 @@ constexpr char kDetail[] = "moments-detail";
 
 class MomentsPages : public PagesTest {
 protected:
-    static void settle() { QApplication::processEvents(); }
     void undo() {
         find<QAction>(QStringLiteral("chexiao"))->trigger();
-        settle();
-    }
-    /// Puts the tab that holds `screenId` in front: the window's undo is the front tab's.
-    void bringToFront(const QString& screenId) {
-        ScreenPage* shown = page(screenId);
-        for (int i = 0; i < window->tabs()->count(); ++i)
-            if (window->tabs()->widget(i)->isAncestorOf(shown))
-                window->tabs()->setCurrentIndex(i);
-        if (auto* inner = qobject_cast<QTabWidget*>(shown->parentWidget()->parentWidget()))
-            inner->setCurrentWidget(shown);
         settle();
     }
     QImage generated() {

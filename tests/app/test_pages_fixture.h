@@ -10,6 +10,7 @@
 #include "test_pictures.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,13 @@ protected:
             .path(QString::fromLatin1(at.field));
     }
     ScreenPage* page(const QString& screenId) const { return window->page(screenId); }
+    /// Lets the queued work of the last changes (redraws, settling typing) run.
+    static void settle() { QApplication::processEvents(); }
+    /// Puts the tab (and inner tab) that holds `screenId` in front, as the window does.
+    void bringToFront(const QString& screenId) {
+        window->showPage(page(screenId));
+        settle();
+    }
 
     /// A sample picture of the project, rendered to a PNG file at `size`.
     QString sample(const QString& name, QSize size = QSize(200, 200)) {
