@@ -1,5 +1,6 @@
 #include "preview_box.h"
 
+#include "picture_loader.h"
 #include "window_text.h"
 #include <QApplication>
 #include <QKeyEvent>
@@ -111,7 +112,8 @@ void PreviewBox::setPicture(const QImage& picture) {
 }
 
 void PreviewBox::setPicture(const QImage& picture, const QList<LayoutItem>& layout) {
-    picture_ = picture;
+    // Shown fitted to the box, so scaled: a palette picture in full colour.
+    picture_ = scalablePicture(picture);
     layout_ = picture.isNull() ? QList<LayoutItem>() : layout;
     shown_ = QImage();
     outOfDate_ = false;

@@ -160,6 +160,11 @@ LoadedPicture loadPicture(const QString& path, const PixelAdmission& admit) {
     return readPictureFile(path, admit).loaded;
 }
 
+QImage scalablePicture(const QImage& picture) {
+    return picture.colorCount() > 0 ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                    : picture;
+}
+
 QString documentPixelsProblem(qint64 pixels) {
     if (pixels <= kMaxDocumentPixels)
         return {};

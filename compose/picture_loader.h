@@ -31,6 +31,11 @@ private:
     QList<qint64> counted_; // cache keys: copies of one picture share them
 };
 
+/// `picture` ready to be scaled: a palette picture (of two colours, or 256) in full colour, since
+/// Qt scales one within its palette and a flat two-colour avatar comes out as black-and-white
+/// noise; any other picture as it is.
+QImage scalablePicture(const QImage& picture);
+
 /// Largest picture file the loader reads.
 inline constexpr qint64 kMaxPictureFileBytes = 256LL * 1024 * 1024;
 

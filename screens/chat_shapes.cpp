@@ -1,6 +1,7 @@
 #include "chat_shapes.h"
 
 #include "canvas.h"
+#include "picture_loader.h"
 
 #include <QHash>
 #include <QPainter>
@@ -203,12 +204,8 @@ QImage roundedPicture(const QImage& picture, QSize size, double radius) {
     else
         part.setHeight(part.width() / wanted);
     part.moveCenter(QRectF(picture.rect()).center());
-    QImage middle = picture.copy(part.toAlignedRect());
-    // Qt scales a palette picture within its palette: a two-colour avatar would come out
-    // dithered to black and white. In full colour first, then.
-    if (middle.colorCount() > 0)
-        middle = middle.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage scaled = middle.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    const QImage scaled = scalablePicture(picture.copy(part.toAlignedRect()))
+                              .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 
     QImage rounded(size, QImage::Format_ARGB32_Premultiplied);

@@ -482,6 +482,24 @@ TEST_F(PagesTest, EmptyLikerAndCommenterBoxesAreBlankAndOnlyThePreviewHints) {
         EXPECT_TRUE(blankInside(box(name))) << "after clearing: " << name.toStdString();
 }
 
+// A two-colour (1-bit palette) avatar, as flat-colour pictures are often saved, shows in its
+// box in its colour: shrunk within its palette it would show as black-and-white noise.
+TEST_F(PagesTest, APaletteAvatarShowsInItsColour) {
+    const QColor green(0x2E, 0x8B, 0x57);
+    QImage picture(120, 120, QImage::Format_Mono);
+    picture.setColorTable({green.rgb(), QColor(Qt::white).rgb()});
+    picture.fill(0);
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("palette.png"));
+    ASSERT_TRUE(picture.save(path));
+    makeRowsFor(QStringLiteral("dz0"));
+    pickAvatar(QStringLiteral("dz0"), path);
+    ASSERT_FALSE(box(QStringLiteral("dz0"))->isEmpty());
+    const QImage shot = box(QStringLiteral("dz0"))->grab().toImage();
+    const QPoint middle = shot.rect().center();
+    for (const QPoint at : {middle, middle + QPoint(1, 0), middle + QPoint(0, 1)})
+        EXPECT_EQ(QColor(shot.pixel(at)).name(), green.name());
+}
+
 /// A picture that was readable when picked and is gone or spoilt when the picture is generated:
 /// the picture is still drawn, and the status line names the file.
 struct LostPictureCase {
